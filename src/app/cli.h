@@ -1,0 +1,11 @@
+#pragma once
+#include <QStringList>
+
+namespace qv::cli {
+
+// Headless subcommands of qvbench. Each takes the arguments after the subcommand name, prints
+// to standard output and returns the process exit code.
+int scan(const QStringList &args); // qvbench scan --port PORT --from A --to B [--extended] [--battery]
+int dump(const QStringList &args); // qvbench dump --port PORT --address A [--model M] [--ticks N]
+
+} // namespace qv::cli

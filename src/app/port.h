@@ -1,0 +1,55 @@
+#pragma once
+#include "bus/seriallink.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+namespace qv {
+class Bus;
+namespace sim { class SimBus; }
+
+// The port the operator chose: "Com1".."Com30" (COMn on Windows, /dev/ttyS(n-1) elsewhere),
+// a device path typed or picked from the system's list, or "sim" for the built-in simulated bus.
+// Port keeps the bus's link in step with that choice and with the line settings.
+class Port : public QObject {
+    Q_OBJECT
+public:
+    explicit Port(Bus *bus, QObject *parent = nullptr);
+    ~Port() override;
+
+    static QString simName() { return QStringLiteral("sim"); }
+    // The device a choice opens ("COM3", "/dev/ttyS2", the path itself, or the simulator).
+    static QString deviceFor(const QString &spec);
+    // N for "ComN" (any case), otherwise 0.
+    static int comNumber(const QString &spec);
+
+    QString spec() const { return m_spec; }
+    int commPort() const { return comNumber(m_spec); }
+    QString device() const { return deviceFor(m_spec); }
+    // Selects another port: closes the current one if it differs (it is not reopened).
+    bool select(const QString &spec, QString *error = nullptr);
+
+    const LineSettings &line() const { return m_line; }
+    QString settingsString() const { return m_line.text(); }
+    bool applyLine(const LineSettings &line, QString *error = nullptr);
+
+    // The built-in simulated bus (created with the demonstration modules on first use).
+    sim::SimBus *simBus();
+    // Uses this simulated bus for "sim" instead of the demonstration one (tests).
+    void setSimBus(sim::SimBus *bus);
+    void setSimTimeScale(double s) { m_simScale = s; }
+
+    Bus *bus() const { return m_bus; }
+
+private:
+    std::unique_ptr<Link> makeLink(const QString &spec);
+    Bus *m_bus;
+    QString m_spec;
+    LineSettings m_line;
+    std::unique_ptr<sim::SimBus> m_ownSim;
+    QPointer<sim::SimBus> m_sim;
+    double m_simScale = 1.0;
+};
+
+} // namespace qv

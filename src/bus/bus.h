@@ -1,0 +1,101 @@
+#pragma once
+#include "bus/link.h"
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+namespace qv {
+
+enum class Accept {
+    Exactly, // the reply has exactly the awaited count
+    AtLeast, // the reply has the awaited count or more
+    NotEmpty // anything came back
+};
+
+// One exchange on the bus: write a frame, wait for the awaited byte count or the time limit,
+// read what came and judge it.
+struct Request {
+    QByteArray frame;
+    bool discard = true;            // drop waiting input before writing
+    int await = 0;                  // bytes awaited (a wait "for more than N" is await = N + 1)
+    int limitMs = 300;              // time limit (scaled by the bus's time scale)
+    bool deadlineAfterWrite = false; // take the deadline after the write instead of before
+    Accept accept = Accept::Exactly;
+    bool broadcast = false;         // write, pause 0.1 s, read nothing, judge nothing
+    bool yieldBeforeRead = false;   // give the event loop one more turn before reading
+};
+
+enum class Failure {
+    None,
+    NoReply,    // nothing came within the time limit
+    Short,      // fewer bytes than awaited
+    Long,       // more bytes than an exact rule allows
+    Corrupt,    // bad CRC, wrong address or wrong function on a standard reply
+    Exception,  // the module answered with a Modbus exception
+    PortClosed, // the port is not open
+    PortError,  // the port failed during the exchange
+};
+
+struct Reply {
+    QByteArray bytes;
+    bool ok = false;
+    Failure failure = Failure::NoReply;
+    int exceptionCode = 0;
+    qsizetype size() const { return bytes.size(); }
+    QString describe() const; // short Chinese description of the failure
+};
+
+// The one bus of the application: owns the link and runs one exchange at a time. A second
+// exchange waits until the first is done; waiting never blocks the event loop.
+class Bus : public QObject {
+    Q_OBJECT
+public:
+    explicit Bus(QObject *parent = nullptr);
+    ~Bus() override;
+
+    // Replaces the link (the old one is closed). Exchanges waiting on the old link end as failed.
+    void setLink(std::unique_ptr<Link> link);
+    Link *link() const { return m_link.get(); }
+
+    bool open();          // opens the link if closed; on failure lastError() tells why
+    void close();
+    bool isOpen() const;
+    QString lastError() const { return m_lastError; }
+
+    // Time scale for every limit and pause: 1.0 in the product, 0.01 makes tests 100x faster.
+    void setTimeScale(double scale) { m_scale = scale; }
+    double timeScale() const { return m_scale; }
+    int scaled(int ms) const;
+
+    bool busy() const { return m_busy; }
+
+    QCoro::Task<Reply> exchange(Request request);
+
+    // Counters for benchmarks and diagnostics.
+    quint64 exchanges() const { return m_exchanges; }
+
+signals:
+    void portError(const QString &message); // the link failed and was closed
+    void openChanged(bool open);
+    void wake(); // internal: something happened on the link
+    void released(); // internal: an exchange finished
+
+private:
+    void onLinkFailed(const QString &message);
+    std::unique_ptr<Link> m_link;
+    QString m_lastError;
+    double m_scale = 1.0;
+    bool m_busy = false;
+    quint64 m_exchanges = 0;
+    quint64 m_linkGeneration = 0;
+};
+
+// Awaits a zero-length turn of the event loop.
+QCoro::Task<void> yieldOnce();
+// Awaits the given milliseconds without blocking the event loop.
+QCoro::Task<void> pause(int ms);
+
+} // namespace qv

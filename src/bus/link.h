@@ -1,0 +1,32 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace qv {
+
+// The byte pipe under the bus: a serial port, the in-process simulator, later other transports.
+// A link that fails (unplugged adapter, far end of a pseudo-terminal gone) closes itself and
+// emits failed() once; it can be opened again afterwards.
+class Link : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Link() override = default;
+
+    virtual bool open() = 0;                 // on failure errorString() tells why
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual void write(const QByteArray &bytes) = 0;
+    virtual qint64 bytesAvailable() const = 0;
+    virtual QByteArray readAll() = 0;
+    virtual void discard() = 0;              // drop every byte received so far
+    virtual QString errorString() const = 0;
+    virtual QString description() const = 0; // what the operator sees: device path, "内置模拟总线"
+
+signals:
+    void readyRead();
+    void failed(const QString &message);
+};
+
+} // namespace qv

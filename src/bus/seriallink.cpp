@@ -1,0 +1,153 @@
+#include "bus/seriallink.h"
+#include <QFileInfo>
+#include <QStringList>
+#include <QHash>
+
+namespace qv {
+
+QString LineSettings::text() const
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(baud).arg(QChar::fromLatin1(parity)).arg(dataBits).arg(stopBits);
+}
+
+std::optional<LineSettings> LineSettings::parse(const QString &text, QString *error)
+{
+    const QStringList p = text.split(QLatin1Char(','));
+    auto fail = [&](const QString &why) -> std::optional<LineSettings> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (p.size() != 4)
+        return fail(QStringLiteral("串口设置“%1”格式无效，应为 波特率,校验,数据位,停止位").arg(text));
+    LineSettings s;
+    bool ok = false;
+    s.baud = p[0].trimmed().toInt(&ok);
+    if (!ok || s.baud <= 0)
+        return fail(QStringLiteral("无效的波特率：%1").arg(p[0]));
+    const QString par = p[1].trimmed().toLower();
+    if (par.size() != 1 || !QStringLiteral("eonms").contains(par))
+        return fail(QStringLiteral("无效的校验方式：“%1”").arg(p[1]));
+    s.parity = par[0].toLatin1();
+    s.dataBits = p[2].trimmed().toInt(&ok);
+    if (!ok || s.dataBits < 4 || s.dataBits > 8)
+        return fail(QStringLiteral("无效的数据位：%1").arg(p[2]));
+    s.stopBits = p[3].trimmed();
+    if (s.stopBits != QLatin1String("1") && s.stopBits != QLatin1String("1.5") && s.stopBits != QLatin1String("2"))
+        return fail(QStringLiteral("无效的停止位：%1").arg(p[3]));
+    return s;
+}
+
+SerialLink::SerialLink(const QString &device, QObject *parent) : Link(parent)
+{
+    m_port.setPortName(device);
+    connect(&m_port, &QSerialPort::readyRead, this, &Link::readyRead);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLink::onError);
+    apply(m_settings);
+}
+
+SerialLink::~SerialLink()
+{
+    m_port.disconnect(this);
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+bool SerialLink::apply(const LineSettings &s)
+{
+    static const QHash<char, QSerialPort::Parity> parities{
+        {'n', QSerialPort::NoParity}, {'e', QSerialPort::EvenParity}, {'o', QSerialPort::OddParity},
+        {'m', QSerialPort::MarkParity}, {'s', QSerialPort::SpaceParity}};
+    const auto stop = s.stopBits == QLatin1String("2")     ? QSerialPort::TwoStop
+                      : s.stopBits == QLatin1String("1.5") ? QSerialPort::OneAndHalfStop
+                                                          : QSerialPort::OneStop;
+    const auto flow = (s.flow == 1 || s.flow == 3) ? QSerialPort::SoftwareControl
+                      : s.flow == 2                ? QSerialPort::HardwareControl
+                                                   : QSerialPort::NoFlowControl;
+    const bool ok = m_port.setBaudRate(s.baud) && m_port.setParity(parities.value(s.parity, QSerialPort::NoParity))
+                    && m_port.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) && m_port.setStopBits(stop)
+                    && m_port.setFlowControl(flow);
+    if (!ok) {
+        // A pseudo-terminal refuses some line controls; only a refusal of a real port is fatal.
+        if (m_port.error() != QSerialPort::UnsupportedOperationError) {
+            m_error = m_port.errorString();
+            m_port.clearError();
+            return false;
+        }
+        m_port.clearError();
+    }
+    m_settings = s;
+    return true;
+}
+
+bool SerialLink::open()
+{
+    if (m_port.isOpen())
+        return true;
+    m_error.clear();
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        m_error = QStringLiteral("无法打开串口 %1：%2").arg(m_port.portName(), m_port.errorString());
+        m_port.clearError();
+        return false;
+    }
+    apply(m_settings);
+    m_port.clear();
+    return true;
+}
+
+void SerialLink::close()
+{
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+bool SerialLink::isOpen() const { return m_port.isOpen(); }
+
+void SerialLink::write(const QByteArray &bytes)
+{
+    if (m_port.isOpen())
+        m_port.write(bytes);
+}
+
+qint64 SerialLink::bytesAvailable() const { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
+
+QByteArray SerialLink::readAll() { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
+
+void SerialLink::discard()
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.readAll(); // what Qt already buffered
+    m_port.clear(QSerialPort::Input);
+}
+
+QString SerialLink::errorString() const { return m_error; }
+
+QString SerialLink::description() const
+{
+    const QFileInfo fi(m_port.portName());
+    return fi.isSymLink() ? QStringLiteral("%1 → %2").arg(m_port.portName(), fi.symLinkTarget()) : m_port.portName();
+}
+
+void SerialLink::onError(QSerialPort::SerialPortError e)
+{
+    switch (e) {
+    case QSerialPort::NoError:
+    case QSerialPort::UnsupportedOperationError: // DTR/RTS on a pseudo-terminal
+    case QSerialPort::TimeoutError:
+    case QSerialPort::OpenError:                 // reported by open() itself
+        return;
+    default:
+        break;
+    }
+    // A dead device (unplugged adapter, pty whose far end closed) makes QSerialPort report
+    // ReadError in a tight loop while staying "open": close on the first one, report once.
+    if (!m_port.isOpen())
+        return;
+    m_error = QStringLiteral("串口 %1 出错：%2").arg(m_port.portName(), m_port.errorString());
+    m_port.clearError();
+    m_port.close();
+    emit failed(m_error);
+}
+
+} // namespace qv

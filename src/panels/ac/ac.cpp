@@ -1,0 +1,7 @@
+#include "panels/registry.h"
+
+namespace qv {
+
+void registerAcPanels() {}
+
+} // namespace qv

@@ -1,0 +1,62 @@
+#include "sim/models.h"
+#include "sim/simbus.h"
+#include <QStringList>
+
+namespace qv::sim {
+
+std::unique_ptr<Module> makeModule(std::uint8_t address, const QString &model, Block block)
+{
+    if (model == QLatin1String("517519") && block == Block::Standard)
+        block = Block::Battery;
+    using Factory = std::unique_ptr<Module> (*)(std::uint8_t, const QString &, Block);
+    for (Factory f : {&makeAcModule})
+        if (auto m = f(address, model, block))
+            return m;
+    auto m = std::make_unique<Module>(address, model, block);
+    m->setRanges(250, 5);
+    return m;
+}
+
+std::unique_ptr<Module> moduleFromSpec(const QString &spec, QString *error)
+{
+    const QStringList p = spec.split(QLatin1Char(':'));
+    auto fail = [&](const QString &why) -> std::unique_ptr<Module> {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    if (p.size() < 2 || p.size() > 3)
+        return fail(QStringLiteral("module '%1': expected ADDRESS:MODEL[:ext|:battery]").arg(spec));
+    bool ok = false;
+    const int address = p[0].toInt(&ok);
+    if (!ok || address < 0 || address > 255)
+        return fail(QStringLiteral("module '%1': address must be 0..255").arg(spec));
+    const QString model = p[1];
+    if (model.isEmpty() || model.size() > 6 || model.toLatin1().size() != model.size())
+        return fail(QStringLiteral("module '%1': model must be 1..6 ASCII characters").arg(spec));
+    Block block = Block::Standard;
+    if (p.size() == 3) {
+        if (p[2] == QLatin1String("ext"))
+            block = Block::Extended;
+        else if (p[2] == QLatin1String("battery"))
+            block = Block::Battery;
+        else
+            return fail(QStringLiteral("module '%1': unknown block '%2' (ext or battery)").arg(spec, p[2]));
+    }
+    return makeModule(static_cast<std::uint8_t>(address), model, block);
+}
+
+void populateDemo(SimBus &bus)
+{
+    // One module of each panel family, at distinct addresses.
+    static const struct {
+        int address;
+        const char *model;
+    } demo[] = {
+        {1, "566079"}, {2, "569519"}, {3, "56905A"}, {4, "569079"}, {5, "56751H"},
+    };
+    for (const auto &d : demo)
+        bus.add(makeModule(static_cast<std::uint8_t>(d.address), QString::fromLatin1(d.model), Block::Standard));
+}
+
+} // namespace qv::sim

@@ -1,0 +1,104 @@
+#include "sim/module.h"
+#include <algorithm>
+
+namespace qv::sim {
+
+Module::Module(std::uint8_t address, const QString &model, Block block)
+    : m_address(address), m_block(block), m_regs(0x10000, 0), m_coils(0x10000, false)
+{
+    const int b = identityBase();
+    setReg(b + 0, address);
+    setReg(b + 1, 1); // 9600
+    setReg(b + 2, 0); // no parity
+    setModel(model);
+    // Modules of the extended block still answer their version at 0x0058 as well.
+    setReg(0x0058, 0x0205);
+    setReg(0x00F8, 0x0205);
+    setReg(0x004E, 20);
+    setReg(0x00EE, 20);
+}
+
+int Module::identityBase() const
+{
+    switch (m_block) {
+    case Block::Standard: return 0x0050;
+    case Block::Extended: return 0x00F0;
+    case Block::Battery: return 0x0203;
+    }
+    return 0x0050;
+}
+
+QString Module::model() const
+{
+    const int b = identityBase() + 5;
+    QString s;
+    for (int i = 0; i < 3; ++i) {
+        const std::uint16_t v = reg(b + i);
+        for (int c : {v >> 8, v & 0xFF}) {
+            if (c == 0)
+                return s;
+            s += QChar(c);
+        }
+    }
+    return s;
+}
+
+void Module::setModel(const QString &model)
+{
+    const QByteArray a = model.toLatin1().leftJustified(6, '\0', true);
+    const int b = identityBase() + 5;
+    for (int i = 0; i < 3; ++i)
+        setReg(b + i, static_cast<std::uint16_t>((static_cast<std::uint8_t>(a[2 * i]) << 8) | static_cast<std::uint8_t>(a[2 * i + 1])));
+}
+
+void Module::setRanges(int voltage, int current)
+{
+    setReg(identityBase() + 3, static_cast<std::uint16_t>(voltage));
+    setReg(identityBase() + 4, static_cast<std::uint16_t>(current));
+}
+
+std::uint8_t Module::listeningAddress() const { return static_cast<std::uint8_t>(reg(identityBase()) & 0xFF); }
+
+bool Module::readable(int start, int count) const { return start >= 0 && count >= 1 && count <= 125 && start + count <= 0x10000; }
+bool Module::writable(int start, int count) const { return start >= 0 && count >= 1 && start + count <= 0x10000; }
+void Module::refresh(qint64) {}
+void Module::afterWrite(int start, int count)
+{
+    auto touched = [&](int r) { return start <= r && r < start + count; };
+    // Broadcast address/baud register: high byte the new address, low byte the baud code + 3.
+    if (touched(0x0020)) {
+        const std::uint16_t v = reg(0x0020);
+        setReg(identityBase(), v >> 8);
+        setReg(identityBase() + 1, static_cast<std::uint16_t>(std::max(0, (v & 0xFF) - 3)));
+    }
+    // Four-character models keep their code at 0x0021/0x0022 and their ranges at 0x0024/0x0025;
+    // the identity block shows the same values.
+    if (touched(0x0021) || touched(0x0022)) {
+        const int b = identityBase() + 5;
+        setReg(b, reg(0x0021));
+        setReg(b + 1, reg(0x0022));
+        setReg(b + 2, 0);
+    }
+    if (touched(0x0024))
+        setReg(identityBase() + 3, reg(0x0024));
+    if (touched(0x0025))
+        setReg(identityBase() + 4, reg(0x0025));
+}
+
+QByteArray Module::echoBlock(const QByteArray &request, int length) const
+{
+    QByteArray r = request.left(length);
+    while (r.size() < length)
+        r.append(static_cast<char>(r.size() & 0xFF));
+    return r;
+}
+
+std::optional<QByteArray> Module::calibration(const QByteArray &request)
+{
+    m_ceLog.append(request);
+    if (m_ceReply)
+        return *m_ceReply;
+    return echoBlock(request, 6);
+}
+
+} // namespace qv::sim

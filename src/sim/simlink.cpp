@@ -1,0 +1,60 @@
+#include "sim/simlink.h"
+#include "sim/simbus.h"
+#include <QTimer>
+
+namespace qv::sim {
+
+SimLink::SimLink(SimBus *bus, QObject *parent) : Link(parent), m_bus(bus) {}
+
+bool SimLink::open()
+{
+    if (!m_bus) {
+        m_error = QStringLiteral("模拟总线不存在");
+        return false;
+    }
+    m_open = true;
+    m_error.clear();
+    return true;
+}
+
+void SimLink::close()
+{
+    m_open = false;
+    m_in.clear();
+    ++m_session;
+}
+
+QString SimLink::description() const { return QStringLiteral("内置模拟总线"); }
+
+QByteArray SimLink::readAll()
+{
+    QByteArray r;
+    r.swap(m_in);
+    return r;
+}
+
+void SimLink::write(const QByteArray &bytes)
+{
+    if (!m_open || !m_bus)
+        return;
+    const Delivery d = m_bus->handle(bytes);
+    if (d.die) {
+        m_error = QStringLiteral("模拟总线连接已断开");
+        close();
+        QTimer::singleShot(0, this, [this, msg = m_error] { emit failed(msg); });
+        return;
+    }
+    int at = 0;
+    const quint64 session = m_session;
+    for (const Chunk &c : d.chunks) {
+        at += static_cast<int>(c.delayMs * m_scale + 0.5);
+        QTimer::singleShot(at, this, [this, session, bytes = c.bytes] {
+            if (!m_open || session != m_session)
+                return;
+            m_in += bytes;
+            emit readyRead();
+        });
+    }
+}
+
+} // namespace qv::sim

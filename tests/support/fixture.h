@@ -1,0 +1,37 @@
+#pragma once
+#include "app/context.h"
+#include "app/port.h"
+#include "app/session.h"
+#include "bus/bus.h"
+#include "scriptedprompter.h"
+#include "sim/simbus.h"
+#include <functional>
+#include <memory>
+
+namespace qv::test {
+
+// Everything a window needs, on an in-process simulated bus running 100x faster than real time
+// (time limits, pauses and the simulator's latency are all scaled by `scale`).
+struct SimFixture {
+    explicit SimFixture(double scale = 0.01);
+    ~SimFixture();
+
+    sim::Module *add(int address, const QString &model, sim::Block block = sim::Block::Standard);
+
+    sim::SimBus sim;
+    Session session;
+    Bus bus;
+    Port port{&bus};
+    ScriptedPrompter prompter;
+    Context ctx;
+};
+
+// Runs the event loop until pred() holds or timeoutMs (real time) passes; returns pred().
+bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
+
+// Finds a pseudo-terminal-capable qvsim and the source tree from the environment CTest sets.
+QString qvsimPath();
+QString qvbenchPath();
+QString sourceDir();
+
+} // namespace qv::test
