@@ -48,15 +48,25 @@ std::unique_ptr<Module> moduleFromSpec(const QString &spec, QString *error)
 
 void populateDemo(SimBus &bus)
 {
-    // One module of each panel family, at distinct addresses.
+    // One module of each panel family at distinct addresses (all five AC acquisition members).
+    // The 5717 and 1562 series keep their identity on the extended block, found with the
+    // extended-block box ticked; the battery monitor answers the battery scan at 110.
     static const struct {
         int address;
         const char *model;
+        Block block;
     } demo[] = {
-        {1, "566079"}, {2, "569519"}, {3, "56905A"}, {4, "569079"}, {5, "56751H"},
+        {1, "566079", Block::Standard},  {2, "569519", Block::Standard},  {3, "56905A", Block::Standard},
+        {4, "569079", Block::Standard},  {5, "56751H", Block::Standard},  {6, "566029", Block::Standard},
+        {7, "566011", Block::Standard},  {8, "H56915", Block::Standard},  {9, "561915", Block::Standard},
+        {10, "5657B5", Block::Standard}, {11, "569996", Block::Standard}, {12, "56975A", Block::Standard},
+        {13, "571799", Block::Extended}, {14, "556559", Block::Standard}, {15, "577199", Block::Standard},
+        {16, "559076", Block::Standard}, {17, "557599", Block::Standard}, {18, "QW62PT", Block::Standard},
+        {19, "156299", Block::Extended}, {20, "H87969", Block::Standard}, {21, "QW62RB", Block::Standard},
+        {110, "517519", Block::Battery},
     };
     for (const auto &d : demo)
-        bus.add(makeModule(static_cast<std::uint8_t>(d.address), QString::fromLatin1(d.model), Block::Standard));
+        bus.add(makeModule(static_cast<std::uint8_t>(d.address), QString::fromLatin1(d.model), d.block));
 }
 
 } // namespace qv::sim
