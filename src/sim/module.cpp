@@ -3,6 +3,15 @@
 
 namespace qv::sim {
 
+namespace {
+// Wireless modules keep their upload interval and count at 0x0058/0x0059.
+bool isWireless(const QString &model)
+{
+    const QString p = model.left(4);
+    return p == QLatin1String("0659") || p == QLatin1String("0619") || p == QLatin1String("5661") || p == QLatin1String("5660");
+}
+} // namespace
+
 Module::Module(std::uint8_t address, const QString &model, Block block)
     : m_address(address), m_block(block), m_regs(0x10000, 0), m_coils(0x10000, false)
 {
@@ -16,6 +25,11 @@ Module::Module(std::uint8_t address, const QString &model, Block block)
     setReg(0x00F8, 0x0205);
     setReg(0x004E, 20);
     setReg(0x00EE, 20);
+    // On wireless modules 0x0058 is the upload interval (tenths of a second), 0x0059 the count.
+    if (isWireless(model)) {
+        setReg(0x0058, 200);
+        setReg(0x0059, 31);
+    }
 }
 
 int Module::identityBase() const
@@ -49,17 +63,36 @@ void Module::setModel(const QString &model)
     const int b = identityBase() + 5;
     for (int i = 0; i < 3; ++i)
         setReg(b + i, static_cast<std::uint16_t>((static_cast<std::uint8_t>(a[2 * i]) << 8) | static_cast<std::uint8_t>(a[2 * i + 1])));
+    // Four-character models also hold their code at 0x0021/0x0022.
+    if (model.size() == 4) {
+        setReg(0x0021, reg(b));
+        setReg(0x0022, reg(b + 1));
+    }
 }
 
 void Module::setRanges(int voltage, int current)
 {
     setReg(identityBase() + 3, static_cast<std::uint16_t>(voltage));
     setReg(identityBase() + 4, static_cast<std::uint16_t>(current));
+    // Four-character models also hold their ranges at 0x0024/0x0025.
+    if (model().size() == 4) {
+        setReg(0x0024, static_cast<std::uint16_t>(voltage));
+        setReg(0x0025, static_cast<std::uint16_t>(current));
+    }
 }
 
 std::uint8_t Module::listeningAddress() const { return static_cast<std::uint8_t>(reg(identityBase()) & 0xFF); }
 
-bool Module::readable(int start, int count) const { return start >= 0 && count >= 1 && count <= 125 && start + count <= 0x10000; }
+bool Module::readable(int start, int count) const
+{
+    if (start < 0 || count < 1 || count > 125 || start + count > 0x10000)
+        return false;
+    // Without the wireless upload registers 0x0058 is the lone version register: a read that
+    // runs on from it into 0x0059 is refused.
+    if ((start == 0x0058 || start == 0x0059) && start + count > 0x0059 && !isWireless(model()))
+        return false;
+    return true;
+}
 bool Module::writable(int start, int count) const { return start >= 0 && count >= 1 && start + count <= 0x10000; }
 void Module::refresh(qint64) {}
 void Module::afterWrite(int start, int count)
@@ -83,6 +116,13 @@ void Module::afterWrite(int start, int count)
         setReg(identityBase() + 3, reg(0x0024));
     if (touched(0x0025))
         setReg(identityBase() + 4, reg(0x0025));
+    // A range write to the identity block of a four-character model lands in 0x0024/0x0025 too.
+    if (model().size() == 4) {
+        if (touched(identityBase() + 3))
+            setReg(0x0024, reg(identityBase() + 3));
+        if (touched(identityBase() + 4))
+            setReg(0x0025, reg(identityBase() + 4));
+    }
 }
 
 QByteArray Module::echoBlock(const QByteArray &request, int length) const

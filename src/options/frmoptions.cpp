@@ -1,0 +1,583 @@
+#include "options/frmoptions.h"
+#include "app/prompter.h"
+#include "app/session.h"
+#include "bus/frame.h"
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+const QString kTip = QStringLiteral("提示");
+const QString kDone = QStringLiteral("成功!");
+const QString kFailed = QStringLiteral("失败!");
+const QString kConfigured = QStringLiteral("模块配置成功!");
+const QString kNotConfigured = QStringLiteral("模块配置失败!");
+const QString kConfirmModel =
+    QStringLiteral("请勿随意更改模块名,否则有可能会导致在本软件上无法正常测试！按确定执行修改否则按取消");
+const QString kModelLength = QStringLiteral("长度错误，6个字符长度!");
+const QString kModelChars = QStringLiteral("型号中含有无效字符，型号只能由英文字母、数字等字符组成!");
+const QString kModelLowerCase =
+    QStringLiteral("型号中含有小写字母，型号中的字母一定要大写！按确定仍按原样写入，否则按取消");
+const QString kRangeBound = QStringLiteral("数据超范围，应小于65536!");
+// The zero-suppression value is in hundredths of a percent of full scale: 50 is the 0.5% the
+// frame promises, and the module is never asked to mask more.
+constexpr int kZeroSuppressMax = 50;
+const QString kZeroBound = QStringLiteral("请输入小于51的值(最大屏蔽零点值为0.5%)!");
+const QString kTimeBound = QStringLiteral("数据超范围，时间应小于36000");
+const QString kCountBound = QStringLiteral("数据超范围，时间应小于48");
+const QString kTimeDone = QStringLiteral("模块配置成功!时间写入10代表1秒");
+const QString kCountDone = QStringLiteral("主动上传参数个数配置成功!");
+const QString kNotANumber = QStringLiteral("数据格式错误，请输入不小于0的整数!");
+const QString kChooseMode = QStringLiteral("请先选择测量方式(三相四线或三相三线)!");
+
+const char *const kResponseCaptions[] = {"100mS", "80mS", "60mS", "40mS", "20mS", "400mS", "1S"};
+const char *const kResponseCaptionsExtended[] = {"400ms", "60ms", "80ms", "100ms", "800ms", "200ms"};
+
+bool startsWithAny(const QString &text, std::initializer_list<const char *> prefixes)
+{
+    for (const char *p : prefixes)
+        if (text.startsWith(QLatin1String(p)))
+            return true;
+    return false;
+}
+
+QString leftTrimmed(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+// Model codes are printable ASCII without blanks.
+bool printableAscii(QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; }
+
+QLabel *label(const QString &text, const QString &name = {})
+{
+    auto *l = new QLabel(text);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+} // namespace
+
+bool FrmOptions::hasMeasurementMode(const QString &model)
+{
+    return startsWithAny(model, {"5659", "5619", "0659", "0619", "5660", "5661"});
+}
+
+bool FrmOptions::hasUploadRegisters(const QString &model)
+{
+    return startsWithAny(model, {"0659", "0619", "5661", "5660"});
+}
+
+bool FrmOptions::modelLocked(const QString &model)
+{
+    return startsWithAny(model, {"H87969", "H87967", "H87961", "H87965"});
+}
+
+FrmOptions::FrmOptions(const Context &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("参数配置选项"));
+    buildUi();
+
+    const Session &s = *m_ctx.session;
+    m_text2->setText(QString::number(s.Voltage));
+    m_text3->setText(QString::number(s.Current));
+    m_text1->setText(s.CurrentModel);
+
+    const QString model = m_text1->text();
+    if (hasMeasurementMode(model)) {
+        m_frame4->setEnabled(true);
+        m_frame6->setEnabled(true);
+    }
+    m_modelLocked = modelLocked(model);
+
+    if (extended()) {
+        for (int i = 0; i < 6; ++i)
+            m_option1[i]->setText(QString::fromLatin1(kResponseCaptionsExtended[i]));
+        m_option1[6]->hide();
+    }
+
+    adjustSize();
+    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+
+    load();
+}
+
+FrmOptions::~FrmOptions() = default;
+
+void FrmOptions::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    root->addLayout(grid);
+
+    auto button = [](const QString &name, const QString &caption) {
+        auto *b = new QPushButton(caption);
+        b->setObjectName(name);
+        return b;
+    };
+    auto box = [](const QString &name, const QString &text = {}) {
+        auto *e = new QLineEdit(text);
+        e->setObjectName(name);
+        return e;
+    };
+    auto frame = [](const QString &name, const QString &caption) {
+        auto *g = new QGroupBox(caption);
+        g->setObjectName(name);
+        return g;
+    };
+
+    // Model code.
+    auto *frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("产品型号设置"));
+    {
+        auto *l = new QGridLayout(frame1);
+        m_text1 = box(QStringLiteral("Text1"));
+        l->addWidget(label(QStringLiteral("QV-"), QStringLiteral("Label2")), 0, 0);
+        l->addWidget(m_text1, 0, 1);
+        auto *note = label(QStringLiteral("注：型号中的字母一定要大写；要使用本软件请勿随意更改型号。"), QStringLiteral("Label3"));
+        note->setWordWrap(true);
+        l->addWidget(note, 1, 0, 1, 3);
+        l->addWidget(button(QStringLiteral("Command1"), QStringLiteral("设置1")), 0, 2);
+    }
+
+    // Ranges.
+    auto *frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("产品量程值写入(不参与计算)"));
+    {
+        auto *l = new QGridLayout(frame2);
+        m_text2 = box(QStringLiteral("Text2"));
+        m_text3 = box(QStringLiteral("Text3"));
+        l->addWidget(label(QStringLiteral("电压量程：")), 0, 0);
+        l->addWidget(m_text2, 0, 1);
+        l->addWidget(label(QStringLiteral("电流量程：")), 1, 0);
+        l->addWidget(m_text3, 1, 1);
+        l->addWidget(button(QStringLiteral("Command2"), QStringLiteral("设置")), 0, 2, 2, 1);
+    }
+
+    // Response time.
+    auto *frame3 = frame(QStringLiteral("Frame3"), QStringLiteral("响应时间设置"));
+    {
+        auto *l = new QGridLayout(frame3);
+        m_responseGroup = new QButtonGroup(this);
+        for (int i = 0; i < 7; ++i) {
+            auto *o = new QRadioButton(QString::fromLatin1(kResponseCaptions[i]));
+            o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+            m_responseGroup->addButton(o, i);
+            m_option1.append(o);
+            l->addWidget(o, i / 4, i % 4);
+        }
+        auto *row = new QHBoxLayout;
+        row->addWidget(button(QStringLiteral("Command3"), QStringLiteral("设置")));
+        row->addWidget(button(QStringLiteral("Command9"), QStringLiteral("读响应")));
+        row->addWidget(label(QStringLiteral("响应代码：")));
+        m_label7 = label({}, QStringLiteral("Label7"));
+        m_label7->setMinimumWidth(40);
+        row->addWidget(m_label7);
+        row->addStretch();
+        l->addLayout(row, 2, 0, 1, 4);
+    }
+
+    // Measurement mode of three-phase modules.
+    m_frame4 = frame(QStringLiteral("Frame4"), QStringLiteral("测量方式设置"));
+    {
+        auto *l = new QHBoxLayout(m_frame4);
+        m_option2 = new QRadioButton(QStringLiteral("三相四线"));
+        m_option2->setObjectName(QStringLiteral("Option2"));
+        m_option3 = new QRadioButton(QStringLiteral("三相三线"));
+        m_option3->setObjectName(QStringLiteral("Option3"));
+        l->addWidget(m_option2);
+        l->addWidget(m_option3);
+        l->addWidget(button(QStringLiteral("Command4"), QStringLiteral("确定")));
+    }
+    m_frame4->setEnabled(false);
+
+    // Zero suppression.
+    auto *frame5 = frame(QStringLiteral("Frame5"), QStringLiteral("零点屏蔽值"));
+    {
+        auto *l = new QGridLayout(frame5);
+        m_text4 = box(QStringLiteral("Text4"), QStringLiteral("20"));
+        l->addWidget(label(QStringLiteral("写入值")), 0, 0);
+        l->addWidget(m_text4, 0, 1);
+        l->addWidget(button(QStringLiteral("Command5"), QStringLiteral("设置")), 0, 2);
+        l->addWidget(label(QStringLiteral("(最大屏蔽0.5%)")), 1, 0, 1, 3);
+    }
+
+    // Upload settings of wireless modules.
+    m_frame6 = frame(QStringLiteral("Frame6"), QStringLiteral("无线模块主动上传参数设置"));
+    {
+        auto *l = new QGridLayout(m_frame6);
+        m_text5 = box(QStringLiteral("Text5"), QStringLiteral("200"));
+        m_text6 = box(QStringLiteral("Text6"), QStringLiteral("31"));
+        l->addWidget(label(QStringLiteral("上传间隔时间：")), 0, 0);
+        l->addWidget(m_text5, 0, 1);
+        l->addWidget(button(QStringLiteral("Command6"), QStringLiteral("时间设置")), 0, 2);
+        l->addWidget(label(QStringLiteral("上传参数个数：")), 1, 0);
+        l->addWidget(m_text6, 1, 1);
+        l->addWidget(button(QStringLiteral("Command7"), QStringLiteral("个数设置")), 1, 2);
+    }
+    m_frame6->setEnabled(false);
+
+    grid->addWidget(frame1, 0, 0);
+    grid->addWidget(frame2, 0, 1);
+    grid->addWidget(frame3, 1, 0);
+    grid->addWidget(m_frame4, 1, 1);
+    grid->addWidget(frame5, 2, 0);
+    grid->addWidget(m_frame6, 2, 1);
+
+    // Version and exit.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(button(QStringLiteral("Command8"), QStringLiteral("读版本")));
+    bottom->addWidget(label(QStringLiteral("软件版本："), QStringLiteral("Label6(0)")));
+    m_version = label({}, QStringLiteral("Label6(1)"));
+    m_version->setMinimumWidth(60);
+    bottom->addWidget(m_version);
+    bottom->addStretch();
+    auto *cancel = button(QStringLiteral("cmdCancel"), QStringLiteral("退出"));
+    bottom->addWidget(cancel);
+    root->addLayout(bottom);
+
+    static const Command commands[] = {
+        &FrmOptions::writeModel,        &FrmOptions::writeRanges,     &FrmOptions::writeResponseTime,
+        &FrmOptions::writeMeasureMode,  &FrmOptions::writeZeroSuppress, &FrmOptions::writeUploadTime,
+        &FrmOptions::writeUploadCount,  &FrmOptions::readVersion,     &FrmOptions::readResponseTime,
+    };
+    for (int i = 0; i < 9; ++i) {
+        auto *b = findChild<QPushButton *>(QStringLiteral("Command%1").arg(i + 1));
+        m_commands.append(b);
+        connect(b, &QPushButton::clicked, this, [this, c = commands[i]] { start(c); });
+    }
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        m_ctx.session->SelectedIndex = 0;
+        close();
+    });
+}
+
+bool FrmOptions::extended() const { return m_ctx.session->UPProduct == 1; }
+
+void FrmOptions::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (int i = 0; i < m_commands.size(); ++i)
+        m_commands[i]->setEnabled(!busy && !(i == 0 && m_modelLocked));
+}
+
+void FrmOptions::start(Command command)
+{
+    if (m_busy)
+        return;
+    run(command);
+}
+
+QCoro::Task<void> FrmOptions::run(Command command)
+{
+    QPointer<FrmOptions> self(this);
+    setBusy(true);
+    co_await (this->*command)();
+    if (!self)
+        co_return;
+    setBusy(false);
+    emit commandFinished();
+}
+
+QCoro::Task<Reply> FrmOptions::exchange(QByteArray frame, int await, int limitMs, Accept accept, bool discard)
+{
+    Request r;
+    r.frame = std::move(frame);
+    r.discard = discard;
+    r.await = await;
+    r.limitMs = limitMs;
+    r.deadlineAfterWrite = true;
+    r.accept = accept;
+    Bus *bus = m_ctx.bus;
+    co_return co_await bus->exchange(std::move(r));
+}
+
+std::optional<std::uint8_t> FrmOptions::address(bool tell)
+{
+    const AddressResult a = parseAddress(m_ctx.session->modAddress);
+    if (!a.address && tell)
+        m_ctx.prompter->error(this, kFailed, a.error);
+    return a.address;
+}
+
+std::optional<qint64> FrmOptions::number(QLineEdit *box)
+{
+    bool ok = false;
+    const qint64 v = box->text().trimmed().toLongLong(&ok);
+    if (!ok || v < 0) {
+        m_ctx.prompter->error(this, kFailed, kNotANumber);
+        return std::nullopt;
+    }
+    return v;
+}
+
+void FrmOptions::report(const Reply &reply, const QString &success)
+{
+    if (reply.ok)
+        m_ctx.prompter->info(this, kDone, success);
+    else
+        m_ctx.prompter->error(this, kFailed, kNotConfigured);
+}
+
+QCoro::Task<void> FrmOptions::load()
+{
+    QPointer<FrmOptions> self(this);
+    setBusy(true);
+    const QString model = m_text1->text();
+    if (const auto addr = address(false)) {
+        // Four-character models keep their ranges at 0x0024/0x0025.
+        if (model.size() == 4) {
+            const Reply r = co_await exchange(frame::readHolding(*addr, 0x0024, 2), 9, 500, Accept::Exactly);
+            if (!self)
+                co_return;
+            if (r.ok) {
+                m_text2->setText(QString::number(be16(r.bytes, 3)));
+                m_text3->setText(QString::number(be16(r.bytes, 5)));
+            }
+        }
+        const Reply z = co_await exchange(frame::readHolding(*addr, extended() ? 0x00EE : 0x004E, 1), 7, 300, Accept::Exactly);
+        if (!self)
+            co_return;
+        if (z.ok)
+            m_text4->setText(QString::number(static_cast<std::uint8_t>(z.bytes[4])));
+        if (hasUploadRegisters(model)) {
+            const Reply u = co_await exchange(frame::readHolding(*addr, 0x0058, 2), 9, 300, Accept::Exactly);
+            if (!self)
+                co_return;
+            if (u.ok) {
+                m_text5->setText(QString::number(be16(u.bytes, 3)));
+                m_text6->setText(QString::number(be16(u.bytes, 5)));
+            }
+        }
+    }
+    m_loaded = true;
+    setBusy(false);
+    emit loaded();
+}
+
+QCoro::Task<void> FrmOptions::writeModel()
+{
+    QPointer<FrmOptions> self(this);
+    m_ctx.session->SelectedIndex = 0;
+    const int answer = m_ctx.prompter->message(this, Prompter::Icon::Question, kTip, kConfirmModel,
+                                               Prompter::Ok | Prompter::Cancel, Prompter::Cancel);
+    if (!self || answer != Prompter::Ok)
+        co_return;
+    const QString model = leftTrimmed(m_text1->text());
+    if (model.size() != 6 && model.size() != 4) {
+        m_ctx.prompter->error(this, kFailed, kModelLength);
+        co_return;
+    }
+    if (!std::all_of(model.begin(), model.end(), printableAscii)) {
+        m_ctx.prompter->error(this, kFailed, kModelChars);
+        co_return;
+    }
+    if (model != model.toUpper()) {
+        const int go = m_ctx.prompter->message(this, Prompter::Icon::Warning, kTip, kModelLowerCase,
+                                               Prompter::Ok | Prompter::Cancel, Prompter::Cancel);
+        if (!self || go != Prompter::Ok)
+            co_return;
+    }
+    const auto addr = address(true);
+    if (!addr)
+        co_return;
+    // Six characters go into the identity block, four-character models keep theirs at 0x0021.
+    const std::uint16_t start = model.size() == 6 ? static_cast<std::uint16_t>(m_ctx.session->identityBase() + 5) : 0x0021;
+    const Reply r = co_await exchange(frame::writeMultipleBytes(*addr, start, model.toLatin1()), 8, 100, Accept::AtLeast);
+    if (!self)
+        co_return;
+    report(r, kConfigured);
+}
+
+QCoro::Task<void> FrmOptions::writeRanges()
+{
+    QPointer<FrmOptions> self(this);
+    m_ctx.session->SelectedIndex = 0;
+    const auto voltage = number(m_text2);
+    if (!voltage)
+        co_return;
+    const auto current = number(m_text3);
+    if (!current)
+        co_return;
+    if (*voltage >= 65536 || *current >= 65536) {
+        m_ctx.prompter->error(this, kFailed, kRangeBound);
+        co_return;
+    }
+    const auto addr = address(true);
+    if (!addr)
+        co_return;
+    const auto v = static_cast<std::uint16_t>(*voltage), c = static_cast<std::uint16_t>(*current);
+    const QList<std::uint16_t> values{v, c};
+    const QByteArray f = frame::writeMultiple(*addr, static_cast<std::uint16_t>(m_ctx.session->identityBase() + 3), values);
+    const Reply r = co_await exchange(f, 8, 200, Accept::AtLeast);
+    if (!self)
+        co_return;
+    // The shared ranges follow the module only when it took them.
+    if (r.ok) {
+        m_ctx.session->Voltage = v;
+        m_ctx.session->Current = c;
+    }
+    report(r, kConfigured);
+}
+
+QCoro::Task<void> FrmOptions::writeResponseTime()
+{
+    QPointer<FrmOptions> self(this);
+    const auto addr = address(true);
+    if (!addr)
+        co_return;
+    const QList<std::uint16_t> code{static_cast<std::uint16_t>(std::max(0, m_responseGroup->checkedId()))};
+    const QByteArray f = frame::writeMultiple(*addr, extended() ? 0x00EF : 0x004F, code);
+    const Reply r = co_await exchange(f, 8, 100, Accept::AtLeast);
+    if (!self)
+        co_return;
+    report(r, kConfigured);
+}
+
+QCoro::Task<void> FrmOptions::writeMeasureMode()
+{
+    QPointer<FrmOptions> self(this);
+    if (!m_option2->isChecked() && !m_option3->isChecked()) {
+        m_ctx.prompter->info(this, kTip, kChooseMode);
+        co_return;
+    }
+    const QString box = m_text1->text();
+    if (box.isEmpty()) {
+        m_ctx.prompter->error(this, kFailed, kModelLength);
+        co_return;
+    }
+    if (!printableAscii(box.at(0))) {
+        m_ctx.prompter->error(this, kFailed, kModelChars);
+        co_return;
+    }
+    const auto addr = address(true);
+    if (!addr)
+        co_return;
+    // The measurement mode is part of the model code: 565915 four-wire, 561915 three-wire.
+    const QString code = box.left(1) + (m_option2->isChecked() ? QStringLiteral("565915") : QStringLiteral("561915")).right(5);
+    const Reply r = co_await exchange(frame::writeMultipleBytes(*addr, 0x0055, code.toLatin1()), 8, 100, Accept::AtLeast);
+    if (!self)
+        co_return;
+    report(r, kConfigured);
+}
+
+QCoro::Task<void> FrmOptions::writeZeroSuppress()
+{
+    QPointer<FrmOptions> self(this);
+    m_ctx.session->SelectedIndex = 0;
+    const auto value = number(m_text4);
+    if (!value)
+        co_return;
+    if (*value > kZeroSuppressMax) {
+        m_ctx.prompter->info(this, kTip, kZeroBound);
+        co_return;
+    }
+    const auto addr = address(true);
+    if (!addr)
+        co_return;
+    const QList<std::uint16_t> values{static_cast<std::uint16_t>(*value)};
+    const QByteArray f = frame::writeMultiple(*addr, extended() ? 0x00EE : 0x004E, values);
+    const Reply r = co_await exchange(f, 8, 100, Accept::AtLeast);
+    if (!self)
+        co_return;
+    report(r, kConfigured);
+}
+
+QCoro::Task<void> FrmOptions::writeUploadTime()
+{
+    QPointer<FrmOptions> self(this);
+    const auto value = number(m_text5);
+    if (!value)
+        co_return;
+    if (*value >= 36000) {
+        m_ctx.prompter->error(this, kFailed, kTimeBound);
+        co_return;
+    }
+    const auto addr = address(true);
+    if (!addr)
+        co_return;
+    const Reply r = co_await exchange(frame::writeSingle(*addr, 0x0058, static_cast<std::uint16_t>(*value)), 6, 200,
+                                      Accept::AtLeast);
+    if (!self)
+        co_return;
+    report(r, kTimeDone);
+}
+
+QCoro::Task<void> FrmOptions::writeUploadCount()
+{
+    QPointer<FrmOptions> self(this);
+    const auto value = number(m_text6);
+    if (!value)
+        co_return;
+    if (*value >= 48) {
+        m_ctx.prompter->error(this, kFailed, kCountBound);
+        co_return;
+    }
+    const auto addr = address(true);
+    if (!addr)
+        co_return;
+    const Reply r = co_await exchange(frame::writeSingle(*addr, 0x0059, static_cast<std::uint16_t>(*value)), 6, 200,
+                                      Accept::AtLeast);
+    if (!self)
+        co_return;
+    report(r, kCountDone);
+}
+
+QCoro::Task<void> FrmOptions::readVersion()
+{
+    QPointer<FrmOptions> self(this);
+    const auto addr = address(true);
+    if (!addr)
+        co_return;
+    const Reply r = co_await exchange(frame::readHolding(*addr, extended() ? 0x00F8 : 0x0058, 1), 7, 300, Accept::Exactly);
+    if (!self || !r.ok)
+        co_return;
+    m_version->setText(QStringLiteral("%1.%2版")
+                           .arg(static_cast<std::uint8_t>(r.bytes[3]))
+                           .arg(static_cast<std::uint8_t>(r.bytes[4])));
+}
+
+QCoro::Task<void> FrmOptions::readResponseTime()
+{
+    QPointer<FrmOptions> self(this);
+    const auto addr = address(true);
+    if (!addr)
+        co_return;
+    const Reply r = co_await exchange(frame::readHolding(*addr, extended() ? 0x00EF : 0x004F, 1), 7, 2000,
+                                      Accept::Exactly, true);
+    if (!self || !r.ok)
+        co_return;
+    // The code is the low byte; the extended block knows six response times, the standard one seven.
+    const int code = static_cast<std::uint8_t>(r.bytes[4]);
+    m_label7->setText(QString::number(code));
+    if (code <= (extended() ? 5 : 6))
+        m_option1[code]->setChecked(true);
+}
+
+QWidget *showOptionsDialog(Context &ctx)
+{
+    auto *dialog = new FrmOptions(ctx, ctx.mainWindow);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
+}
+
+} // namespace qv
