@@ -2,7 +2,9 @@
 #include "bus/bus.h"
 #include "sim/simbus.h"
 #include "sim/simlink.h"
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSerialPortInfo>
 
 namespace qv {
 
@@ -28,6 +30,38 @@ QString Port::deviceFor(const QString &spec)
 #endif
     }
     return spec.trimmed();
+}
+
+QString Port::label(const QString &spec)
+{
+    const int n = comNumber(spec);
+    return n ? QString::number(n) : spec.trimmed();
+}
+
+QString Port::baudText(const QString &settings)
+{
+    // The settings string ends in ",p,d,s" (six characters) or ",p,d,1.5" (eight).
+    const int tail = settings.contains(QLatin1Char('.')) ? 8 : 6;
+    return settings.left(std::max<qsizetype>(0, settings.size() - tail));
+}
+
+bool Port::exists(const QString &spec, QString *error)
+{
+    const QString s = spec.trimmed();
+    if (s == simName())
+        return true;
+    const QString dev = deviceFor(s);
+    bool found = false;
+#ifdef Q_OS_WIN
+    for (const QSerialPortInfo &i : QSerialPortInfo::availablePorts())
+        if (i.portName().compare(dev, Qt::CaseInsensitive) == 0 || i.systemLocation().compare(dev, Qt::CaseInsensitive) == 0)
+            found = true;
+#else
+    found = !s.isEmpty() && QFileInfo::exists(dev);
+#endif
+    if (!found && error)
+        *error = s.isEmpty() ? QStringLiteral("请选择或输入串口") : QStringLiteral("串口 %1 不存在").arg(dev);
+    return found;
 }
 
 sim::SimBus *Port::simBus()

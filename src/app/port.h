@@ -23,9 +23,16 @@ public:
     static QString deviceFor(const QString &spec);
     // N for "ComN" (any case), otherwise 0.
     static int comNumber(const QString &spec);
+    // The port as the windows show it: the number N of "ComN", otherwise the spec itself.
+    static QString label(const QString &spec);
+    // The baud part of a settings string ("9600,n,8,1" and "115200,e,8,1.5" give the speed).
+    static QString baudText(const QString &settings);
+    // Whether the device a choice opens is there (always true for the simulated bus).
+    static bool exists(const QString &spec, QString *error = nullptr);
 
     QString spec() const { return m_spec; }
     int commPort() const { return comNumber(m_spec); }
+    QString label() const { return label(m_spec); }
     QString device() const { return deviceFor(m_spec); }
     // Selects another port: closes the current one if it differs (it is not reopened).
     bool select(const QString &spec, QString *error = nullptr);

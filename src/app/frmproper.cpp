@@ -1,0 +1,238 @@
+#include "app/frmproper.h"
+#include "app/port.h"
+#include "app/prompter.h"
+#include "app/session.h"
+#include "app/uiutil.h"
+#include "bus/bus.h"
+#include "bus/seriallink.h"
+#include "discovery/frmsearch.h"
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPortInfo>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace qv {
+
+QString parityLetters() { return QStringLiteral("eonms"); }
+
+namespace {
+QComboBox *combo(const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    return c;
+}
+
+// Where the error boxes of the port service are titled.
+QString appTitle() { return QCoreApplication::applicationName(); }
+} // namespace
+
+FrmProper::FrmProper(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmProper"));
+    setWindowTitle(QStringLiteral("串口通讯设置"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    QStringList ports;
+    for (int n = 1; n <= 30; ++n)
+        ports << QStringLiteral("Com%1").arg(n);
+    m_port = combo("cboPort", ports);
+#ifndef Q_OS_WIN
+    // The serial devices the system reports that ComN does not already stand for.
+    QStringList comDevices;
+    for (int n = 1; n <= 30; ++n)
+        comDevices << Port::deviceFor(QStringLiteral("Com%1").arg(n));
+    for (const QSerialPortInfo &i : QSerialPortInfo::availablePorts())
+        if (!comDevices.contains(i.systemLocation()) && m_port->findText(i.systemLocation()) < 0)
+            m_port->addItem(i.systemLocation());
+#endif
+    m_port->addItem(Port::simName());
+    m_port->lineEdit()->setPlaceholderText(QStringLiteral("Com3、/dev/ttyUSB0 或 sim"));
+
+    m_speed = combo("cboSpeed", {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+    m_dataBits = combo("cboDataBits", {"4", "5", "6", "7", "8"});
+    m_parity = combo("cboParity", {"偶校验", "奇校验", "无", "标志", "空格"});
+    m_stopBits = combo("cboStopBits", {"1", "1.5", "2"});
+
+    m_device = new QLabel;
+    m_device->setObjectName(QStringLiteral("LabDevice"));
+    m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *flowBox = new QGroupBox(QStringLiteral("流控制"));
+    flowBox->setObjectName(QStringLiteral("fraFlow"));
+    auto *flowLayout = new QVBoxLayout(flowBox);
+    static const char *const flows[4] = {"None", "Xon/Xoff", "RTS", "Xon/RTS"};
+    for (int i = 0; i < 4; ++i) {
+        m_optFlow[i] = new QRadioButton(QString::fromLatin1(flows[i]));
+        m_optFlow[i]->setObjectName(QStringLiteral("optFlow(%1)").arg(i));
+        flowLayout->addWidget(m_optFlow[i]);
+        connect(m_optFlow[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                m_flow = i;
+        });
+    }
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("端口："), m_port);
+    form->addRow(QString(), m_device);
+    form->addRow(QStringLiteral("波特率："), m_speed);
+    form->addRow(QStringLiteral("数据位："), m_dataBits);
+    form->addRow(QStringLiteral("奇偶校验："), m_parity);
+    form->addRow(QStringLiteral("停止位："), m_stopBits);
+
+    auto *ok = new QPushButton(QStringLiteral("确定"));
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("取消"));
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto *top = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addWidget(flowBox);
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+    setLayout(top);
+    resize(420, 340);
+
+    connect(m_port, &QComboBox::currentTextChanged, this, &FrmProper::updateDevice);
+    connect(ok, &QPushButton::clicked, this, &FrmProper::onOk);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    preselect();
+}
+
+QString FrmProper::chosenPort() const
+{
+    const QString t = m_port->currentText().trimmed();
+    return Port::comNumber(t) ? QStringLiteral("Com%1").arg(Port::comNumber(t)) : t;
+}
+
+void FrmProper::updateDevice()
+{
+    const QString p = chosenPort();
+    m_device->setText(p.isEmpty() ? QString() : QStringLiteral("打开设备：%1").arg(Port::deviceFor(p)));
+}
+
+void FrmProper::preselect()
+{
+    // The settings string is read by position: "9600,n,8,1", or "115200,e,8,1.5" whose
+    // stop bits take two characters more.
+    const QString s = m_ctx.port->settingsString();
+    const int L = static_cast<int>(s.size());
+    const int p = s.contains(QLatin1Char('.')) ? 2 : 0;
+    m_speed->setCurrentIndex(-1);
+    m_speed->setEditText(s.left(std::max(0, L - p - 6)));
+    if (const int idx = m_speed->findText(m_speed->currentText()); idx >= 0)
+        m_speed->setCurrentIndex(idx);
+    const QChar parity = (L - p - 4 >= 1) ? s.at(L - p - 4 - 1) : QChar();
+    static const int codes[5] = {2, 1, 0, 3, 4};
+    const int pi = parity.isNull() ? -1 : static_cast<int>(parityLetters().indexOf(parity));
+    if (pi >= 0) {
+        m_parity->setCurrentIndex(pi);
+        m_ctx.session->ParityCode = codes[pi];
+    }
+    if (L - p - 2 >= 1) {
+        const int di = m_dataBits->findText(s.mid(L - p - 2 - 1, 1));
+        m_dataBits->setCurrentIndex(di);
+        if (di < 0)
+            m_dataBits->setEditText(s.mid(L - p - 2 - 1, 1));
+    }
+    const int si = m_stopBits->findText(s.right(p + 1));
+    m_stopBits->setCurrentIndex(si);
+    if (si < 0)
+        m_stopBits->setEditText(s.right(p + 1));
+
+    const int n = m_ctx.port->commPort();
+    if (n >= 1 && n <= 30) {
+        m_port->setCurrentIndex(n - 1);
+    } else {
+        const int i = m_port->findText(m_ctx.port->spec());
+        if (i >= 0)
+            m_port->setCurrentIndex(i);
+        else
+            m_port->setEditText(m_ctx.port->spec());
+    }
+    updateDevice();
+    const int flow = std::clamp(m_ctx.port->line().flow, 0, 3);
+    m_optFlow[flow]->setChecked(true);
+    m_flow = flow;
+}
+
+void FrmProper::onOk()
+{
+    Port &port = *m_ctx.port;
+    Prompter &prompter = *m_ctx.prompter;
+    // 1. Another port: close the old one and take the new one (not opened here).
+    const QString chosen = chosenPort();
+    const bool samePort = Port::comNumber(chosen) ? Port::comNumber(chosen) == port.commPort() : chosen == port.spec();
+    if (!samePort) {
+        QString error;
+        if (!Port::exists(chosen, &error)) {
+            prompter.warn(this, appTitle(), error);
+            return; // the old port stays selected
+        }
+        m_ctx.bus->close();
+        if (!port.select(chosen, &error)) {
+            prompter.warn(this, appTitle(), error);
+            return;
+        }
+    }
+    // 2 and 3. The settings string and the flow control.
+    const int pi = m_parity->findText(m_parity->currentText().trimmed());
+    const QString letter = pi >= 0 ? QString(parityLetters().at(pi)) : QString();
+    const QString text = QStringLiteral("%1,%2,%3,%4")
+                             .arg(m_speed->currentText().trimmed(), letter, m_dataBits->currentText().trimmed(),
+                                  m_stopBits->currentText().trimmed());
+    QString error;
+    auto line = LineSettings::parse(text, &error);
+    if (!line) {
+        prompter.warn(this, appTitle(), error);
+        return;
+    }
+    line->flow = m_flow;
+    if (!port.applyLine(*line, &error)) {
+        prompter.warn(this, appTitle(), error);
+        return;
+    }
+    // 4. The per-user store (written, never read back).
+    QSettings store(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    store.beginGroup(settingsGroup());
+    store.setValue(QStringLiteral("Settings"), port.settingsString());
+    store.setValue(QStringLiteral("CommPort"), port.commPort() ? QString::number(port.commPort()) : port.spec());
+    store.setValue(QStringLiteral("Handshaking"), QString::number(port.line().flow));
+    store.setValue(QStringLiteral("Echo"), m_echo ? QStringLiteral("True") : QStringLiteral("False"));
+    store.endGroup();
+    store.sync();
+    // 5 and 6. Close, and show the search dialog with the new port and baud rate.
+    Context &ctx = m_ctx;
+    const QString speed = m_speed->currentText().trimmed();
+    close();
+    FrmSearch *search = searchDialog(ctx);
+    search->setPortLabels(port.label(), speed);
+    showSearchDialog(ctx);
+}
+
+FrmProper *showSerialDialog(Context &ctx)
+{
+    auto *d = new FrmProper(ctx);
+    centreOnScreen(d);
+    showOver(d, ctx.mainWindow);
+    return d;
+}
+
+} // namespace qv

@@ -1,0 +1,222 @@
+#include "app/mainwindow.h"
+#include "app/about.h"
+#include "app/frmproper.h"
+#include "app/prompter.h"
+#include "app/session.h"
+#include "app/testaction.h"
+#include "app/uiutil.h"
+#include "discovery/frmconfig.h"
+#include "discovery/frmsearch.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#if __has_include("options/frmoptions.h")
+#include "options/frmoptions.h"
+#define QV_HAVE_OPTIONS_DIALOG 1
+#endif
+
+namespace qv {
+
+MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmComm"));
+    setWindowTitle(caption());
+
+    // The module list: seven columns, four filled by the scan.
+    m_lv = new QTreeWidget;
+    m_lv->setObjectName(QStringLiteral("LV"));
+    m_lv->setRootIsDecorated(false);
+    m_lv->setUniformRowHeights(true);
+    m_lv->setAllColumnsShowFocus(true);
+    m_lv->setSelectionMode(QAbstractItemView::SingleSelection);
+    static const char *const keys[7] = {"Address", "Model", "HighLimit", "LowLimit", "Format", "Alarm", "Remark"};
+    static const char *const headers[7] = {"地址", "模块型号", "电压量程", "电流量程", "版本", "Alarm", "Remark"};
+    auto *head = new QTreeWidgetItem;
+    for (int i = 0; i < 7; ++i) {
+        head->setText(i, QString::fromUtf8(headers[i]));
+        head->setData(i, Qt::UserRole, QString::fromLatin1(keys[i])); // the column's key
+    }
+    m_lv->setColumnCount(7);
+    m_lv->setHeaderItem(head);
+    m_lv->header()->setStretchLastSection(false);
+    m_lv->header()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(m_lv, &QTreeWidget::itemClicked, this, &MainWindow::onRowClicked);
+    setCentralWidget(m_lv);
+
+    // Toolbar: a picture button with its caption label under it, per command.
+    auto *bar = new QToolBar(QStringLiteral("工具栏"));
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(32, 32));
+    addToolBar(Qt::TopToolBarArea, bar);
+    struct Tool {
+        int command, label;
+        const char *caption;
+        QStyle::StandardPixmap icon;
+        void (MainWindow::*action)();
+    };
+    static const Tool tools[] = {
+        {1, 1, "搜索", QStyle::SP_FileDialogContentsView, &MainWindow::search},
+        {2, 2, "通讯参数", QStyle::SP_ComputerIcon, &MainWindow::serialSettings},
+        {3, 3, "配置通讯", QStyle::SP_DriveNetIcon, &MainWindow::configure},
+        {4, 4, "测试", QStyle::SP_MediaPlay, &MainWindow::test},
+        {5, 6, "参数设置", QStyle::SP_FileDialogDetailedView, &MainWindow::options},
+        {6, 0, "退出", QStyle::SP_DialogCloseButton, nullptr},
+    };
+    for (const Tool &t : tools) {
+        auto *cell = new QWidget;
+        auto *v = new QVBoxLayout(cell);
+        v->setContentsMargins(6, 2, 6, 2);
+        v->setSpacing(1);
+        auto *b = new QToolButton;
+        b->setObjectName(QStringLiteral("Command%1").arg(t.command));
+        b->setIcon(style()->standardIcon(t.icon));
+        b->setIconSize(QSize(32, 32));
+        b->setAutoRaise(true);
+        b->setToolTip(QString::fromUtf8(t.caption));
+        auto *l = new QLabel(QString::fromUtf8(t.caption));
+        if (t.label)
+            l->setObjectName(QStringLiteral("Label%1").arg(t.label));
+        l->setAlignment(Qt::AlignCenter);
+        v->addWidget(b, 0, Qt::AlignHCenter);
+        v->addWidget(l);
+        bar->addWidget(cell);
+        if (t.action)
+            connect(b, &QToolButton::clicked, this, t.action);
+        else
+            connect(b, &QToolButton::clicked, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+
+    // Menus.
+    QMenu *file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    file->setObjectName(QStringLiteral("File"));
+    QAction *exit = file->addAction(QStringLiteral("退出(&x)"));
+    exit->setObjectName(QStringLiteral("Exit"));
+    connect(exit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    QMenu *conf = menuBar()->addMenu(QStringLiteral("配置操作(&C)"));
+    conf->setObjectName(QStringLiteral("Configueation"));
+    auto add = [this](QMenu *m, const char *name, const char *text, void (MainWindow::*slot)()) {
+        QAction *a = m->addAction(QString::fromUtf8(text));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    add(conf, "ComPort", "串口通讯设置(&C)", &MainWindow::serialSettings);
+    add(conf, "Address", "地址设置(&A)", &MainWindow::menuAddress);
+    add(conf, "Search", "搜索(&S)", &MainWindow::menuSearch);
+    add(conf, "Diagnostic", "测试(&D)", &MainWindow::menuDiagnostic);
+    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    help->setObjectName(QStringLiteral("Help"));
+    add(help, "content", "使用说明(C)", &MainWindow::usage);
+    add(help, "About", "联系我们(&A)", &MainWindow::about);
+
+    resize(760, 480);
+    centreOnScreen(this);
+    layoutColumns();
+}
+
+void MainWindow::startUp()
+{
+    show();
+    showSearchDialog(m_ctx);
+    setEnabled(false);
+}
+
+void MainWindow::layoutColumns()
+{
+    // Address takes 3/22 of the width, every other column 1/7.
+    const int w = m_lv->viewport()->width();
+    m_lv->setColumnWidth(0, w * 3 / 22);
+    for (int i = 1; i < 7; ++i)
+        m_lv->setColumnWidth(i, w / 7);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    layoutColumns();
+}
+
+void MainWindow::closeEvent(QCloseEvent *e)
+{
+    // The main window lives for the whole run: closing it ends the program.
+    QMainWindow::closeEvent(e);
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void MainWindow::onRowClicked(QTreeWidgetItem *item)
+{
+    Session &s = *m_ctx.session;
+    s.SelectedIndex = static_cast<int>(m_lv->indexOfTopLevelItem(item)) + 1;
+    // "12(0CH)" -> "12": the decimal digits before the bracket.
+    const QString first = item->text(0);
+    s.modAddress = QString::number(first.left(first.indexOf(QLatin1Char('('))).trimmed().toInt());
+    s.CurrentModel = item->text(1);
+}
+
+void MainWindow::search()
+{
+    showSearchDialog(m_ctx);
+    m_ctx.session->SelectedIndex = 0;
+}
+
+void MainWindow::menuSearch() { showSearchDialog(m_ctx); }
+
+void MainWindow::serialSettings() { showSerialDialog(m_ctx); }
+
+void MainWindow::configure()
+{
+    if (m_ctx.session->SelectedIndex == 0)
+        return;
+    setEnabled(false);
+    showConfigDialog(m_ctx);
+    m_ctx.session->SelectedIndex = 0;
+}
+
+void MainWindow::menuAddress()
+{
+    // With a module selected: the address dialog for it (the selection stays); without one:
+    // the dialog's broadcast command.
+    setEnabled(false);
+    showConfigDialog(m_ctx);
+}
+
+void MainWindow::test() { runTestAction(m_ctx); }
+
+void MainWindow::menuDiagnostic()
+{
+    if (m_ctx.session->SelectedIndex == 0)
+        return;
+    setEnabled(false);
+    if (!runTestAction(m_ctx))
+        setEnabled(true); // nothing opened that would enable it again
+}
+
+void MainWindow::options()
+{
+    Session &s = *m_ctx.session;
+    if (s.SelectedIndex == 0) {
+        m_ctx.prompter->info(this, QStringLiteral("提示"), QStringLiteral("请先选中需要设定的传感器！"));
+        return;
+    }
+#ifdef QV_HAVE_OPTIONS_DIALOG
+    showOptionsDialog(m_ctx);
+#else
+    m_ctx.prompter->info(this, QStringLiteral("提示"), QStringLiteral("参数设置窗口尚未提供"));
+#endif
+    s.SelectedIndex = 0;
+}
+
+void MainWindow::usage() { showUsageWindow(); }
+
+void MainWindow::about() { showAboutWindow(); }
+
+} // namespace qv

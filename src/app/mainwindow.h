@@ -1,0 +1,49 @@
+#pragma once
+#include "app/context.h"
+#include <QMainWindow>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qv {
+
+// The main window: the list of modules the last scan found, the toolbar and the menus.
+// It lives for the whole run; a row click selects the module every later window works on.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Context &ctx, QWidget *parent = nullptr);
+
+    static QString caption() { return QStringLiteral("QV系列采集器通用测试软件(V25.03.14)-Velmora"); }
+
+    QTreeWidget *list() const { return m_lv; }
+
+    // Start-up: show the window, then the search dialog over it (the window is disabled
+    // until the search dialog closes).
+    void startUp();
+
+    // The actions of the toolbar and the menus.
+    void search();          // Command1, keeps nothing selected
+    void serialSettings();  // Command2, menu ComPort
+    void configure();       // Command3
+    void test();            // Command4
+    void options();         // Command5
+    void menuSearch();      // menu Search: the selection stays
+    void menuAddress();     // menu Address
+    void menuDiagnostic();  // menu Diagnostic
+    void usage();           // menu content
+    void about();           // menu About
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void onRowClicked(QTreeWidgetItem *item);
+    void layoutColumns();
+
+    Context &m_ctx;
+    QTreeWidget *m_lv = nullptr;
+};
+
+} // namespace qv

@@ -1,0 +1,392 @@
+#include "discovery/frmconfig.h"
+#include "app/port.h"
+#include "app/prompter.h"
+#include "app/session.h"
+#include "app/uiutil.h"
+#include "bus/bus.h"
+#include "bus/frame.h"
+#include "discovery/frmsearch.h"
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+QStringList configBaudItems()
+{
+    return {"115200", "9600", "19200", "38400", "2400", "4800", "9600", "19200", "38400", "57600"};
+}
+
+namespace {
+
+// The number a text starts with ("300" -> 300, " 25a" -> 25, "abc" -> 0).
+long long leadingValue(const QString &text)
+{
+    const QString t = text.trimmed();
+    long long v = 0;
+    for (QChar c : t) {
+        if (!c.isDigit())
+            break;
+        v = std::min<long long>(v * 10 + c.digitValue(), 1'000'000'000LL);
+    }
+    return v;
+}
+
+// The up-down control beside an address box: steps the box's value within its limits.
+QWidget *upDown(const QString &name, QLineEdit *box, int min, int max)
+{
+    auto *w = new QWidget;
+    w->setObjectName(name);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    for (int step : {+1, -1}) {
+        auto *b = new QToolButton;
+        b->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+        b->setAutoRepeat(true);
+        b->setFixedSize(18, 12);
+        v->addWidget(b);
+        QObject::connect(b, &QToolButton::clicked, box, [box, step, min, max] {
+            const long long cur = leadingValue(box->text());
+            box->setText(QString::number(std::clamp<long long>(cur + step, min, max)));
+        });
+    }
+    return w;
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(static_cast<char>(v & 0xFF));
+    return b;
+}
+
+QPushButton *button(const QString &name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+}
+
+QComboBox *baudList(const QString &name)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(configBaudItems());
+    return c;
+}
+
+} // namespace
+
+FrmConfig::FrmConfig(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmConfig"));
+    setWindowTitle(QStringLiteral("地址设置"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const Session &s = *ctx.session;
+
+    // Unicast group.
+    m_unicast = new QGroupBox(QStringLiteral("支路命令"));
+    m_unicast->setObjectName(QStringLiteral("fraUnicast"));
+    auto *label2 = new QLabel(s.CurrentModel.left(2) + QLatin1Char('-') + s.CurrentModel.right(4));
+    label2->setObjectName(QStringLiteral("Label2"));
+    m_text1 = new QLineEdit;
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setMaxLength(5);
+    m_speed1 = baudList(QStringLiteral("Cbospeed1"));
+    auto *ok1 = button(QStringLiteral("Command1"), QStringLiteral("确定"));
+    auto *cancel1 = button(QStringLiteral("Command2"), QStringLiteral("取消"));
+    auto *ug = new QGridLayout(m_unicast);
+    ug->addWidget(new QLabel(QStringLiteral("模块：")), 0, 0);
+    ug->addWidget(label2, 0, 1, 1, 2);
+    ug->addWidget(new QLabel(QStringLiteral("地址[十进制]：")), 1, 0);
+    ug->addWidget(m_text1, 1, 1);
+    ug->addWidget(upDown(QStringLiteral("UpDown1"), m_text1, 0, 254), 1, 2);
+    ug->addWidget(new QLabel(QStringLiteral("波特率：")), 2, 0);
+    ug->addWidget(m_speed1, 2, 1, 1, 2);
+    ug->addWidget(ok1, 1, 3);
+    ug->addWidget(cancel1, 2, 3);
+
+    // Parity group.
+    m_parity = new QGroupBox(QStringLiteral("奇偶校验设置"));
+    m_parity->setObjectName(QStringLiteral("fraParity"));
+    auto *pg = new QHBoxLayout(m_parity);
+    static const char *const parities[4] = {"无校验", "奇校验", "偶校验", "2位停止位"};
+    for (int i = 0; i < 4; ++i) {
+        m_option1[i] = new QRadioButton(QString::fromUtf8(parities[i]));
+        m_option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        pg->addWidget(m_option1[i]);
+    }
+    pg->addStretch();
+    auto *ok5 = button(QStringLiteral("Command5"), QStringLiteral("确定"));
+    pg->addWidget(ok5);
+
+    // Broadcast group.
+    m_broad = new QGroupBox(QStringLiteral("广播命令"));
+    m_broad->setObjectName(QStringLiteral("fraBroadcast"));
+    m_text2 = new QLineEdit;
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text2->setMaxLength(5);
+    m_speed2 = baudList(QStringLiteral("Cbospeed2"));
+    auto *ok3 = button(QStringLiteral("Command3"), QStringLiteral("确定"));
+    auto *cancel4 = button(QStringLiteral("Command4"), QStringLiteral("取消"));
+    auto *bg = new QGridLayout(m_broad);
+    bg->addWidget(new QLabel(QStringLiteral("地址[十进制]：")), 0, 0);
+    bg->addWidget(m_text2, 0, 1);
+    bg->addWidget(upDown(QStringLiteral("UpDown2"), m_text2, 0, 254), 0, 2);
+    bg->addWidget(new QLabel(QStringLiteral("波特率：")), 1, 0);
+    bg->addWidget(m_speed2, 1, 1, 1, 2);
+    bg->addWidget(ok3, 0, 3);
+    bg->addWidget(cancel4, 1, 3);
+
+    auto *exit = button(QStringLiteral("Command6"), QStringLiteral("退出"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(exit);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(m_unicast);
+    v->addWidget(m_parity);
+    v->addWidget(m_broad);
+    v->addLayout(bottom);
+    m_sendButtons = {ok1, ok5, ok3};
+
+    // Load.
+    m_text1->setText(s.modAddress);
+    m_text2->setText(s.modAddress);
+    m_oldAddress = s.modAddress;
+    // The current baud rate (the settings string's speed part) and 9600 for the broadcast.
+    const QString baud = Port::baudText(ctx.port->settingsString());
+    m_speed1->setCurrentIndex(m_speed1->findText(baud));
+    m_speed1->setEditText(baud);
+    m_speed2->setCurrentIndex(m_speed2->findText(QStringLiteral("9600")));
+    if (ctx.session->ParityCode >= 0 && ctx.session->ParityCode < 4)
+        m_option1[ctx.session->ParityCode]->setChecked(true);
+    m_broadcast = s.SelectedIndex == 0;
+    m_unicast->setEnabled(!m_broadcast);
+    m_parity->setEnabled(!m_broadcast);
+    m_broad->setEnabled(m_broadcast);
+    if (m_broadcast)
+        m_text2->setText(QStringLiteral("1"));
+    // 3855 and 2925 twips high in the two modes; the layout may need a little more.
+    resize(420, m_broadcast ? 195 : 257);
+
+    connect(m_text1, &QLineEdit::textChanged, this, &FrmConfig::onText1Changed);
+    connect(ok1, &QPushButton::clicked, this, [this] { unicastOk(); });
+    connect(ok5, &QPushButton::clicked, this, [this] { parityOk(); });
+    connect(ok3, &QPushButton::clicked, this, [this] { broadcastOk(); });
+    connect(cancel1, &QPushButton::clicked, this, [this] {
+        m_ctx.session->SelectedIndex = 0;
+        finish();
+    });
+    connect(cancel4, &QPushButton::clicked, this, &FrmConfig::finish);
+    connect(exit, &QPushButton::clicked, this, [this] {
+        m_ctx.session->SelectedIndex = 0;
+        finish();
+    });
+}
+
+FrmConfig::~FrmConfig()
+{
+    if (m_ctx.mainWindow)
+        m_ctx.mainWindow->setEnabled(true);
+}
+
+void FrmConfig::closeEvent(QCloseEvent *e)
+{
+    if (m_ctx.mainWindow)
+        m_ctx.mainWindow->setEnabled(true);
+    QWidget::closeEvent(e);
+}
+
+void FrmConfig::finish()
+{
+    if (m_ctx.mainWindow)
+        m_ctx.mainWindow->setEnabled(true);
+    close();
+}
+
+void FrmConfig::onText1Changed(const QString &t)
+{
+    if (leadingValue(t) > 254)
+        m_text1->setText(QStringLiteral("1"));
+}
+
+int FrmConfig::baudIndex(QComboBox *c)
+{
+    const QString t = c->currentText().trimmed();
+    int i = c->currentIndex();
+    if (i < 0 || c->itemText(i) != t)
+        i = c->findText(t);
+    if (i < 0)
+        m_ctx.prompter->warn(this, QStringLiteral("提示"),
+                             QStringLiteral("波特率“%1”不是列表中的波特率，请从列表中选择！").arg(t));
+    return i;
+}
+
+std::optional<int> FrmConfig::newAddress(QLineEdit *e)
+{
+    const AddressResult a = parseAddress(e->text());
+    if (!a.address) {
+        m_ctx.prompter->warn(this, QStringLiteral("提示"), a.error);
+        return std::nullopt;
+    }
+    return *a.address;
+}
+
+bool FrmConfig::openPort()
+{
+    if (m_ctx.bus->open())
+        return true;
+    m_ctx.prompter->warn(this, QStringLiteral("错误提示"), m_ctx.bus->lastError());
+    return false;
+}
+
+void FrmConfig::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (QPushButton *b : m_sendButtons)
+        b->setDisabled(busy);
+}
+
+QCoro::Task<void> FrmConfig::unicastOk()
+{
+    if (m_busy)
+        co_return;
+    const int baud = baudIndex(m_speed1);
+    if (baud < 0)
+        co_return;
+    const auto address = newAddress(m_text1);
+    if (!address)
+        co_return;
+    const AddressResult old = parseAddress(m_oldAddress);
+    if (!old.address) {
+        m_ctx.prompter->warn(this, QStringLiteral("提示"), old.error);
+        co_return;
+    }
+    if (!openPort())
+        co_return;
+    Context &ctx = m_ctx;
+    Session &s = *ctx.session;
+    s.modAddress = QString::number(*address);
+    s.SelectedIndex = 0;
+    Request r;
+    r.frame = frame::writeMultipleBytes(*old.address, static_cast<std::uint16_t>(s.identityBase()),
+                                        bytes({0, *address, 0, baud}));
+    r.discard = true;
+    r.await = 8;
+    r.limitMs = 1000;
+    r.deadlineAfterWrite = true;
+    r.accept = Accept::AtLeast;
+    QPointer<FrmConfig> self(this);
+    setBusy(true);
+    const Reply reply = co_await ctx.bus->exchange(r);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (reply.ok && reply.size() >= 8) {
+        ctx.prompter->info(this, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
+        // The next scan starts at the module's new address.
+        searchDialog(ctx)->setStartAddress(QString::number(*address));
+    } else {
+        ctx.prompter->error(this, QStringLiteral("失败!"), QStringLiteral("模块配置失败!"));
+    }
+    if (self)
+        finish();
+}
+
+QCoro::Task<void> FrmConfig::parityOk()
+{
+    if (m_busy)
+        co_return;
+    int code = -1;
+    for (int i = 0; i < 4; ++i)
+        if (m_option1[i]->isChecked())
+            code = i;
+    if (code < 0) {
+        m_ctx.prompter->warn(this, QStringLiteral("提示"), QStringLiteral("请选择校验方式！"));
+        co_return;
+    }
+    const AddressResult old = parseAddress(m_oldAddress);
+    if (!old.address) {
+        m_ctx.prompter->warn(this, QStringLiteral("提示"), old.error);
+        co_return;
+    }
+    if (!openPort())
+        co_return;
+    Context &ctx = m_ctx;
+    ctx.session->SelectedIndex = 0;
+    Request r;
+    r.frame = frame::writeMultipleBytes(*old.address, static_cast<std::uint16_t>(ctx.session->identityBase() + 2),
+                                        bytes({0, code}));
+    r.discard = true;
+    r.await = 8;
+    r.limitMs = 500;
+    r.deadlineAfterWrite = true;
+    r.accept = Accept::AtLeast;
+    QPointer<FrmConfig> self(this);
+    setBusy(true);
+    const Reply reply = co_await ctx.bus->exchange(r);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (reply.ok && reply.size() >= 8)
+        ctx.prompter->info(this, QStringLiteral("成功!"), QStringLiteral("奇偶校验配置成功!"));
+    else
+        ctx.prompter->error(this, QStringLiteral("失败!"), QStringLiteral("奇偶校验配置失败!"));
+    if (self)
+        finish();
+}
+
+QCoro::Task<void> FrmConfig::broadcastOk()
+{
+    if (m_busy)
+        co_return;
+    const int baud = baudIndex(m_speed2);
+    if (baud < 0)
+        co_return;
+    const auto address = newAddress(m_text2);
+    if (!address)
+        co_return;
+    if (!openPort())
+        co_return;
+    Context &ctx = m_ctx;
+    ctx.session->modAddress = QString::number(*address);
+    Request r;
+    r.frame = frame::writeMultipleBytes(BroadcastAddress, 0x0020, bytes({*address, baud + 3}));
+    r.discard = true;
+    r.broadcast = true; // write, pause 0.1 s, read nothing
+    QPointer<FrmConfig> self(this);
+    setBusy(true);
+    co_await ctx.bus->exchange(r);
+    if (!self)
+        co_return;
+    setBusy(false);
+    ctx.prompter->info(this, QStringLiteral("提示!"), QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！"));
+    if (!self)
+        co_return;
+    if (ctx.mainWindow)
+        ctx.mainWindow->setEnabled(true);
+    ctx.bus->close();
+    close();
+}
+
+FrmConfig *showConfigDialog(Context &ctx)
+{
+    auto *d = new FrmConfig(ctx);
+    centreOnScreen(d);
+    showOver(d, ctx.mainWindow);
+    return d;
+}
+
+} // namespace qv

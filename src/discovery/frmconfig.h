@@ -1,0 +1,64 @@
+#pragma once
+#include "app/context.h"
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qv {
+
+// The baud items of both baud lists, index 0 first. The unicast code is the index, the
+// broadcast code the index + 3.
+QStringList configBaudItems();
+
+// The address dialog: a module's address and baud rate (unicast, to the selected module),
+// its parity, or address and baud rate broadcast to every module listening on 250.
+class FrmConfig : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmConfig(Context &ctx, QWidget *parent = nullptr);
+    ~FrmConfig() override;
+
+    bool broadcastMode() const { return m_broadcast; }
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    QCoro::Task<void> unicastOk();
+    QCoro::Task<void> parityOk();
+    QCoro::Task<void> broadcastOk();
+    void onText1Changed(const QString &t);
+    // The list index of the baud text (the chosen item, or the first item with that text);
+    // -1 after a refusal message.
+    int baudIndex(QComboBox *c);
+    // The typed address as a byte; nullopt after a refusal message.
+    std::optional<int> newAddress(QLineEdit *e);
+    bool openPort();
+    void setBusy(bool busy);
+    void finish(); // enable the main window and close
+
+    Context &m_ctx;
+    QString m_oldAddress;
+    bool m_broadcast = false;
+    bool m_busy = false;
+    QGroupBox *m_unicast = nullptr;
+    QGroupBox *m_parity = nullptr;
+    QGroupBox *m_broad = nullptr;
+    QLineEdit *m_text1 = nullptr;
+    QLineEdit *m_text2 = nullptr;
+    QComboBox *m_speed1 = nullptr;
+    QComboBox *m_speed2 = nullptr;
+    QRadioButton *m_option1[4] = {};
+    QList<QPushButton *> m_sendButtons;
+};
+
+// Opens the address dialog: unicast when a module is selected, broadcast otherwise.
+FrmConfig *showConfigDialog(Context &ctx);
+
+} // namespace qv

@@ -1,0 +1,136 @@
+#include "discovery/scanner.h"
+#include "bus/bus.h"
+#include "bus/frame.h"
+
+namespace qv {
+
+QString addressText(int address)
+{
+    return QStringLiteral("%1(0%2H)").arg(address).arg(QString::number(address, 16).toUpper());
+}
+
+QStringList scanRow(int address, const QString &model, int voltage, int current)
+{
+    return {addressText(address), model, QStringLiteral(" %1V").arg(voltage), QStringLiteral(" %1A").arg(current)};
+}
+
+int identityRegister(const ScanOptions &o)
+{
+    if (o.battery)
+        return 0x0203;
+    return o.extended ? 0x00F0 : 0x0050;
+}
+
+std::optional<ScanHit> decodeIdentity(int address, const QByteArray &reply, bool battery)
+{
+    if (reply.size() != 21)
+        return std::nullopt;
+    ScanHit h;
+    h.address = address;
+    if (battery) {
+        // Any whole reply from the battery block is a battery monitor; its content is not read.
+        h.model = QStringLiteral("517519");
+        h.voltage = 1;
+        h.current = 1;
+    } else {
+        // Reply bytes: address, function, count, then the eight registers. The model code is
+        // the six bytes of registers 5..7, shown up to the first NUL (shorter codes are padded).
+        for (int i = 13; i < 19; ++i) {
+            const auto c = static_cast<std::uint8_t>(reply[i]);
+            if (c == 0)
+                break;
+            h.model += QChar(c);
+        }
+        h.voltage = be16(reply, 9);
+        h.current = be16(reply, 11);
+    }
+    h.row = scanRow(address, h.model, h.voltage, h.current);
+    return h;
+}
+
+QString checkScanRange(const QString &startText, const QString &endText, int *from, int *to)
+{
+    const AddressResult a = parseAddress(startText);
+    if (!a.address)
+        return QStringLiteral("起始地址错误：%1").arg(a.error);
+    const AddressResult b = parseAddress(endText);
+    if (!b.address)
+        return QStringLiteral("结束地址错误：%1").arg(b.error);
+    if (*a.address > *b.address)
+        return QStringLiteral("起始地址%1大于结束地址%2，请重新输入搜索地址范围！").arg(*a.address).arg(*b.address);
+    if (from)
+        *from = *a.address;
+    if (to)
+        *to = *b.address;
+    return {};
+}
+
+Scanner::Scanner(Bus &bus, const ScanOptions &options, QObject *parent)
+    : QObject(parent), m_bus(bus), m_options(options), m_address(options.from)
+{
+    m_timer.setObjectName(QStringLiteral("Timer1"));
+    m_timer.setParent(this); // findable by name; a member, so it leaves the child list first
+    connect(&m_timer, &QTimer::timeout, this, &Scanner::onTick);
+}
+
+Scanner::~Scanner() = default;
+
+void Scanner::start()
+{
+    m_address = m_options.from;
+    m_found = false;
+    m_timer.start(std::max(1, m_bus.scaled(100)));
+}
+
+void Scanner::stop() { m_timer.stop(); }
+
+void Scanner::onTick()
+{
+    if (m_inTick)
+        return; // the previous address is still being polled
+    tick();
+}
+
+QCoro::Task<void> Scanner::tick()
+{
+    m_inTick = true;
+    QPointer<Scanner> self(this);
+    const int address = m_address;
+    emit addressChanged(address);
+    if (!self)
+        co_return;
+    Request r;
+    r.frame = frame::readHolding(static_cast<std::uint8_t>(address), static_cast<std::uint16_t>(identityRegister(m_options)), 8);
+    r.discard = false;       // the previous read emptied the input
+    r.await = 21;            // wait for more than 20 bytes
+    r.limitMs = 300;
+    r.accept = Accept::Exactly;
+    r.yieldBeforeRead = true;
+    const Reply reply = co_await m_bus.exchange(r);
+    if (!self)
+        co_return; // the window closed while the module was being asked
+    m_inTick = false;
+    if (!m_timer.isActive())
+        co_return; // stopped while waiting
+    if (reply.failure == Failure::PortClosed || reply.failure == Failure::PortError) {
+        m_timer.stop();
+        const QString why = m_bus.lastError().isEmpty() ? reply.describe() : m_bus.lastError();
+        emit failed(why);
+        co_return;
+    }
+    if (reply.ok) {
+        if (auto hit = decodeIdentity(address, reply.bytes, m_options.battery)) {
+            m_found = true;
+            emit found(*hit);
+            if (!self || !m_timer.isActive())
+                co_return;
+        }
+    }
+    m_address = address + 1;
+    if (m_address == m_options.to + 1) {
+        m_timer.stop();
+        emit finished(m_found);
+    }
+}
+
+} // namespace qv

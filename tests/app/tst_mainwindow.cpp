@@ -1,0 +1,228 @@
+// The main window: start-up, list, row click, toolbar and menu actions, about/usage, fonts.
+#include "../discovery/guihelpers.h"
+#include "app/session.h"
+#include "app/uiutil.h"
+#include "discovery/frmsearch.h"
+#include <QAction>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+void addRow(MainWindow &w, const QStringList &texts) { new QTreeWidgetItem(w.list(), texts); }
+
+void clickRow(MainWindow &w, int row)
+{
+    QTreeWidget *lv = w.list();
+    const QRect r = lv->visualItemRect(lv->topLevelItem(row));
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QAction *action(MainWindow &w, const QString &name) { return w.findChild<QAction *>(name); }
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startUp()
+    {
+        SimFixture f;
+        MainWindow w(f.ctx);
+        f.ctx.mainWindow = &w;
+        w.startUp();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.objectName(), QStringLiteral("frmComm"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("QV系列采集器通用测试软件(V25.03.14)-Velmora"));
+        QVERIFY(!w.isEnabled());
+        QWidget *search = window("frmSearch");
+        QVERIFY(search);
+        QVERIFY(search->isEnabled()); // not disabled along with the main window
+        QVERIFY(!f.bus.isOpen());     // the main window does not open the port
+        search->close();
+        QVERIFY(w.isEnabled());
+        closeOthers(&w);
+    }
+
+    void layout()
+    {
+        Gui g;
+        QTreeWidget *lv = g.main.list();
+        QCOMPARE(lv->objectName(), QStringLiteral("LV"));
+        QCOMPARE(lv->columnCount(), 7);
+        const QStringList headers{"地址", "模块型号", "电压量程", "电流量程", "版本", "Alarm", "Remark"};
+        const QStringList keys{"Address", "Model", "HighLimit", "LowLimit", "Format", "Alarm", "Remark"};
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(lv->headerItem()->text(i), headers[i]);
+            QCOMPARE(lv->headerItem()->data(i, Qt::UserRole).toString(), keys[i]);
+        }
+        g.main.resize(880, 400);
+        QApplication::processEvents();
+        const int width = lv->viewport()->width();
+        QCOMPARE(lv->columnWidth(0), width * 3 / 22);
+        QCOMPARE(lv->columnWidth(3), width / 7);
+        const QStringList buttons{"Command1", "Command2", "Command3", "Command4", "Command5", "Command6"};
+        const QStringList captions{"搜索", "通讯参数", "配置通讯", "测试", "参数设置"};
+        const QStringList labels{"Label1", "Label2", "Label3", "Label4", "Label6"};
+        for (const QString &b : buttons)
+            QVERIFY2(g.main.findChild<QToolButton *>(b), qPrintable(b));
+        for (int i = 0; i < labels.size(); ++i)
+            QCOMPARE(g.main.findChild<QLabel *>(labels[i])->text(), captions[i]);
+        const QList<QPair<QString, QString>> menus{{"File", "文件(&F)"}, {"Configueation", "配置操作(&C)"}, {"Help", "帮助(&H)"}};
+        for (const auto &[name, text] : menus)
+            QCOMPARE(g.main.findChild<QMenu *>(name)->title(), text);
+        const QList<QPair<QString, QString>> actions{{"Exit", "退出(&x)"},      {"ComPort", "串口通讯设置(&C)"},
+                                                     {"Address", "地址设置(&A)"}, {"Search", "搜索(&S)"},
+                                                     {"Diagnostic", "测试(&D)"},  {"content", "使用说明(C)"},
+                                                     {"About", "联系我们(&A)"}};
+        for (const auto &[name, text] : actions)
+            QCOMPARE(action(g.main, name)->text(), text);
+    }
+
+    void rowClick_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("model");
+        QTest::newRow("first") << 0 << "12" << "566079";
+        QTest::newRow("second, hexadecimal letters") << 1 << "250" << "VLMA";
+        QTest::newRow("third") << 2 << "1" << "QW62R";
+    }
+    void rowClick()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, address);
+        QFETCH(QString, model);
+        Gui g;
+        g.f.session.Voltage = 100;
+        g.f.session.Current = 7;
+        addRow(g.main, {"12(0CH)", "566079", " 250V", " 5A"});
+        addRow(g.main, {"250(0FAH)", "VLMA", " 256V", " 5A"});
+        addRow(g.main, {"1(01H)", "QW62R", " 10V", " 1A"});
+        clickRow(g.main, row);
+        QCOMPARE(g.f.session.SelectedIndex, row + 1);
+        QCOMPARE(g.f.session.modAddress, address);
+        QCOMPARE(g.f.session.CurrentModel, model);
+        // Nothing else changes: the ranges stay those of the module found last.
+        QCOMPARE(g.f.session.Voltage, 100);
+        QCOMPARE(g.f.session.Current, 7);
+    }
+
+    // Without a selection: the test action and the options say so; configuration and the test
+    // menu entry do nothing. The main window stays enabled.
+    void noSelection_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text"); // empty: nothing shown
+        QTest::newRow("test button") << "Command4" << "请确认已搜索到模块并已选中需要测试的模块地址！";
+        QTest::newRow("options button") << "Command5" << "请先选中需要设定的传感器！";
+        QTest::newRow("configuration button") << "Command3" << "";
+        QTest::newRow("test menu entry") << "Diagnostic" << "";
+    }
+    void noSelection()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        Gui g;
+        if (auto *b = g.main.findChild<QToolButton *>(control))
+            b->click();
+        else
+            action(g.main, control)->trigger();
+        if (text.isEmpty()) {
+            QVERIFY(g.f.prompter.shown.isEmpty());
+        } else {
+            QCOMPARE(g.f.prompter.shown.size(), 1);
+            QCOMPARE(g.f.prompter.shown[0].icon, Prompter::Icon::Information);
+            QCOMPARE(g.f.prompter.shown[0].title, QStringLiteral("提示"));
+            QCOMPARE(g.f.prompter.shown[0].text, text);
+        }
+        QVERIFY(g.main.isEnabled());
+        QVERIFY(!window("frmConfig"));
+    }
+
+    // Each action needs a fresh row click: a second press finds no selection.
+    void selectionUsedOnce_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("test") << "Command4" << "请确认已搜索到模块并已选中需要测试的模块地址！";
+        QTest::newRow("options") << "Command5" << "请先选中需要设定的传感器！";
+    }
+    void selectionUsedOnce()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        Gui g;
+        g.f.add(12, "566079");
+        addRow(g.main, {"12(0CH)", "566079", " 250V", " 5A"});
+        clickRow(g.main, 0);
+        g.main.findChild<QToolButton *>(button)->click();
+        QCOMPARE(g.f.session.SelectedIndex, 0);
+        closeOthers(&g.main);
+        g.main.setEnabled(true);
+        g.f.prompter.clear();
+        g.main.findChild<QToolButton *>(button)->click();
+        QCOMPARE(g.f.prompter.lastText(), message);
+    }
+
+    void searchActions()
+    {
+        Gui g;
+        g.f.session.SelectedIndex = 2;
+        action(g.main, "Search")->trigger(); // the menu entry keeps the selection
+        QVERIFY(window("frmSearch"));
+        QCOMPARE(g.f.session.SelectedIndex, 2);
+        window("frmSearch")->close();
+        g.main.findChild<QToolButton *>("Command1")->click(); // the button clears it
+        QVERIFY(window("frmSearch"));
+        QCOMPARE(g.f.session.SelectedIndex, 0);
+        QVERIFY(!g.main.isEnabled());
+        window("frmSearch")->close();
+        QVERIFY(g.main.isEnabled());
+    }
+
+    void aboutAndUsage()
+    {
+        Gui g;
+        action(g.main, "About")->trigger();
+        QWidget *about = window("frmabout");
+        QVERIFY(about);
+        QCOMPARE(about->windowTitle(), QStringLiteral("关于我们!"));
+        QCOMPARE(child<QLabel>(about, "Label1(0)")->text(), QStringLiteral("QV系列采集模块"));
+        QCOMPARE(child<QLabel>(about, "Label1(1)")->text(), QStringLiteral("测试软件V22.9"));
+        QVERIFY(child<QLabel>(about, "Label6")->text().contains(QStringLiteral("Velmora")));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!child<QLabel>(about, QStringLiteral("Label2(%1)").arg(i))->text().isEmpty());
+        action(g.main, "content")->trigger();
+        QWidget *usage = window("Form1");
+        QVERIFY(usage);
+        QCOMPARE(usage->windowTitle(), QStringLiteral("软件使用说明"));
+        QCOMPARE(child<QLabel>(usage, "Label1")->text(),
+                 QStringLiteral("1、第一步先执行搜索，搜索到相应的模块后在主窗口会弹出相应的模块地址号；此时可停止搜索；"));
+        QCOMPARE(child<QLabel>(usage, "Label2")->text(), QStringLiteral("2、选中搜索到的模块单击对应的测试即可测试模块参数"));
+        QVERIFY(g.main.isEnabled()); // neither window disables the main window
+        QVERIFY(g.f.sim.received().isEmpty());
+    }
+
+    // Chinese text is set in an installed Simplified Chinese family.
+    void chineseFont()
+    {
+        const QString family = applyChineseFont();
+        QVERIFY2(!family.isEmpty(), "no Simplified Chinese font installed");
+        QVERIFY(chineseFontCandidates().contains(family));
+        QVERIFY(!family.contains(QStringLiteral(" JP")) && !family.contains(QStringLiteral(" KR")));
+        QLabel l(QStringLiteral("搜索"));
+        QCOMPARE(QFontInfo(l.font()).family(), family);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,66 @@
+#pragma once
+// Small helpers for the window tests: find windows and controls by their names, click them.
+#include "app/mainwindow.h"
+#include "fixture.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace qv::test {
+
+// The visible top-level window of that name, or nullptr.
+inline QWidget *window(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+template <class T = QWidget> T *child(QWidget *w, const QString &name)
+{
+    return w ? w->findChild<T *>(name) : nullptr;
+}
+
+inline void click(QWidget *w, const QString &button)
+{
+    auto *b = child<QAbstractButton>(w, button);
+    QVERIFY2(b, qPrintable(QStringLiteral("no button %1").arg(button)));
+    QVERIFY2(b->isEnabled(), qPrintable(QStringLiteral("button %1 is disabled").arg(button)));
+    b->click();
+}
+
+// Closes and deletes every top-level window but `keep` (also prepared, hidden ones).
+inline void closeOthers(QWidget *keep = nullptr)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != keep && !w->parent() && w->objectName().size() > 0) {
+            w->close();
+            w->deleteLater();
+        }
+    waitUntil([] { return false; }, 20);
+}
+
+inline QStringList rowTexts(QTreeWidget *lv, int row)
+{
+    QStringList t;
+    for (int c = 0; c < 4; ++c)
+        t << lv->topLevelItem(row)->text(c);
+    return t;
+}
+
+// A main window on a simulated bus, shown; every other window goes when the test ends.
+struct Gui {
+    explicit Gui(double scale = 0.01) : f(scale)
+    {
+        f.ctx.mainWindow = &main;
+        main.show();
+    }
+    ~Gui() { closeOthers(&main); }
+    SimFixture f;
+    MainWindow main{f.ctx};
+};
+
+} // namespace qv::test
