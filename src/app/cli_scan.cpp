@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <cstdio>
 
 namespace qv::cli {
@@ -92,13 +91,16 @@ int scan(const QStringList &args)
     QEventLoop loop;
     int code = 0;
     QObject::connect(&scanner, &Scanner::found, &scanner, [](const ScanHit &h) {
-        const QJsonObject obj{{QStringLiteral("address"), h.address},
-                              {QStringLiteral("model"), h.model},
-                              {QStringLiteral("voltage"), h.voltage},
-                              {QStringLiteral("current"), h.current},
-                              {QStringLiteral("row"), QJsonArray::fromStringList(h.row)}};
-        const QByteArray json = QJsonDocument(obj).toJson(QJsonDocument::Compact) + '\n';
-        std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+        // One object per line, keys in the order scripts read them.
+        auto str = [](const QString &s) {
+            const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+            return a.mid(1, a.size() - 2); // the quoted, escaped string
+        };
+        const QByteArray out = "{\"address\":" + QByteArray::number(h.address) + ",\"model\":" + str(h.model)
+                                + ",\"voltage\":" + QByteArray::number(h.voltage) + ",\"current\":"
+                                + QByteArray::number(h.current) + ",\"row\":"
+                                + QJsonDocument(QJsonArray::fromStringList(h.row)).toJson(QJsonDocument::Compact) + "}\n";
+        std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
         std::fflush(stdout);
     });
     QObject::connect(&scanner, &Scanner::finished, &loop, [&](bool foundAny) {

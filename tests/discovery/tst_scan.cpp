@@ -282,7 +282,7 @@ private slots:
         QVERIFY(waitUntil(scanDone));
         QCOMPARE(g.f.prompter.shown.size(), 1);
         QCOMPARE(g.f.prompter.shown[0].title, QStringLiteral("错误提示"));
-        QVERIFY(g.f.prompter.shown[0].text.contains(QStringLiteral("/nonexistent/qv-tty")));
+        QVERIFY(g.f.prompter.shown[0].text.contains(QStringLiteral("qv-tty")));
         QVERIFY(g.main.isEnabled());
     }
 

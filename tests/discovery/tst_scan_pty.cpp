@@ -1,0 +1,216 @@
+// The scan end to end: the headless scan on the built-in simulated bus, over a real
+// pseudo-terminal against qvsim, and the scan window against an independent Modbus RTU server
+// (pymodbus) behind a socat pair.
+#include "app/port.h"
+#include "discovery/frmsearch.h"
+#include "guihelpers.h"
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QList<QJsonObject> lines;
+    QString err;
+};
+
+Run runScan(const QStringList &args)
+{
+    QProcess p;
+    p.start(qvbenchPath(), QStringList{"scan"} + args);
+    Run r;
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("timed out");
+        return r;
+    }
+    r.code = p.exitCode();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    for (const QByteArray &l : p.readAllStandardOutput().split('\n'))
+        if (!l.trimmed().isEmpty())
+            r.lines.append(QJsonDocument::fromJson(l).object());
+    return r;
+}
+
+QStringList row(const QJsonObject &o)
+{
+    QStringList r;
+    for (const QJsonValue &v : o.value("row").toArray())
+        r << v.toString();
+    return r;
+}
+
+// Reads the first line a helper prints (its device, or "ready").
+QString firstLine(QProcess &p)
+{
+    QByteArray got;
+    while (!got.contains('\n') && p.waitForReadyRead(10000))
+        got += p.readAllStandardOutput();
+    return QString::fromUtf8(got.left(got.indexOf('\n'))).trimmed();
+}
+
+struct Stopper {
+    QProcess &p;
+    ~Stopper()
+    {
+        p.terminate();
+        if (!p.waitForFinished(3000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+};
+
+const char *const kServer = R"PY(
+import asyncio, sys
+from pymodbus.server import StartAsyncSerialServer
+from pymodbus.transaction import ModbusRtuFramer
+from pymodbus.datastore import ModbusSequentialDataBlock, ModbusSlaveContext, ModbusServerContext
+
+regs = [0] * 1024
+# Identity block at 0x0050: address, baud code, parity code, 250 V, 5 A, model "566079".
+regs[0x50:0x58] = [12, 1, 0, 250, 5, 0x3536, 0x3630, 0x3739]
+slave = ModbusSlaveContext(hr=ModbusSequentialDataBlock(0, regs), zero_mode=True)
+
+async def main():
+    server = await StartAsyncSerialServer(context=ModbusServerContext(slaves={12: slave}, single=False),
+                                          framer=ModbusRtuFramer, port=sys.argv[1], baudrate=9600, bytesize=8,
+                                          parity="N", stopbits=1, ignore_missing_slaves=True, defer_start=True)
+    await server.start()
+    print("ready", flush=True)
+    await server.serve_forever()
+
+asyncio.run(main())
+)PY";
+
+} // namespace
+
+class TestScanEndToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY2(QFileInfo(qvbenchPath()).isExecutable(), "QVBENCH not set"); }
+
+    // The demonstration bus answers at 1, 2 and 3; one line per module, keys and list texts.
+    void headlessOnSimulatedBus()
+    {
+        const Run r = runScan({"--port", "sim", "--from", "0", "--to", "3", "--time-scale", "0.01"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.lines.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject &o = r.lines[i];
+            QCOMPARE(o.keys(), (QStringList{"address", "current", "model", "row", "voltage"}));
+            QCOMPARE(o.value("address").toInt(), i + 1);
+            QCOMPARE(row(o), (QStringList{QStringLiteral("%1(0%1H)").arg(i + 1), o.value("model").toString(),
+                                          QStringLiteral(" %1V").arg(o.value("voltage").toInt()),
+                                          QStringLiteral(" %1A").arg(o.value("current").toInt())}));
+        }
+        QCOMPARE(r.lines[0].value("model").toString(), QStringLiteral("566079"));
+    }
+
+    void headlessRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no port") << QStringList{"--from", "1", "--to", "2"} << 2 << "--port";
+        QTest::newRow("start above end") << QStringList{"--port", "sim", "--from", "9", "--to", "2"} << 2 << "大于";
+        QTest::newRow("end above 255") << QStringList{"--port", "sim", "--to", "300"} << 2 << "0～255";
+        QTest::newRow("port missing") << QStringList{"--port", "/dev/qv-no-such-port", "--to", "1"} << 2 << "qv-no-such-port";
+        QTest::newRow("nothing found")
+            << QStringList{"--port", "sim", "--from", "200", "--to", "201", "--time-scale", "0.01"} << 1 << "没有找到模块";
+    }
+    void headlessRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const Run r = runScan(args);
+        QCOMPARE(r.code, code);
+        QVERIFY(r.lines.isEmpty());
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    // qvsim on a pseudo-terminal: a standard-block module and an extended-block one.
+    void headlessOverPtyWithQvsim_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("standard") << QStringList{} << QStringList{"12(0CH)", "566079", " 250V", " 5A"};
+        QTest::newRow("extended") << QStringList{"--extended"} << QStringList{"13(0DH)", "571799", " 100V", " 10A"};
+    }
+    void headlessOverPtyWithQvsim()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, expected);
+        QVERIFY2(QFileInfo(qvsimPath()).isExecutable(), "QVSIM not set");
+        QProcess sim;
+        sim.start(qvsimPath(), {"--pty", "--module", "12:566079", "--module", "13:571799:ext"});
+        Stopper stop{sim};
+        const QString device = firstLine(sim);
+        QVERIFY2(device.startsWith('/'), qPrintable(device));
+        const Run r = runScan(QStringList{"--port", device, "--from", "11", "--to", "14"} + options);
+        QCOMPARE(r.code, 0);
+        // Both modules answer any eight-register read; the one whose identity block was read
+        // shows its model. Ranges are as the simulator's models hold them.
+        QCOMPARE(r.lines.size(), 2);
+        QCOMPARE(r.lines[0].value("address").toInt(), 12);
+        QCOMPARE(r.lines[1].value("address").toInt(), 13);
+        const QJsonObject &o = r.lines[expected[0].startsWith("12") ? 0 : 1];
+        QCOMPARE(row(o).mid(0, 2), expected.mid(0, 2));
+        QCOMPARE(row(o)[2], QStringLiteral(" %1V").arg(o.value("voltage").toInt()));
+        QCOMPARE(row(o)[3], QStringLiteral(" %1A").arg(o.value("current").toInt()));
+    }
+
+    // An independent Modbus RTU server answers at 12 on the far end of a socat pair; the scan
+    // window lists it from a real QSerialPort.
+    void windowOverPtyWithPymodbus()
+    {
+        const QString socat = QStandardPaths::findExecutable("socat");
+        QVERIFY2(!socat.isEmpty(), "socat not installed");
+        QVERIFY2(QFileInfo::exists("/usr/bin/python3"), "python3 not installed");
+        QTemporaryDir dir;
+        QProcess pair;
+        pair.start(socat, {QStringLiteral("pty,raw,echo=0,link=%1/a").arg(dir.path()),
+                           QStringLiteral("pty,raw,echo=0,link=%1/b").arg(dir.path())});
+        Stopper stopPair{pair};
+        QVERIFY(waitUntil([&] { return QFileInfo::exists(dir.path() + "/a") && QFileInfo::exists(dir.path() + "/b"); }));
+
+        QFile script(dir.path() + "/server.py");
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(kServer);
+        script.close();
+        QProcess server;
+        server.setProcessChannelMode(QProcess::SeparateChannels);
+        server.start("/usr/bin/python3", {script.fileName(), dir.path() + "/a"});
+        Stopper stopServer{server};
+        QCOMPARE(firstLine(server), QStringLiteral("ready"));
+
+        Gui g(1.0);
+        QVERIFY(g.f.port.select(dir.path() + "/b"));
+        QWidget *search = showSearchDialog(g.f.ctx);
+        child<QLineEdit>(search, "Text2")->setText("11");
+        child<QLineEdit>(search, "Text1")->setText("13");
+        click(search, "OK");
+        QVERIFY(waitUntil([] { return !window("frmSearching"); }, 10000));
+        QVERIFY(g.f.prompter.shown.isEmpty());
+        QCOMPARE(g.main.list()->topLevelItemCount(), 1);
+        QCOMPARE(rowTexts(g.main.list(), 0), (QStringList{"12(0CH)", "566079", " 250V", " 5A"}));
+        QCOMPARE(g.f.session.Voltage, 250);
+        QCOMPARE(g.f.session.Current, 5);
+    }
+};
+
+QTEST_MAIN(TestScanEndToEnd)
+#include "tst_scan_pty.moc"
