@@ -2,10 +2,10 @@
 #include "bus/crc.h"
 #include "bus/frame.h"
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QTimer>
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
-#include <chrono>
+#include <utility>
 
 namespace qv {
 
@@ -36,11 +36,96 @@ QCoro::Task<void> pause(int ms)
 {
     QTimer t;
     t.setSingleShot(true);
+    t.setTimerType(Qt::PreciseTimer);
     t.start(std::max(0, ms));
     co_await t;
 }
 
-Bus::Bus(QObject *parent) : QObject(parent) {}
+namespace {
+
+std::uint8_t u8(const QByteArray &b, qsizetype i) { return static_cast<std::uint8_t>(b[i]); }
+
+std::uint8_t functionOf(const QByteArray &frame) { return frame.size() > 1 ? u8(frame, 1) : 0; }
+
+bool isStandardRequest(const QByteArray &frame) { return frame.size() >= 4 && frame::isStandard(functionOf(frame)); }
+
+// True when the bytes start with a whole Modbus exception frame answering this request
+// (address, function | 0x80, code, valid CRC).
+bool isException(const QByteArray &request, const QByteArray &got)
+{
+    return got.size() >= 5 && got[0] == request[0] && u8(got, 1) == (functionOf(request) | 0x80)
+        && crcValid(QByteArrayView(got).first(5));
+}
+
+} // namespace
+
+int awaitedCount(const Request &request)
+{
+    int awaited = std::max(0, request.await);
+    if (request.accept == Accept::AtLeast && isStandardRequest(request.frame))
+        awaited = std::max(awaited, frame::replyLength(request.frame));
+    return awaited;
+}
+
+Reply judge(const Request &request, QByteArray bytes)
+{
+    Reply reply;
+    reply.bytes = std::move(bytes);
+    const QByteArray &got = reply.bytes;
+    auto fail = [&](Failure f) {
+        reply.ok = false;
+        reply.failure = f;
+        return reply;
+    };
+    if (got.isEmpty())
+        return fail(Failure::NoReply);
+
+    const bool standard = isStandardRequest(request.frame);
+    if (standard && isException(request.frame, got)) {
+        reply.exceptionCode = u8(got, 2);
+        return fail(Failure::Exception);
+    }
+
+    // The caller's length rule.
+    const int need = std::max(0, request.await);
+    switch (request.accept) {
+    case Accept::Exactly:
+        if (got.size() < need)
+            return fail(Failure::Short);
+        if (got.size() > need)
+            return fail(Failure::Long);
+        break;
+    case Accept::AtLeast:
+        if (got.size() < awaitedCount(request))
+            return fail(Failure::Short);
+        break;
+    case Accept::NotEmpty:
+        break;
+    }
+
+    // A standard reply must be a whole, sound frame answering this request.
+    if (standard) {
+        const int natural = frame::replyLength(request.frame);
+        if (natural > 0 && got.size() < natural)
+            return fail(Failure::Short);
+        const qsizetype len = natural > 0 ? natural : got.size();
+        const QByteArrayView whole = QByteArrayView(got).first(len);
+        if (got[0] != request.frame[0] || got[1] != request.frame[1] || !crcValid(whole))
+            return fail(Failure::Corrupt);
+        if (functionOf(request.frame) == ReadHolding && u8(got, 2) != len - 5)
+            return fail(Failure::Corrupt); // a byte count that lies about the data
+    }
+    reply.ok = true;
+    reply.failure = Failure::None;
+    return reply;
+}
+
+Bus::Bus(QObject *parent) : QObject(parent), m_deadline(new QTimer(this))
+{
+    m_deadline->setSingleShot(true);
+    m_deadline->setTimerType(Qt::PreciseTimer);
+    connect(m_deadline, &QTimer::timeout, this, &Bus::resumeSleeper);
+}
 
 Bus::~Bus()
 {
@@ -54,13 +139,14 @@ void Bus::setLink(std::unique_ptr<Link> link)
         m_link->disconnect(this);
         m_link->close();
         ++m_linkGeneration;
-        // The old link goes on the next turn of the loop; a waiting exchange wakes up first.
+        // The old link goes on a later turn of the loop; a waiting exchange wakes up first and
+        // sees by the generation that its link is gone.
         m_link.release()->deleteLater();
-        emit wake();
+        news();
     }
     m_link = std::move(link);
     if (m_link) {
-        connect(m_link.get(), &Link::readyRead, this, &Bus::wake);
+        connect(m_link.get(), &Link::readyRead, this, &Bus::news);
         connect(m_link.get(), &Link::failed, this, &Bus::onLinkFailed);
     }
     emit openChanged(isOpen());
@@ -87,7 +173,7 @@ void Bus::close()
 {
     if (m_link && m_link->isOpen()) {
         m_link->close();
-        emit wake();
+        news();
         emit openChanged(false);
     }
 }
@@ -98,79 +184,112 @@ int Bus::scaled(int ms) const { return static_cast<int>(ms * m_scale + 0.5); }
 
 void Bus::onLinkFailed(const QString &message)
 {
+    ++m_failures;
     m_lastError = message;
-    emit wake();
+    news();
     emit openChanged(false);
     emit portError(message);
 }
 
-namespace {
-
-// True once a standard reply is complete as an exception frame (5 bytes, valid CRC).
-bool isException(const QByteArray &req, const QByteArray &got)
+bool Bus::Turn::await_ready() noexcept
 {
-    return got.size() >= 5 && got[0] == req[0] && static_cast<std::uint8_t>(got[1]) == (static_cast<std::uint8_t>(req[1]) | 0x80)
-        && crcValid(QByteArrayView(got).first(5));
+    if (bus->m_busy)
+        return false;
+    bus->m_busy = true;
+    return true;
 }
 
-} // namespace
+void Bus::news()
+{
+    emit wake();
+    // Bring the sleeper's deadline forward to "now": it wakes on the next turn of the loop,
+    // outside the link's signal, at the cost of one timer (no posted event, no wake-up write).
+    if (m_sleeper)
+        m_deadline->start(0);
+}
+
+void Bus::resumeSleeper()
+{
+    m_deadline->stop();
+    if (const std::coroutine_handle<> h = std::exchange(m_sleeper, {}))
+        h.resume();
+}
+
+void Bus::Sleep::await_suspend(std::coroutine_handle<> sleeper)
+{
+    bus->m_sleeper = sleeper;
+    bus->m_deadline->start(ms);
+}
+
+void Bus::handOver()
+{
+    if (m_queue.empty()) {
+        m_busy = false;
+        emit released();
+        return;
+    }
+    // The lock passes straight to the next exchange in line (busy() stays true); it resumes
+    // on the next turn of the loop, not inside the ending exchange.
+    const std::coroutine_handle<> next = m_queue.front();
+    m_queue.pop_front();
+    QMetaObject::invokeMethod(this, [next] { next.resume(); }, Qt::QueuedConnection);
+}
 
 QCoro::Task<Reply> Bus::exchange(Request request)
 {
-    // One exchange at a time: wait for the one in progress to finish.
-    while (m_busy)
-        co_await qCoro(this, &Bus::released);
-    m_busy = true;
+    Reply reply;
+    reply.failure = Failure::PortClosed;
+    if (!isOpen())
+        co_return reply; // a closed port fails at once, without queueing
+
+    co_await Turn{this};
     struct Release {
         Bus *bus;
-        ~Release()
-        {
-            bus->m_busy = false;
-            emit bus->released();
-        }
+        ~Release() { bus->handOver(); }
     } release{this};
 
     ++m_exchanges;
-    Reply reply;
-    if (!isOpen()) {
-        reply.failure = Failure::PortClosed;
-        co_return reply;
-    }
-    Link *link = m_link.get();
+    if (!isOpen())
+        co_return reply; // closed while this exchange waited its turn
+
+    Link *const link = m_link.get();
     const quint64 generation = m_linkGeneration;
+    const quint64 failures = m_failures;
     auto linkAlive = [&] { return generation == m_linkGeneration && link->isOpen(); };
+    auto lost = [&] {
+        Reply r;
+        r.failure = m_failures != failures ? Failure::PortError : Failure::PortClosed;
+        return r;
+    };
 
     if (request.discard)
         link->discard();
 
-    if (request.broadcast) {
-        link->write(request.frame);
-        co_await pause(scaled(100));
-        reply.ok = linkAlive();
-        reply.failure = reply.ok ? Failure::None : Failure::PortError;
-        co_return reply;
-    }
-
-    const std::uint8_t function = request.frame.size() > 1 ? static_cast<std::uint8_t>(request.frame[1]) : 0;
-    const bool standard = frame::isStandard(function);
-    // A standard reply is only judged whole: wait for its natural length when the caller
-    // accepts "at least" fewer bytes (a write echo awaited as 6 bytes is 8 on the wire).
-    int awaited = std::max(0, request.await);
-    const int natural = standard ? frame::replyLength(request.frame) : 0;
-    if (standard && request.accept == Accept::AtLeast && natural > awaited)
-        awaited = natural;
-
     QElapsedTimer clock; // monotonic: a wait across midnight still ends on time
     clock.start();
     link->write(request.frame);
+
+    if (request.broadcast) {
+        // Nobody answers a broadcast: pause so every module can act on it, read nothing. The
+        // pause does not block the loop, but the bus stays ours until it is over.
+        co_await pause(scaled(100));
+        if (!linkAlive())
+            co_return lost();
+        reply.ok = true;
+        reply.failure = Failure::None;
+        co_return reply;
+    }
+
     if (request.deadlineAfterWrite)
         clock.restart();
     const qint64 limit = scaled(request.limitMs);
+    const int awaited = awaitedCount(request);
+    const bool standard = isStandardRequest(request.frame);
 
     QByteArray got;
     for (;;) {
         if (!linkAlive())
-            break;
+            co_return lost();
         got += link->readAll();
         if (awaited > 0 && got.size() >= awaited)
             break;
@@ -181,53 +300,15 @@ QCoro::Task<Reply> Bus::exchange(Request request)
         const qint64 remaining = limit - clock.elapsed();
         if (remaining <= 0)
             break;
-        co_await qCoro(this, &Bus::wake, std::chrono::milliseconds(remaining));
+        co_await Sleep{this, static_cast<int>(remaining)};
     }
-    if (linkAlive()) {
-        if (request.yieldBeforeRead)
-            co_await yieldOnce();
-        if (linkAlive())
-            got += link->readAll();
+    if (request.yieldBeforeRead) {
+        co_await yieldOnce();
+        if (!linkAlive())
+            co_return lost();
     }
-    reply.bytes = got;
-    if (!linkAlive()) {
-        reply.failure = Failure::PortError;
-        co_return reply;
-    }
-
-    // Judge by length first, then (standard functions) by frame.
-    const int need = std::max(0, request.await);
-    if (standard && isException(request.frame, got)) {
-        reply.failure = Failure::Exception;
-        reply.exceptionCode = static_cast<std::uint8_t>(got[2]);
-        co_return reply;
-    }
-    if (got.isEmpty()) {
-        reply.failure = Failure::NoReply;
-        co_return reply;
-    }
-    switch (request.accept) {
-    case Accept::Exactly:
-        if (got.size() < need) { reply.failure = Failure::Short; co_return reply; }
-        if (got.size() > need) { reply.failure = Failure::Long; co_return reply; }
-        break;
-    case Accept::AtLeast:
-        if (got.size() < awaited) { reply.failure = Failure::Short; co_return reply; }
-        break;
-    case Accept::NotEmpty:
-        break;
-    }
-    if (standard) {
-        const int len = natural > 0 ? natural : static_cast<int>(got.size());
-        if (got.size() < len || got[0] != request.frame[0] || got[1] != request.frame[1]
-            || !crcValid(QByteArrayView(got).first(len))) {
-            reply.failure = Failure::Corrupt;
-            co_return reply;
-        }
-    }
-    reply.ok = true;
-    reply.failure = Failure::None;
-    co_return reply;
+    got += link->readAll();
+    co_return judge(request, std::move(got));
 }
 
 } // namespace qv

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <coroutine>
+#include <deque>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -48,6 +51,13 @@ struct Reply {
     QString describe() const; // short Chinese description of the failure
 };
 
+// Judges the bytes read for a request: the caller's length rule first, then, for the standard
+// functions, the frame itself (CRC, address, function, byte count). Pure: no port involved.
+Reply judge(const Request &request, QByteArray bytes);
+// The byte count the bus waits for: the awaited count, widened to a standard reply's natural
+// length under an "at least" rule (only a whole standard reply can be checked).
+int awaitedCount(const Request &request);
+
 // The one bus of the application: owns the link and runs one exchange at a time. A second
 // exchange waits until the first is done; waiting never blocks the event loop.
 class Bus : public QObject {
@@ -70,6 +80,7 @@ public:
     double timeScale() const { return m_scale; }
     int scaled(int ms) const;
 
+    // True while an exchange runs (or another waits its turn): a poll tick skips its turn then.
     bool busy() const { return m_busy; }
 
     QCoro::Task<Reply> exchange(Request request);
@@ -80,17 +91,44 @@ public:
 signals:
     void portError(const QString &message); // the link failed and was closed
     void openChanged(bool open);
-    void wake(); // internal: something happened on the link
-    void released(); // internal: an exchange finished
+    void wake();     // something happened on the link (bytes, failure, close)
+    void released(); // the bus became free
 
 private:
+    // The bus lock: taken at once when free, otherwise the exchange queues and is handed the
+    // lock, in order, when the one before it ends.
+    struct Turn {
+        Bus *bus;
+        bool await_ready() noexcept;
+        void await_suspend(std::coroutine_handle<> waiter) { bus->m_queue.push_back(waiter); }
+        void await_resume() noexcept {}
+    };
+    void handOver();
     void onLinkFailed(const QString &message);
+
+    // The running exchange sleeps until the link has news (bytes, failure, close) or its
+    // deadline passes. News resumes it on the next turn of the loop, never inside a signal of
+    // the link; a stale wake-up is harmless (the exchange looks again and sleeps on).
+    struct Sleep {
+        Bus *bus;
+        int ms;
+        bool await_ready() const noexcept { return ms <= 0; }
+        void await_suspend(std::coroutine_handle<> sleeper);
+        void await_resume() noexcept {}
+    };
+    void news();
+    void resumeSleeper();
+
     std::unique_ptr<Link> m_link;
     QString m_lastError;
     double m_scale = 1.0;
     bool m_busy = false;
+    std::deque<std::coroutine_handle<>> m_queue;
+    std::coroutine_handle<> m_sleeper;
+    QTimer *m_deadline = nullptr;
     quint64 m_exchanges = 0;
     quint64 m_linkGeneration = 0;
+    quint64 m_failures = 0;
 };
 
 // Awaits a zero-length turn of the event loop.

@@ -2,6 +2,10 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QHash>
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
 
 namespace qv {
 
@@ -80,17 +84,40 @@ bool SerialLink::apply(const LineSettings &s)
     return true;
 }
 
+namespace {
+
+// The operator's reading of why a port would not open.
+QString openFailure(const QSerialPort &port)
+{
+    const QString name = port.portName();
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("串口 %1 不存在，请检查串口号或设备路径").arg(name);
+    case QSerialPort::PermissionError:
+        return QStringLiteral("串口 %1 已被其他程序占用或没有访问权限").arg(name);
+    default:
+        return QStringLiteral("无法打开串口 %1：%2").arg(name, port.errorString());
+    }
+}
+
+} // namespace
+
 bool SerialLink::open()
 {
     if (m_port.isOpen())
         return true;
     m_error.clear();
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_error = QStringLiteral("无法打开串口 %1：%2").arg(m_port.portName(), m_port.errorString());
+        m_error = openFailure(m_port);
         m_port.clearError();
         return false;
     }
-    apply(m_settings);
+    if (!apply(m_settings)) {
+        const QString why = m_error;
+        m_port.close();
+        m_error = QStringLiteral("串口 %1 不接受设置 %2：%3").arg(m_port.portName(), m_settings.text(), why);
+        return false;
+    }
     m_port.clear();
     return true;
 }
@@ -105,19 +132,41 @@ bool SerialLink::isOpen() const { return m_port.isOpen(); }
 
 void SerialLink::write(const QByteArray &bytes)
 {
-    if (m_port.isOpen())
-        m_port.write(bytes);
+    if (!m_port.isOpen())
+        return;
+    qsizetype done = 0;
+#ifdef Q_OS_UNIX
+    // A request is a few bytes: hand them to the driver at once when nothing is queued before
+    // them, instead of waiting a turn of the loop for QSerialPort's write notifier.
+    if (m_port.bytesToWrite() == 0) {
+        ssize_t n;
+        do
+            n = ::write(m_port.handle(), bytes.constData(), static_cast<size_t>(bytes.size()));
+        while (n < 0 && errno == EINTR);
+        if (n > 0)
+            done = n;
+    }
+#endif
+    if (done < bytes.size())
+        m_port.write(bytes.constData() + done, bytes.size() - done);
 }
 
 qint64 SerialLink::bytesAvailable() const { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
 
-QByteArray SerialLink::readAll() { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
+QByteArray SerialLink::readAll()
+{
+    if (!m_port.isOpen())
+        return {};
+    const qint64 n = m_port.bytesAvailable();
+    return n > 0 ? m_port.read(n) : QByteArray();
+}
 
 void SerialLink::discard()
 {
     if (!m_port.isOpen())
         return;
-    m_port.readAll(); // what Qt already buffered
+    if (const qint64 n = m_port.bytesAvailable(); n > 0)
+        m_port.skip(n); // what Qt already buffered
     m_port.clear(QSerialPort::Input);
 }
 

@@ -1,7 +1,172 @@
+// qvsim: serves simulated measurement modules on a pseudo-terminal or an existing terminal
+// device, for end-to-end runs of the tool and for independent Modbus clients.
+#include "sim/ptyserver.h"
+#include "sim/simbus.h"
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QStringList>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const char usage[] =
+    "usage: qvsim (--pty | --device PATH) --module ADDRESS:MODEL[:ext|:battery] [--module ...]\n"
+    "             [--link PATH] [--latency MS] [--fault NAME[:COUNT[:MS]]] [--verbose]\n"
+    "\n"
+    "Serves simulated modules speaking Modbus RTU. The first line printed is the device a\n"
+    "client opens; it appears once the simulator is ready. SIGINT or SIGTERM ends it.\n"
+    "\n"
+    "  --pty                 create a pseudo-terminal and serve its master end\n"
+    "  --device PATH         serve an existing terminal device (e.g. one end of a socat pair)\n"
+    "  --module SPEC         a module: bus address 0..255, model code of up to six characters,\n"
+    "                        identity block :ext (0x00F0) or :battery (0x0203)\n"
+    "  --link PATH           with --pty: also make PATH a symbolic link to the device\n"
+    "  --latency MS          delay before every reply (default 0)\n"
+    "  --fault NAME[:COUNT[:MS]]  inject a fault into the next COUNT replies (default: all);\n"
+    "                        MS is the delay of delay/split/trailing/die.\n"
+    "                        NAME: silence short long badcrc split delay garbage exception\n"
+    "                        die trailing\n"
+    "  --verbose             log every frame on stderr\n"
+    "  --help                this text\n";
+
+int sigPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(sigPipe[1], &c, 1);
+}
+
+int bad(const QString &why)
+{
+    std::fprintf(stderr, "qvsim: %s\n%s", qPrintable(why), usage);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    using namespace qv::sim;
+
+    SimBus bus;
+    bool pty = false, verbose = false;
+    QString device, link;
+    int modules = 0;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        auto value = [&](QString *out) {
+            if (i + 1 >= args.size())
+                return false;
+            *out = args[++i];
+            return true;
+        };
+        QString v;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (a == QLatin1String("--pty")) {
+            pty = true;
+        } else if (a == QLatin1String("--verbose") || a == QLatin1String("-v")) {
+            verbose = true;
+        } else if (a == QLatin1String("--device")) {
+            if (!value(&device) || device.isEmpty())
+                return bad(QStringLiteral("--device needs a path"));
+        } else if (a == QLatin1String("--link")) {
+            if (!value(&link) || link.isEmpty())
+                return bad(QStringLiteral("--link needs a path"));
+        } else if (a == QLatin1String("--module")) {
+            if (!value(&v))
+                return bad(QStringLiteral("--module needs ADDRESS:MODEL"));
+            QString error;
+            auto m = moduleFromSpec(v, &error);
+            if (!m)
+                return bad(error);
+            bus.add(std::move(m));
+            ++modules;
+        } else if (a == QLatin1String("--latency")) {
+            bool ok = false;
+            const int ms = value(&v) ? v.toInt(&ok) : -1;
+            if (!ok || ms < 0 || ms > 60000)
+                return bad(QStringLiteral("--latency needs milliseconds 0..60000"));
+            bus.setLatency(ms);
+        } else if (a == QLatin1String("--fault")) {
+            if (!value(&v))
+                return bad(QStringLiteral("--fault needs NAME[:COUNT[:MS]]"));
+            const QStringList p = v.split(QLatin1Char(':'));
+            const auto fault = faultFromName(p[0]);
+            bool okCount = true, okMs = true;
+            const int count = p.size() > 1 ? p[1].toInt(&okCount) : -1;
+            const int ms = p.size() > 2 ? p[2].toInt(&okMs) : 300;
+            if (!fault || p.size() > 3 || !okCount || !okMs || count < -1 || ms < 0)
+                return bad(QStringLiteral("bad fault '%1'").arg(v));
+            bus.setFault(*fault, count, ms);
+        } else {
+            return bad(QStringLiteral("unknown argument '%1'").arg(a));
+        }
+    }
+    if (pty == !device.isEmpty())
+        return bad(QStringLiteral("give exactly one of --pty and --device PATH"));
+    if (modules == 0)
+        return bad(QStringLiteral("give at least one --module"));
+    if (!link.isEmpty() && !pty)
+        return bad(QStringLiteral("--link goes with --pty"));
+
+    // Signals end the loop through a socket pair, never inside the handler.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sigPipe) != 0) {
+        std::perror("qvsim: socketpair");
+        return 1;
+    }
+    QSocketNotifier sigNotifier(sigPipe[0], QSocketNotifier::Read);
+    QObject::connect(&sigNotifier, &QSocketNotifier::activated, &app, [] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(sigPipe[0], &c, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    bus.setIdleGap(50); // a request interrupted for 50 ms is abandoned
+    PtyServer server(&bus);
+    server.setVerbose(verbose);
+    QString error;
+    if (pty ? !server.openPty(&error) : !server.openDevice(device, &error)) {
+        std::fprintf(stderr, "qvsim: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!link.isEmpty()) {
+        QFile::remove(link);
+        if (!QFile::link(server.path(), link)) {
+            std::fprintf(stderr, "qvsim: cannot link %s to %s\n", qPrintable(link), qPrintable(server.path()));
+            return 1;
+        }
+    }
+    int exitCode = 0;
+    QObject::connect(&server, &PtyServer::closed, &app, [&](const QString &why) {
+        std::fprintf(stderr, "qvsim: %s\n", qPrintable(why));
+        // A die fault is what was asked for; a vanished device is an error.
+        exitCode = why.contains(QLatin1String("fault")) ? 0 : 1;
+        QCoreApplication::quit();
+    });
+
+    std::printf("%s\n", qPrintable(server.path()));
+    std::fflush(stdout);
+    app.exec();
+    server.close();
+    if (!link.isEmpty() && QFileInfo(link).isSymLink() && QFileInfo(link).symLinkTarget() == server.path())
+        QFile::remove(link);
+    return exitCode;
 }

@@ -48,7 +48,46 @@ void SimBus::setFault(Fault fault, int count, int delayMs)
     m_faultDelay = delayMs;
 }
 
+std::optional<Fault> faultFromName(const QString &name)
+{
+    static const struct {
+        const char *name;
+        Fault fault;
+    } names[] = {
+        {"none", Fault::None},       {"silence", Fault::Silence}, {"short", Fault::Short},
+        {"long", Fault::Long},       {"badcrc", Fault::BadCrc},   {"split", Fault::Split},
+        {"delay", Fault::Delay},     {"garbage", Fault::Garbage}, {"exception", Fault::Exception},
+        {"die", Fault::Die},         {"trailing", Fault::Trailing},
+    };
+    for (const auto &n : names)
+        if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
+            return n.fault;
+    return std::nullopt;
+}
+
+QString faultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::None: return QStringLiteral("none");
+    case Fault::Silence: return QStringLiteral("silence");
+    case Fault::Short: return QStringLiteral("short");
+    case Fault::Long: return QStringLiteral("long");
+    case Fault::BadCrc: return QStringLiteral("badcrc");
+    case Fault::Split: return QStringLiteral("split");
+    case Fault::Delay: return QStringLiteral("delay");
+    case Fault::Garbage: return QStringLiteral("garbage");
+    case Fault::Exception: return QStringLiteral("exception");
+    case Fault::Die: return QStringLiteral("die");
+    case Fault::Trailing: return QStringLiteral("trailing");
+    }
+    return {};
+}
+
 namespace {
+
+// Modbus exception codes a module answers with.
+enum : std::uint8_t { IllegalFunction = 1, IllegalAddress = 2, IllegalValue = 3, DeviceFailure = 4 };
+
 QByteArray exceptionReply(std::uint8_t address, std::uint8_t function, std::uint8_t code)
 {
     QByteArray r;
@@ -57,6 +96,7 @@ QByteArray exceptionReply(std::uint8_t address, std::uint8_t function, std::uint
     r.append(static_cast<char>(code));
     return withCrc(r);
 }
+
 } // namespace
 
 QByteArray SimBus::answer(const QByteArray &frame, bool *broadcast)
@@ -68,10 +108,12 @@ QByteArray SimBus::answer(const QByteArray &frame, bool *broadcast)
     const auto function = static_cast<std::uint8_t>(frame[1]);
     const QByteArray body = frame.left(frame.size() - 2);
 
-    // Address 250 reaches every module; nobody answers it.
+    // Address 250 reaches every module; nobody answers it, and nobody reads on it.
     QList<Module *> targets;
     if (address == BroadcastAddress) {
         *broadcast = true;
+        if (function == ReadHolding)
+            return {};
         targets = modules();
     } else if (Module *m = module(address)) {
         targets.append(m);
@@ -86,8 +128,12 @@ QByteArray SimBus::answer(const QByteArray &frame, bool *broadcast)
             if (body.size() != 6)
                 return {};
             const int start = be16(body, 2), count = be16(body, 4);
+            if (count < 1 || count > 125) {
+                reply = exceptionReply(address, function, IllegalValue);
+                break;
+            }
             if (!m->readable(start, count)) {
-                reply = exceptionReply(address, function, 2);
+                reply = exceptionReply(address, function, IllegalAddress);
                 break;
             }
             m->refresh(nowMs());
@@ -106,7 +152,7 @@ QByteArray SimBus::answer(const QByteArray &frame, bool *broadcast)
                 return {};
             const int r = be16(body, 2);
             if (!m->writable(r, 1)) {
-                reply = exceptionReply(address, function, 2);
+                reply = exceptionReply(address, function, IllegalAddress);
                 break;
             }
             m->setReg(r, be16(body, 4));
@@ -118,12 +164,12 @@ QByteArray SimBus::answer(const QByteArray &frame, bool *broadcast)
             if (body.size() < 7)
                 return {};
             const int start = be16(body, 2), count = be16(body, 4), bytes = static_cast<std::uint8_t>(body[6]);
-            if (bytes != 2 * count || body.size() != 7 + bytes) {
-                reply = exceptionReply(address, function, 3);
+            if (count < 1 || count > 123 || bytes != 2 * count || body.size() != 7 + bytes) {
+                reply = exceptionReply(address, function, IllegalValue);
                 break;
             }
             if (!m->writable(start, count)) {
-                reply = exceptionReply(address, function, 2);
+                reply = exceptionReply(address, function, IllegalAddress);
                 break;
             }
             for (int i = 0; i < count; ++i)
@@ -136,8 +182,12 @@ QByteArray SimBus::answer(const QByteArray &frame, bool *broadcast)
             if (body.size() < 7)
                 return {};
             const int first = be16(body, 2), count = be16(body, 4), bytes = static_cast<std::uint8_t>(body[6]);
-            if (bytes != (count + 7) / 8 || body.size() != 7 + bytes) {
-                reply = exceptionReply(address, function, 3);
+            if (count < 1 || count > 1968 || bytes != (count + 7) / 8 || body.size() != 7 + bytes) {
+                reply = exceptionReply(address, function, IllegalValue);
+                break;
+            }
+            if (first + count > 0x10000) {
+                reply = exceptionReply(address, function, IllegalAddress);
                 break;
             }
             for (int i = 0; i < count; ++i)
@@ -152,7 +202,7 @@ QByteArray SimBus::answer(const QByteArray &frame, bool *broadcast)
             break;
         }
         default:
-            reply = exceptionReply(address, function, 1);
+            reply = exceptionReply(address, function, IllegalFunction);
             break;
         }
     }
@@ -196,10 +246,15 @@ Delivery SimBus::shape(QByteArray reply, std::uint8_t address, std::uint8_t func
         reply.prepend("\xFF\x00\x55", 3);
         break;
     case Fault::Exception:
-        reply = exceptionReply(address, function, 4);
+        reply = exceptionReply(address, function, DeviceFailure);
         break;
     case Fault::Die:
         d.die = true;
+        d.dieAfterMs = m_latencyMs + m_faultDelay;
+        return d;
+    case Fault::Trailing:
+        d.chunks.append({reply, m_latencyMs});
+        d.chunks.append({QByteArray("\x00\xFF", 2), std::max(1, m_faultDelay)});
         return d;
     }
     if (!reply.isEmpty())
@@ -220,51 +275,74 @@ Delivery SimBus::handle(const QByteArray &frame)
     return shape(reply, static_cast<std::uint8_t>(frame[0]), static_cast<std::uint8_t>(frame[1]));
 }
 
-QList<QByteArray> SimBus::feed(const QByteArray &bytes)
+namespace {
+
+// Length of a whole request frame with a valid CRC starting at `at`, or 0. Functions with a
+// known request shape are cut at their length; any other function (0xCE, unknown codes) ends
+// at the first valid CRC. Past the start of the buffer only the functions in use are looked
+// for, so noise is not mistaken for a request of a function nobody sends.
+qsizetype frameAt(const QByteArray &buf, qsizetype at, bool atStart)
 {
-    // Frames are found by their CRC: the shortest prefix that ends in a valid CRC is a frame.
-    // Functions with a fixed request length are cut at that length; a prefix that cannot become
-    // a frame (no valid CRC within 256 bytes) loses its first byte.
+    const qsizetype avail = buf.size() - at;
+    if (avail < 4)
+        return 0;
+    const auto function = static_cast<std::uint8_t>(buf[at + 1]);
+    qsizetype len = 0;
+    switch (function) {
+    case ReadHolding:
+    case WriteSingle:
+        len = 8;
+        break;
+    case WriteMultiple:
+    case WriteCoils:
+        if (avail < 7)
+            return 0;
+        len = 9 + static_cast<std::uint8_t>(buf[at + 6]);
+        break;
+    default:
+        if (!atStart && function != Calibration)
+            return 0;
+        // Running CRC over the candidate body; the frame ends where the next two bytes match.
+        std::uint16_t crc = 0xFFFF;
+        const qsizetype most = std::min<qsizetype>(avail, 256);
+        for (qsizetype n = 0; n + 2 <= most; ++n) {
+            if (n >= 2 && static_cast<std::uint8_t>(buf[at + n]) == (crc & 0xFF)
+                && static_cast<std::uint8_t>(buf[at + n + 1]) == (crc >> 8))
+                return n + 2;
+            crc ^= static_cast<std::uint8_t>(buf[at + n]);
+            for (int b = 0; b < 8; ++b)
+                crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+        }
+        return 0;
+    }
+    return avail >= len && crcValid(QByteArrayView(buf).sliced(at, len)) ? len : 0;
+}
+
+constexpr qsizetype MaxPending = 512;
+
+} // namespace
+
+QList<QByteArray> SimBus::feedAt(const QByteArray &bytes, qint64 atMs)
+{
+    if (m_idleGapMs > 0 && !m_pending.isEmpty() && atMs - m_lastFeedMs > m_idleGapMs)
+        m_pending.clear(); // the sender went quiet mid-frame: that frame is lost
+    m_lastFeedMs = atMs;
     m_pending += bytes;
     QList<QByteArray> frames;
     for (;;) {
-        if (m_pending.size() < 4)
-            break;
-        const auto function = static_cast<std::uint8_t>(m_pending[1]);
-        int fixed = 0;
-        if (function == ReadHolding || function == WriteSingle)
-            fixed = 8;
-        else if ((function == WriteMultiple || function == WriteCoils) && m_pending.size() >= 7)
-            fixed = 9 + static_cast<std::uint8_t>(m_pending[6]);
-        if (fixed > 0) {
-            if (m_pending.size() < fixed)
-                break;
-            if (crcValid(QByteArrayView(m_pending).first(fixed))) {
-                frames.append(m_pending.left(fixed));
-                m_pending.remove(0, fixed);
-                continue;
-            }
-            m_pending.remove(0, 1);
-            continue;
-        }
-        if (function == WriteMultiple || function == WriteCoils)
-            break; // byte count not there yet
-        int found = 0;
-        for (int n = 4; n <= m_pending.size(); ++n)
-            if (crcValid(QByteArrayView(m_pending).first(n))) {
-                found = n;
+        qsizetype at = -1, len = 0;
+        for (qsizetype s = 0; s + 4 <= m_pending.size(); ++s)
+            if ((len = frameAt(m_pending, s, s == 0)) > 0) {
+                at = s;
                 break;
             }
-        if (found) {
-            frames.append(m_pending.left(found));
-            m_pending.remove(0, found);
-            continue;
-        }
-        if (m_pending.size() > 256)
-            m_pending.remove(0, 1);
-        else
+        if (at < 0)
             break;
+        frames.append(m_pending.mid(at, len)); // noise before the frame is dropped with it
+        m_pending.remove(0, at + len);
     }
+    if (m_pending.size() > MaxPending)
+        m_pending.remove(0, m_pending.size() - MaxPending);
     return frames;
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace qv::sim {
 
@@ -16,12 +17,17 @@ enum class Fault {
     Short,     // the reply loses its last bytes
     Long,      // the reply gets extra bytes
     BadCrc,    // the reply's CRC is corrupted
-    Split,     // the reply comes in several pieces with gaps
+    Split,     // the reply comes in two pieces, delayMs apart
     Delay,     // the reply comes late (delayMs)
     Garbage,   // noise bytes before the reply
     Exception, // the module answers with a Modbus exception (code 4)
-    Die,       // the link dies (SimLink fails, the pty server closes)
+    Die,       // the link dies delayMs after the request (SimLink fails, the pty server closes)
+    Trailing,  // the reply is whole, then stray bytes follow delayMs later
 };
+
+// Fault names as given on qvsim's command line ("silence", "badcrc", ...); nullopt if unknown.
+std::optional<Fault> faultFromName(const QString &name);
+QString faultName(Fault fault);
 
 // A piece of reply bytes and the time to wait before delivering it.
 struct Chunk {
@@ -31,7 +37,8 @@ struct Chunk {
 
 struct Delivery {
     QList<Chunk> chunks;
-    bool die = false;
+    bool die = false;   // the link dies after dieAfterMs instead of delivering anything
+    int dieAfterMs = 0;
 };
 
 // The simulated RS-485 bus: modules at addresses, the standard functions, broadcast to 250,
@@ -61,7 +68,14 @@ public:
     Delivery handle(const QByteArray &frame);
 
     // Stream framing for byte transports: feed bytes as they arrive, get whole frames back.
-    QList<QByteArray> feed(const QByteArray &bytes);
+    // Noise before a frame is skipped; a partial frame older than the idle gap is dropped when
+    // the next bytes come (a sender that stopped mid-frame does not spoil the next request).
+    QList<QByteArray> feed(const QByteArray &bytes) { return feedAt(bytes, nowMs()); }
+    QList<QByteArray> feedAt(const QByteArray &bytes, qint64 atMs);
+    void setIdleGap(int ms) { m_idleGapMs = ms; } // 0: never drop
+    int idleGap() const { return m_idleGapMs; }
+    void dropPartial() { m_pending.clear(); }
+    qsizetype pendingBytes() const { return m_pending.size(); }
 
     // Every frame the bus received, in order (tests look at what the tool sent).
     const QList<QByteArray> &received() const { return m_received; }
@@ -82,6 +96,8 @@ private:
     int m_faultCount = 0;
     int m_faultDelay = 0;
     int m_latencyMs = 0;
+    int m_idleGapMs = 0;
+    qint64 m_lastFeedMs = 0;
     QByteArray m_pending;
     QList<QByteArray> m_received;
     QElapsedTimer m_clock;

@@ -37,23 +37,32 @@ void SimLink::write(const QByteArray &bytes)
 {
     if (!m_open || !m_bus)
         return;
-    const Delivery d = m_bus->handle(bytes);
-    if (d.die) {
-        m_error = QStringLiteral("模拟总线连接已断开");
-        close();
-        QTimer::singleShot(0, this, [this, msg = m_error] { emit failed(msg); });
-        return;
-    }
-    int at = 0;
     const quint64 session = m_session;
-    for (const Chunk &c : d.chunks) {
-        at += static_cast<int>(c.delayMs * m_scale + 0.5);
-        QTimer::singleShot(at, this, [this, session, bytes = c.bytes] {
-            if (!m_open || session != m_session)
-                return;
-            m_in += bytes;
-            emit readyRead();
-        });
+    auto later = [this](int ms) { return static_cast<int>(ms * m_scale + 0.5); };
+    // The bus frames the byte stream as a module's receiver would (noise skipped).
+    int at = 0;
+    for (const QByteArray &frame : m_bus->feed(bytes)) {
+        const Delivery d = m_bus->handle(frame);
+        if (d.die) {
+            // The line goes dead while the tool waits: closed, reported once.
+            QTimer::singleShot(later(d.dieAfterMs), this, [this, session] {
+                if (!m_open || session != m_session)
+                    return;
+                m_error = QStringLiteral("模拟总线连接已断开");
+                close();
+                emit failed(m_error);
+            });
+            return;
+        }
+        for (const Chunk &c : d.chunks) {
+            at += later(c.delayMs);
+            QTimer::singleShot(at, this, [this, session, bytes = c.bytes] {
+                if (!m_open || session != m_session)
+                    return;
+                m_in += bytes;
+                emit readyRead();
+            });
+        }
     }
 }
 

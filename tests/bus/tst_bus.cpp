@@ -1,24 +1,356 @@
 #include "bus/bus.h"
+#include "bus/crc.h"
 #include "bus/frame.h"
 #include "fixture.h"
+#include "sim/simlink.h"
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
 
 using namespace qv;
 using namespace qv::test;
+using qv::sim::Fault;
+
+Q_DECLARE_METATYPE(qv::Failure)
+Q_DECLARE_METATYPE(qv::Accept)
+Q_DECLARE_METATYPE(qv::sim::Fault)
+
+namespace {
+
+Request identity(int address, bool discard = true) { return {.frame = frame::readHolding(address, 0x50, 8), .discard = discard, .await = 21}; }
+
+// A link whose write takes the given time, as a slow driver would: shows where the deadline is taken.
+class SlowLink final : public Link {
+public:
+    SlowLink(sim::SimBus *bus, int writeMs) : m_inner(bus), m_writeMs(writeMs)
+    {
+        connect(&m_inner, &Link::readyRead, this, &Link::readyRead);
+        connect(&m_inner, &Link::failed, this, &Link::failed);
+    }
+    bool open() override { return m_inner.open(); }
+    void close() override { m_inner.close(); }
+    bool isOpen() const override { return m_inner.isOpen(); }
+    void write(const QByteArray &bytes) override
+    {
+        QThread::msleep(m_writeMs);
+        m_inner.write(bytes);
+    }
+    qint64 bytesAvailable() const override { return m_inner.bytesAvailable(); }
+    QByteArray readAll() override { return m_inner.readAll(); }
+    void discard() override { m_inner.discard(); }
+    QString errorString() const override { return m_inner.errorString(); }
+    QString description() const override { return m_inner.description(); }
+
+private:
+    sim::SimLink m_inner;
+    int m_writeMs;
+};
+
+} // namespace
 
 class TestBus : public QObject {
     Q_OBJECT
 private slots:
-    void identityRead()
+    // Every length rule and fault, end to end over the simulated link.
+    void exchange_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("faultDelay"); // simulated ms (scaled like the limits)
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<int>("await");
+        QTest::addColumn<Accept>("accept");
+        QTest::addColumn<bool>("yield");
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<int>("size");
+
+        const QByteArray id7 = frame::readHolding(7, 0x50, 8);
+        const QByteArray write7 = frame::writeSingle(7, 0x0030, 0x1234);
+        const QByteArray regs10 = frame::writeMultiple(7, 0x0030, {1, 2});
+        QTest::newRow("identity read") << Fault::None << 0 << id7 << 21 << Accept::Exactly << false << Failure::None << 21;
+        QTest::newRow("scan read, yield first") << Fault::None << 0 << id7 << 21 << Accept::Exactly << true << Failure::None << 21;
+        QTest::newRow("silent address") << Fault::None << 0 << frame::readHolding(9, 0x50, 8) << 21 << Accept::Exactly << false << Failure::NoReply << 0;
+        QTest::newRow("module silent") << Fault::Silence << 0 << id7 << 21 << Accept::Exactly << false << Failure::NoReply << 0;
+        QTest::newRow("short reply") << Fault::Short << 0 << id7 << 21 << Accept::Exactly << false << Failure::Short << 18;
+        QTest::newRow("long reply, exact rule") << Fault::Long << 0 << id7 << 21 << Accept::Exactly << false << Failure::Long << 24;
+        QTest::newRow("long reply, at-least rule") << Fault::Long << 0 << id7 << 21 << Accept::AtLeast << false << Failure::None << 24;
+        QTest::newRow("bad CRC, right length") << Fault::BadCrc << 0 << id7 << 21 << Accept::Exactly << false << Failure::Corrupt << 21;
+        QTest::newRow("reply in two pieces") << Fault::Split << 50 << id7 << 21 << Accept::Exactly << false << Failure::None << 21;
+        QTest::newRow("late within the limit") << Fault::Delay << 50 << id7 << 21 << Accept::Exactly << false << Failure::None << 21;
+        QTest::newRow("late past the limit") << Fault::Delay << 5000 << id7 << 21 << Accept::Exactly << false << Failure::NoReply << 0;
+        QTest::newRow("noise first, exact rule") << Fault::Garbage << 0 << id7 << 21 << Accept::Exactly << false << Failure::Long << 24;
+        QTest::newRow("noise first, at-least rule") << Fault::Garbage << 0 << id7 << 21 << Accept::AtLeast << false << Failure::Corrupt << 24;
+        QTest::newRow("exception") << Fault::Exception << 0 << id7 << 21 << Accept::Exactly << false << Failure::Exception << 5;
+        QTest::newRow("refused: too many registers") << Fault::None << 0 << frame::readHolding(7, 0, 126) << 257 << Accept::Exactly << false << Failure::Exception << 5;
+        QTest::newRow("0x06 echo") << Fault::None << 0 << write7 << 8 << Accept::AtLeast << false << Failure::None << 8;
+        // A caller awaiting 6 bytes of an 8-byte echo still gets the whole, checked echo.
+        QTest::newRow("0x10 echo awaited as 6") << Fault::None << 0 << regs10 << 6 << Accept::AtLeast << false << Failure::None << 8;
+        QTest::newRow("0x10 echo cut short") << Fault::Short << 0 << regs10 << 6 << Accept::AtLeast << false << Failure::Short << 5;
+        QTest::newRow("0x06 echo, bad CRC") << Fault::BadCrc << 0 << write7 << 8 << Accept::AtLeast << false << Failure::Corrupt << 8;
+        QTest::newRow("0x0F echo") << Fault::None << 0 << frame::writeCoils(7, 200, 24, QByteArray::fromHex("FFFFFF")) << 8 << Accept::AtLeast << false << Failure::None << 8;
+        // 0xCE replies are the module's own raw blocks: judged by length only.
+        QTest::newRow("0xCE block") << Fault::None << 0 << frame::calibration(7, "\x0A\x30\x52\x53") << 6 << Accept::Exactly << false << Failure::None << 6;
+        QTest::newRow("0xCE, bad CRC is not looked at") << Fault::BadCrc << 0 << frame::calibration(7, "\x0A\x30\x52\x53") << 6 << Accept::Exactly << false << Failure::None << 6;
+        QTest::newRow("0xCE, anything will do") << Fault::Split << 50 << frame::calibration(7, "\x0A\x30\x52\x53") << 0 << Accept::NotEmpty << false << Failure::None << 3;
+        QTest::newRow("0xCE, nothing came") << Fault::Silence << 0 << frame::calibration(7, "\x0A\x30\x52\x53") << 0 << Accept::NotEmpty << false << Failure::NoReply << 0;
+    }
+    void exchange()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(int, faultDelay);
+        QFETCH(QByteArray, frame);
+        QFETCH(int, await);
+        QFETCH(Accept, accept);
+        QFETCH(bool, yield);
+        QFETCH(Failure, failure);
+        QFETCH(int, size);
+
+        SimFixture f;
+        f.add(7, "566079")->setCalibrationReply(QByteArray::fromHex("07CE0A30AABB"));
+        f.sim.setFault(fault, 1, faultDelay);
+        QVERIFY(f.bus.open());
+        const Reply r = QCoro::waitFor(f.bus.exchange(
+            {.frame = frame, .await = await, .limitMs = 1000, .accept = accept, .yieldBeforeRead = yield}));
+        QCOMPARE(r.failure, failure);
+        QCOMPARE(r.ok, failure == Failure::None);
+        QCOMPARE(r.size(), size);
+        QVERIFY(!r.describe().isEmpty());
+        if (failure == Failure::None && frame::isStandard(frame[1]))
+            QVERIFY(crcValid(QByteArrayView(r.bytes).first(frame::replyLength(frame))));
+        if (failure == Failure::Exception)
+            QVERIFY(r.exceptionCode == 4 || r.exceptionCode == 3);
+    }
+
+    // The frame checks on their own, on bytes as they might come off a wire.
+    void judging_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<int>("exceptionCode");
+        const QByteArray good = withCrc(QByteArray::fromHex("0103040001000A"));
+        QTest::newRow("sound") << good << Failure::None << 0;
+        QTest::newRow("other address") << withCrc(QByteArray::fromHex("0203040001000A")) << Failure::Corrupt << 0;
+        QTest::newRow("other function") << withCrc(QByteArray::fromHex("0104040001000A")) << Failure::Corrupt << 0;
+        QTest::newRow("byte count lies") << withCrc(QByteArray::fromHex("0103060001000A")) << Failure::Corrupt << 0;
+        QTest::newRow("CRC bytes swapped") << good.left(7) + good.right(1) + good.mid(7, 1) << Failure::Corrupt << 0;
+        QTest::newRow("exception 2") << withCrc(QByteArray::fromHex("018302")) << Failure::Exception << 2;
+        QTest::newRow("exception with bad CRC") << QByteArray::fromHex("0183020000") << Failure::Short << 0;
+        QTest::newRow("one byte short") << good.left(8) << Failure::Short << 0;
+        QTest::newRow("nothing") << QByteArray() << Failure::NoReply << 0;
+    }
+    void judging()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Failure, failure);
+        QFETCH(int, exceptionCode);
+        const Request req{.frame = frame::readHolding(1, 0x50, 2), .await = 9};
+        const Reply r = judge(req, bytes);
+        QCOMPARE(r.failure, failure);
+        QCOMPARE(r.ok, failure == Failure::None);
+        QCOMPARE(r.exceptionCode, exceptionCode);
+        QCOMPARE(r.bytes, bytes);
+    }
+
+    // The wait ends at the awaited count; bytes that come later wait for the next read or discard.
+    void lateBytesStay_data()
+    {
+        QTest::addColumn<bool>("discard");
+        QTest::addColumn<Failure>("next");
+        QTest::newRow("next exchange discards") << true << Failure::None;
+        QTest::newRow("next exchange does not") << false << Failure::Long;
+    }
+    void lateBytesStay()
+    {
+        QFETCH(bool, discard);
+        QFETCH(Failure, next);
+        SimFixture f;
+        f.add(7, "566079");
+        f.sim.setFault(Fault::Trailing, 1, 200);
+        QVERIFY(f.bus.open());
+        const Reply first = QCoro::waitFor(f.bus.exchange(identity(7)));
+        QVERIFY(first.ok);
+        QCOMPARE(first.size(), 21);
+        QVERIFY(waitUntil([&] { return f.bus.link()->bytesAvailable() == 2; }));
+        const Reply second = QCoro::waitFor(f.bus.exchange(identity(7, discard)));
+        QCOMPARE(second.failure, next);
+        QCOMPARE(second.size(), discard ? 21 : 23);
+    }
+
+    // The time limit runs on the bus's time scale, and the loop keeps running while it waits.
+    void timeLimit_data()
+    {
+        QTest::addColumn<int>("limitMs");
+        QTest::newRow("0.3 s") << 300;
+        QTest::newRow("3 s") << 3000;
+    }
+    void timeLimit()
+    {
+        QFETCH(int, limitMs);
+        SimFixture f;
+        QVERIFY(f.bus.open());
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(0);
+        QElapsedTimer clock;
+        clock.start();
+        const Reply r = QCoro::waitFor(f.bus.exchange({.frame = frame::readHolding(9, 0x50, 8), .await = 21, .limitMs = limitMs}));
+        const qint64 took = clock.elapsed();
+        QCOMPARE(r.failure, Failure::NoReply);
+        QVERIFY2(took >= f.bus.scaled(limitMs), qPrintable(QString::number(took)));
+        QVERIFY(ticks > 0);
+    }
+
+    // An exception reply ends the wait at once, not at the limit.
+    void exceptionEndsWait()
+    {
+        SimFixture f;
+        f.add(7, "566079");
+        f.sim.setFault(Fault::Exception, 1);
+        QVERIFY(f.bus.open());
+        QElapsedTimer clock;
+        clock.start();
+        const Reply r = QCoro::waitFor(f.bus.exchange({.frame = frame::readHolding(7, 0x50, 8), .await = 21, .limitMs = 100000}));
+        QCOMPARE(r.failure, Failure::Exception);
+        QVERIFY(clock.elapsed() < f.bus.scaled(100000));
+    }
+
+    // Deadline before the write: a slow write eats into the limit; after: it does not.
+    void deadline_data()
+    {
+        QTest::addColumn<bool>("afterWrite");
+        QTest::addColumn<Failure>("failure");
+        QTest::newRow("taken before the write") << false << Failure::NoReply;
+        QTest::newRow("taken after the write") << true << Failure::None;
+    }
+    void deadline()
+    {
+        QFETCH(bool, afterWrite);
+        QFETCH(Failure, failure);
+        sim::SimBus sim;
+        sim.add(sim::makeModule(7, "566079"));
+        sim.setLatency(300); // the reply comes 300 ms after the request is on the line
+        Bus bus;
+        bus.setLink(std::make_unique<SlowLink>(&sim, 200));
+        QVERIFY(bus.open());
+        // Limit 400 ms: before the write the deadline falls at 400, the reply at 200 + 300.
+        const Reply r = QCoro::waitFor(bus.exchange(
+            {.frame = frame::readHolding(7, 0x50, 8), .await = 21, .limitMs = 400, .deadlineAfterWrite = afterWrite}));
+        QCOMPARE(r.failure, failure);
+        waitUntil([&] { return false; }, 200); // let the late reply land before the bus goes
+    }
+
+    // Exchanges never overlap: the second is written only after the first has its reply,
+    // in the order they were started, and replies never mix.
+    void serialized()
+    {
+        SimFixture f;
+        f.add(7, "566079");
+        f.add(8, "566079");
+        f.sim.setFault(Fault::Split, 2, 300);
+        QVERIFY(f.bus.open());
+        QList<int> order; // +address when written to the bus, -address when its exchange ended
+        connect(&f.sim, &sim::SimBus::frameReceived, this, [&](const QByteArray &fr) { order << int(fr[0]); });
+        QList<Reply> replies(3);
+        int done = 0;
+        const int addresses[] = {7, 8, 7};
+        for (int i = 0; i < 3; ++i)
+            QCoro::connect(f.bus.exchange(identity(addresses[i], false)), this, [&, i](const Reply &r) {
+                replies[i] = r;
+                order << -addresses[i];
+                ++done;
+            });
+        QVERIFY(f.bus.busy());
+        QVERIFY(waitUntil([&] { return done == 3; }));
+        QCOMPARE(order, (QList<int>{7, -7, 8, -8, 7, -7}));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(replies[i].ok);
+            QCOMPARE(int(replies[i].bytes[0]), addresses[i]);
+        }
+        QVERIFY(!f.bus.busy());
+    }
+
+    // A broadcast writes, pauses, reads nothing; every module acts on it; the bus stays taken.
+    void broadcast()
+    {
+        SimFixture f;
+        auto *a = f.add(7, "566079");
+        auto *b = f.add(8, "566079");
+        QVERIFY(f.bus.open());
+        bool broadcastDone = false;
+        QList<bool> doneWhenWritten;
+        connect(&f.sim, &sim::SimBus::frameReceived, this, [&](const QByteArray &) { doneWhenWritten << broadcastDone; });
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::connect(f.bus.exchange({.frame = frame::writeSingle(BroadcastAddress, 0x0030, 0x4321), .broadcast = true}), this,
+                       [&](const Reply &r) {
+                           QVERIFY(r.ok);
+                           QVERIFY(r.bytes.isEmpty());
+                           QVERIFY(clock.elapsed() >= f.bus.scaled(100));
+                           broadcastDone = true;
+                       });
+        const Reply after = QCoro::waitFor(f.bus.exchange(identity(7)));
+        QVERIFY(after.ok);
+        QCOMPARE(doneWhenWritten, (QList<bool>{false, true}));
+        QCOMPARE(a->reg(0x0030), 0x4321);
+        QCOMPARE(b->reg(0x0030), 0x4321);
+    }
+
+    void closedPortFailsAtOnce()
+    {
+        SimFixture f;
+        f.add(7, "566079");
+        const Reply r = QCoro::waitFor(f.bus.exchange(identity(7)));
+        QCOMPARE(r.failure, Failure::PortClosed);
+        QVERIFY(f.sim.received().isEmpty());
+    }
+
+    // The line dies while an exchange waits: it ends, the port is closed, one error is
+    // reported, later exchanges fail at once, and the port opens again.
+    void linkDies()
     {
         SimFixture f;
         f.add(7, "566079");
         QVERIFY(f.bus.open());
-        const Reply r = QCoro::waitFor(f.bus.exchange({.frame = frame::readHolding(7, 0x50, 8), .discard = false, .await = 21}));
-        QVERIFY(r.ok);
-        QCOMPARE(r.size(), 21);
-        QCOMPARE(int(r.bytes[4]), 7);
+        QSignalSpy errors(&f.bus, &Bus::portError);
+        f.sim.setFault(Fault::Die, 1, 50);
+        const Reply r = QCoro::waitFor(f.bus.exchange({.frame = frame::readHolding(7, 0x50, 8), .await = 21, .limitMs = 100000}));
+        QCOMPARE(r.failure, Failure::PortError);
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(!f.bus.isOpen());
+        QVERIFY(!f.bus.lastError().isEmpty());
+        QCOMPARE(QCoro::waitFor(f.bus.exchange(identity(7))).failure, Failure::PortClosed);
+        QVERIFY(f.bus.open());
+        QVERIFY(QCoro::waitFor(f.bus.exchange(identity(7))).ok);
+        QCOMPARE(errors.count(), 1);
+    }
+
+    // Closing the port or replacing the link ends a waiting exchange and the ones queued behind it.
+    void closeWhileWaiting_data()
+    {
+        QTest::addColumn<bool>("replaceLink");
+        QTest::newRow("port closed") << false;
+        QTest::newRow("link replaced") << true;
+    }
+    void closeWhileWaiting()
+    {
+        QFETCH(bool, replaceLink);
+        SimFixture f;
+        QVERIFY(f.bus.open());
+        QList<Failure> failures;
+        for (int i = 0; i < 2; ++i)
+            QCoro::connect(f.bus.exchange({.frame = frame::readHolding(9, 0x50, 8), .await = 21, .limitMs = 100000}), this,
+                           [&](const Reply &r) { failures << r.failure; });
+        QTimer::singleShot(5, this, [&] {
+            if (replaceLink)
+                f.bus.setLink(std::make_unique<sim::SimLink>(&f.sim));
+            else
+                f.bus.close();
+        });
+        QVERIFY(waitUntil([&] { return failures.size() == 2; }));
+        QCOMPARE(failures, (QList<Failure>{Failure::PortClosed, Failure::PortClosed}));
+        QVERIFY(!f.bus.busy());
     }
 };
 
