@@ -33,7 +33,7 @@ public:
 
     // Called before a read is answered, with the simulated time in ms: refresh live values.
     virtual void refresh(qint64 nowMs);
-    // Called after registers were written by the host (not for broadcast writes).
+    // Called after registers were written by the host, addressed or broadcast (coils: start = -1 - first coil).
     virtual void afterWrite(int start, int count);
     // Answer to a frame of the modules' own function 0xCE (without CRC); nullopt = silent.
     virtual std::optional<QByteArray> calibration(const QByteArray &request);
