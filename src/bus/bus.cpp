@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTimer>
+#include <QTimerEvent>
 #include <qcoro/qcorotimer.h>
 #include <utility>
 
@@ -120,12 +121,7 @@ Reply judge(const Request &request, QByteArray bytes)
     return reply;
 }
 
-Bus::Bus(QObject *parent) : QObject(parent), m_deadline(new QTimer(this))
-{
-    m_deadline->setSingleShot(true);
-    m_deadline->setTimerType(Qt::PreciseTimer);
-    connect(m_deadline, &QTimer::timeout, this, &Bus::resumeSleeper);
-}
+Bus::Bus(QObject *parent) : QObject(parent) {}
 
 Bus::~Bus()
 {
@@ -205,20 +201,28 @@ void Bus::news()
     // Bring the sleeper's deadline forward to "now": it wakes on the next turn of the loop,
     // outside the link's signal, at the cost of one timer (no posted event, no wake-up write).
     if (m_sleeper)
-        m_deadline->start(0);
+        m_deadline.start(0, Qt::PreciseTimer, this);
 }
 
 void Bus::resumeSleeper()
 {
-    m_deadline->stop();
+    m_deadline.stop();
     if (const std::coroutine_handle<> h = std::exchange(m_sleeper, {}))
         h.resume();
+}
+
+void Bus::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_deadline.timerId())
+        resumeSleeper();
+    else
+        QObject::timerEvent(event);
 }
 
 void Bus::Sleep::await_suspend(std::coroutine_handle<> sleeper)
 {
     bus->m_sleeper = sleeper;
-    bus->m_deadline->start(ms);
+    bus->m_deadline.start(ms, Qt::PreciseTimer, bus);
 }
 
 void Bus::handOver()

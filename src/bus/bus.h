@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
+#include <QBasicTimer>
 #include <coroutine>
 #include <deque>
 #include <memory>
@@ -88,6 +88,9 @@ public:
     // Counters for benchmarks and diagnostics.
     quint64 exchanges() const { return m_exchanges; }
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 signals:
     void portError(const QString &message); // the link failed and was closed
     void openChanged(bool open);
@@ -125,7 +128,7 @@ private:
     bool m_busy = false;
     std::deque<std::coroutine_handle<>> m_queue;
     std::coroutine_handle<> m_sleeper;
-    QTimer *m_deadline = nullptr;
+    QBasicTimer m_deadline;
     quint64 m_exchanges = 0;
     quint64 m_linkGeneration = 0;
     quint64 m_failures = 0;

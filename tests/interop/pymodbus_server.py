@@ -1,0 +1,43 @@
+#!/usr/bin/python3
+"""An independent Modbus RTU server (pymodbus 3.0) for the interop tests.
+
+usage: pymodbus_server.py DEVICE ADDRESS [START=V1,V2,... ...]
+
+Serves 1024 holding registers (register numbers as sent on the wire, zero_mode) at bus
+ADDRESS on the serial DEVICE (9600 8N1), with the given registers preset (decimal or 0x..).
+Prints "ready" once the device is open.
+"""
+import asyncio
+import sys
+
+from pymodbus.datastore import ModbusSequentialDataBlock, ModbusServerContext, ModbusSlaveContext
+from pymodbus.server import StartAsyncSerialServer
+from pymodbus.transaction import ModbusRtuFramer
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    device, address = sys.argv[1], int(sys.argv[2], 0)
+    regs = [0] * 1024
+    for preset in sys.argv[3:]:
+        start, values = preset.split("=", 1)
+        start = int(start, 0)
+        for i, v in enumerate(values.split(",")):
+            regs[start + i] = int(v, 0)
+    slave = ModbusSlaveContext(hr=ModbusSequentialDataBlock(0, regs), zero_mode=True)
+    context = ModbusServerContext(slaves={address: slave}, single=False)
+
+    async def serve():
+        server = await StartAsyncSerialServer(context=context, framer=ModbusRtuFramer, port=device,
+                                              baudrate=9600, bytesize=8, parity="N", stopbits=1,
+                                              ignore_missing_slaves=True, defer_start=True)
+        await server.start()
+        print("ready", flush=True)
+        await server.serve_forever()
+
+    asyncio.run(serve())
+
+
+if __name__ == "__main__":
+    main()
