@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -81,28 +82,56 @@ private slots:
         }
     }
 
-    // Faults injected by qvsim arrive through the real device as the bus expects them.
+    // Faults and latency injected by qvsim arrive through the real device as the bus expects them.
     void faultsOverPty_data()
     {
-        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("limitMs");
         QTest::addColumn<Failure>("failure");
-        QTest::newRow("split") << "split:1:50" << Failure::None;
-        QTest::newRow("bad CRC") << "badcrc:1" << Failure::Corrupt;
-        QTest::newRow("short") << "short:1" << Failure::Short;
-        QTest::newRow("garbage") << "garbage:1" << Failure::Long;
-        QTest::newRow("exception") << "exception:1" << Failure::Exception;
+        QTest::newRow("split") << QStringList{"--fault", "split:1:50"} << 2000 << Failure::None;
+        QTest::newRow("bad CRC") << QStringList{"--fault", "badcrc:1"} << 2000 << Failure::Corrupt;
+        QTest::newRow("short") << QStringList{"--fault", "short:1"} << 2000 << Failure::Short;
+        QTest::newRow("garbage") << QStringList{"--fault", "garbage:1"} << 2000 << Failure::Long;
+        QTest::newRow("exception") << QStringList{"--fault", "exception:1"} << 2000 << Failure::Exception;
+        QTest::newRow("silence") << QStringList{"--fault", "silence:1"} << 200 << Failure::NoReply;
+        QTest::newRow("latency past the limit") << QStringList{"--latency", "300"} << 100 << Failure::NoReply;
+        QTest::newRow("latency within the limit") << QStringList{"--latency", "50"} << 5000 << Failure::None;
     }
     void faultsOverPty()
     {
-        QFETCH(QString, fault);
+        QFETCH(QStringList, options);
+        QFETCH(int, limitMs);
         QFETCH(Failure, failure);
         Qvsim sim;
-        QVERIFY(sim.start({"--pty", "--module", "7:566079", "--fault", fault}));
+        QVERIFY(sim.start(QStringList{"--pty", "--module", "7:566079"} + options));
         Bus bus;
         bus.setLink(std::make_unique<SerialLink>(sim.device));
         QVERIFY(bus.open());
-        QCOMPARE(QCoro::waitFor(bus.exchange(identity(7))).failure, failure);
-        QVERIFY(QCoro::waitFor(bus.exchange(identity(7))).ok); // the fault was for one reply
+        QCOMPARE(QCoro::waitFor(bus.exchange({.frame = frame::readHolding(7, 0x50, 8), .await = 21, .limitMs = limitMs})).failure,
+                 failure);
+        // Faults were for one reply; a late reply is dropped by the next exchange's discard.
+        QVERIFY(QCoro::waitFor(bus.exchange({.frame = frame::readHolding(7, 0x50, 8), .await = 21, .limitMs = 5000})).ok);
+    }
+
+    // qvsim ends cleanly on SIGINT and SIGTERM and removes the link it made.
+    void qvsimStops_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+    void qvsimStops()
+    {
+        QFETCH(int, signal);
+        const QString link = m_dir.filePath(QStringLiteral("stop-%1").arg(signal));
+        Qvsim sim;
+        QVERIFY(sim.start({"--pty", "--link", link, "--module", "1:566079"}));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), sim.device);
+        ::kill(static_cast<pid_t>(sim.process.processId()), signal);
+        QVERIFY(sim.process.waitForFinished(5000));
+        QCOMPARE(sim.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sim.process.exitCode(), 0);
+        QVERIFY(!QFileInfo(link).isSymLink());
     }
 
     // The simulator goes away while the port is open: one error, port closed, no flood; a new
