@@ -34,6 +34,31 @@ int main(int argc, char **argv)
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // The window's options are checked before a display is needed.
+    QString portSpec = qv::Port::simName();
+    if (!headless) {
+        QStringList raw;
+        for (int i = 0; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        QCommandLineParser p;
+        const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("help"));
+        const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("port"), QStringLiteral("PORT"),
+                                         qv::Port::simName());
+        p.addOptions({help, portOpt});
+        if (!p.parse(raw) || !p.positionalArguments().isEmpty()) {
+            const QString why = p.errorText().isEmpty()
+                                    ? QStringLiteral("unexpected argument: %1").arg(p.positionalArguments().value(0))
+                                    : p.errorText();
+            std::fprintf(stderr, "%s\n%s", qPrintable(why), kUsage);
+            return 2;
+        }
+        if (p.isSet(help)) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        portSpec = p.value(portOpt);
+    }
+
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));
@@ -41,27 +66,9 @@ int main(int argc, char **argv)
     qv::applyChineseFont();
     qv::registerAllPanels();
 
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
     if (headless) {
-        const QString sub = args.takeFirst();
-        return sub == QLatin1String("scan") ? qv::cli::scan(args) : qv::cli::dump(args);
-    }
-
-    QCommandLineParser p;
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("help"));
-    const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("port"), QStringLiteral("PORT"), qv::Port::simName());
-    p.addOptions({help, portOpt});
-    if (!p.parse(QCoreApplication::arguments()) || !p.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "%s\n%s", qPrintable(p.errorText().isEmpty() ? QStringLiteral("unexpected argument: %1")
-                                                                                 .arg(p.positionalArguments().value(0))
-                                                                           : p.errorText()),
-                     kUsage);
-        return 2;
-    }
-    if (p.isSet(help)) {
-        std::fputs(kUsage, stdout);
-        return 0;
+        QStringList args = QCoreApplication::arguments().mid(2);
+        return std::strcmp(argv[1], "scan") == 0 ? qv::cli::scan(args) : qv::cli::dump(args);
     }
 
     qv::Session session;
@@ -74,7 +81,7 @@ int main(int argc, char **argv)
     ctx.port = &port;
     ctx.prompter = &prompter;
     QString error;
-    if (!port.select(p.value(portOpt), &error)) {
+    if (!port.select(portSpec, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
