@@ -7,6 +7,7 @@
 #include "app/uiutil.h"
 #include "discovery/frmconfig.h"
 #include "discovery/frmsearch.h"
+#include "options/frmoptions.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -17,11 +18,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#if __has_include("options/frmoptions.h")
-#include "options/frmoptions.h"
-#define QV_HAVE_OPTIONS_DIALOG 1
-#endif
 
 namespace qv {
 
@@ -207,11 +203,7 @@ void MainWindow::options()
         m_ctx.prompter->info(this, QStringLiteral("提示"), QStringLiteral("请先选中需要设定的传感器！"));
         return;
     }
-#ifdef QV_HAVE_OPTIONS_DIALOG
     showOptionsDialog(m_ctx);
-#else
-    m_ctx.prompter->info(this, QStringLiteral("提示"), QStringLiteral("参数设置窗口尚未提供"));
-#endif
     s.SelectedIndex = 0;
 }
 
