@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "app/uiutil.h"
 #include "discovery/frmsearch.h"
+#include "sim/simbus.h"
 #include <QAction>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -49,6 +50,44 @@ private slots:
         QVERIFY(!f.bus.isOpen());     // the main window does not open the port
         search->close();
         QVERIFY(w.isEnabled());
+        closeOthers(&w);
+    }
+
+    // The first run: the search dialog over the main window, OK, the demonstration modules
+    // listed; a row selected and its address changed; the next scan finds it there.
+    void firstRun()
+    {
+        SimFixture f;
+        sim::populateDemo(f.sim);
+        MainWindow w(f.ctx);
+        f.ctx.mainWindow = &w;
+        w.startUp();
+        QWidget *search = window("frmSearch");
+        QVERIFY(search);
+        child<QLineEdit>(search, "Text1")->setText("5");
+        click(search, "OK");
+        QVERIFY(waitUntil([] { return !window("frmSearching"); }));
+        QCOMPARE(w.list()->topLevelItemCount(), 5);
+        QCOMPARE(w.list()->topLevelItem(0)->text(1), QStringLiteral("566079"));
+
+        clickRow(w, 1);
+        click(&w, "Command3");
+        QWidget *config = window("frmConfig");
+        QVERIFY(config);
+        child<QLineEdit>(config, "Text1")->setText("40");
+        click(config, "Command1");
+        QVERIFY(waitUntil([] { return !window("frmConfig"); }));
+        QCOMPARE(f.prompter.lastText(), QStringLiteral("模块配置成功!"));
+
+        click(&w, "Command1");
+        search = window("frmSearch");
+        QCOMPARE(child<QLineEdit>(search, "Text2")->text(), QStringLiteral("40"));
+        child<QLineEdit>(search, "Text1")->setText("40");
+        click(search, "OK");
+        QVERIFY(waitUntil([] { return !window("frmSearching"); }));
+        QCOMPARE(w.list()->topLevelItemCount(), 1);
+        QCOMPARE(w.list()->topLevelItem(0)->text(0), QStringLiteral("40(028H)"));
+        QCOMPARE(w.list()->topLevelItem(0)->text(1), QStringLiteral("569519"));
         closeOthers(&w);
     }
 
