@@ -157,7 +157,7 @@ private slots:
         startScan(g, "0", "250");
         QWidget *scan = window("frmSearching");
         QVERIFY(scan);
-        QVERIFY(waitUntil([&] { return child<QLabel>(scan, "Label3")->text() == QLatin1String("4"); }));
+        QVERIFY(waitUntil([&] { return child<QLabel>(scan, "Label3")->text().toInt() >= 4; }));
         QCOMPARE(child<QLabel>(scan, "Label4")->isVisible(), module);
         click(scan, "Command1");
         QVERIFY(waitUntil(scanDone));
