@@ -15,7 +15,7 @@
 // microseconds of CPU per turn of the loop, Qt's plain Unix one (QT_NO_GLIB=1) much less. The
 // dispatcher in use is printed; run the program both ways to compare.
 //
-// Both sides run --rounds times (default 3), alternating, and the best round of each counts:
+// Both sides run --rounds times (default 5), alternating, and the best round of each counts:
 // the machine is shared, and the best round is the one least disturbed by others.
 //
 // Usage: bench_exchange [--count N] [--rounds R] [--idle-ms MS]. qvsim is found through $QVSIM
@@ -38,6 +38,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,21 +48,35 @@ namespace {
 
 double seconds(const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
-// User and system CPU time in seconds.
+// CPU time in seconds: the scheduler's exact on-CPU time (what the figures use), and the user
+// and system split of getrusage, which the kernel samples at clock ticks (informative only).
 struct Cpu {
+    double exact = 0;
     double user = 0;
     double system = 0;
-    double total() const { return user + system; }
-    Cpu operator-(const Cpu &o) const { return {user - o.user, system - o.system}; }
+    Cpu operator-(const Cpu &o) const { return {exact - o.exact, user - o.user, system - o.system}; }
 };
 
-Cpu cpuOf(const rusage &r) { return {seconds(r.ru_utime), seconds(r.ru_stime)}; }
+Cpu cpuOf(const rusage &r) { return {0, seconds(r.ru_utime), seconds(r.ru_stime)}; }
 
 Cpu selfCpu()
 {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
-    return cpuOf(r);
+    Cpu c = cpuOf(r);
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    c.exact = static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+    return c;
+}
+
+// On-CPU time of an exited, not yet reaped child, from /proc/PID/schedstat (nanoseconds).
+double childExactCpu(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(0).toDouble() / 1e9;
 }
 
 QString findQvsim()
@@ -82,7 +97,7 @@ struct Figures {
     double wall = 0;
     Cpu cpu;
     double rate() const { return wall > 0 ? done / wall : 0; }
-    double cpuPer() const { return done > 0 ? cpu.total() / done : 0; }
+    double cpuPer() const { return done > 0 ? (cpu.exact > 0 ? cpu.exact : cpu.user + cpu.system) / done : 0; }
 };
 
 // Best of several rounds: the highest rate and the lowest CPU per exchange seen.
@@ -105,7 +120,7 @@ Best best(const QList<Figures> &rounds)
 
 void print(const char *who, int count, const Figures &f)
 {
-    std::printf("%-6s %d/%d good, %.3f s, %.0f exchanges/s, CPU %.1f us/exchange (user %.1f, system %.1f)\n", who,
+    std::printf("%-6s %d/%d good, %.3f s, %.0f exchanges/s, CPU %.1f us/exchange (sampled: user %.1f, system %.1f)\n", who,
                 f.good, count, f.wall, f.rate(), 1e6 * f.cpuPer(), 1e6 * f.cpu.user / std::max(1, f.done),
                 1e6 * f.cpu.system / std::max(1, f.done));
 }
@@ -165,11 +180,16 @@ Figures runMbpoll(const QString &device, int count, const QString &outFile)
         posix_spawn_file_actions_destroy(&fa);
         return f;
     }
+    // Wait for the exit without reaping, read the exact CPU time, then reap for the rest.
+    siginfo_t info{};
+    waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+    f.wall = wall.nsecsElapsed() / 1e9;
+    const double exact = childExactCpu(pid);
     int status = 0;
     rusage ru{};
     wait4(pid, &status, 0, &ru);
-    f.wall = wall.nsecsElapsed() / 1e9;
     f.cpu = cpuOf(ru);
+    f.cpu.exact = exact;
     posix_spawn_file_actions_destroy(&fa);
 
     QFile out(outFile);
@@ -188,7 +208,7 @@ Figures runMbpoll(const QString &device, int count, const QString &outFile)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int count = 2000, idleMs = 2000, rounds = 3;
+    int count = 2000, idleMs = 2000, rounds = 5;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--count") && i + 1 < args.size())
@@ -261,7 +281,7 @@ int main(int argc, char **argv)
     wall.start();
     const qv::Reply silent = QCoro::waitFor(bus.exchange(
         {.frame = qv::frame::readHolding(99, 0x50, 8), .await = 21, .limitMs = idleMs}));
-    const double w = wall.nsecsElapsed() / 1e9, c = (selfCpu() - cpu0).total();
+    const double w = wall.nsecsElapsed() / 1e9, c = (selfCpu() - cpu0).exact;
     std::printf("idle   %.3f s wait on a silent address (%s): CPU %.3f ms = %.3f %% of a core\n", w,
                 silent.ok ? "answered?!" : "no reply", 1e3 * c, 100.0 * c / w);
 
