@@ -91,6 +91,10 @@ bool Module::readable(int start, int count) const
     // runs on from it into 0x0059 is refused.
     if ((start == 0x0058 || start == 0x0059) && start + count > 0x0059 && !isWireless(model()))
         return false;
+    // A module answers the identity read of its own block only: a standard module refuses
+    // the extended or battery scan (exception reply), and the other way round.
+    if ((start == 0x0050 || start == 0x00F0 || start == 0x0203) && start != identityBase())
+        return false;
     return true;
 }
 bool Module::writable(int start, int count) const { return start >= 0 && count >= 1 && start + count <= 0x10000; }
