@@ -6,10 +6,12 @@
 
 namespace qv {
 
-QWidget *runTestAction(Context &ctx)
+QWidget *runTestAction(Context &ctx, bool fromMenu)
 {
     Session &s = *ctx.session;
     if (s.SelectedIndex == 0) {
+        if (fromMenu)
+            return nullptr;
         ctx.prompter->info(ctx.mainWindow, QStringLiteral("提示"),
                            QStringLiteral("请确认已搜索到模块并已选中需要测试的模块地址！"));
         return nullptr;
@@ -19,7 +21,7 @@ QWidget *runTestAction(Context &ctx)
     if (!panelAvailable(name)) {
         s.SelectedIndex = 0;
         ctx.prompter->info(ctx.mainWindow, QStringLiteral("提示"),
-                           QStringLiteral("型号 %1 的测试窗口 %2 尚未提供。").arg(s.CurrentModel, name));
+                           QStringLiteral("型号%1对应的测试窗口%2尚未提供，无法打开。").arg(s.CurrentModel, name));
         return nullptr;
     }
     if (ctx.mainWindow)

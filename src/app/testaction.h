@@ -6,7 +6,8 @@ namespace qv {
 
 // The main window's test action: checks the selection, disables the main window, clears the
 // selection, looks the model up in the dispatch table and shows the panel (modeless).
-// Returns the panel shown, or nullptr when nothing was opened.
-QWidget *runTestAction(Context &ctx);
+// Returns the panel shown, or nullptr when nothing was opened. From the menu entry "测试(&D)"
+// (fromMenu) nothing at all happens without a selection.
+QWidget *runTestAction(Context &ctx, bool fromMenu = false);
 
 } // namespace qv

@@ -1,7 +1,403 @@
+// The AC voltage/current acquisition panels: frmAc6, frmAc14, frmAc16A, frmAc24, frmAc24H.
+#include "app/dispatch.h"
+#include "app/session.h"
+#include "bus/frame.h"
+#include "bus/hexlog.h"
+#include "panels/common/calibration.h"
+#include "panels/common/decode.h"
+#include "panels/common/panel.h"
 #include "panels/registry.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTime>
 
 namespace qv {
+namespace {
 
-void registerAcPanels() {}
+using namespace panel;
+
+const QString kRangeHint = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
+const QString kFirstBoxHint = QStringLiteral("根据产品标签在量程框中输入实际量程值");
+const QString kHarmonicNote = QStringLiteral("以上测量的谐波为每个通道的谐波总含量");
+const QString kRated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
+const QString kHarmonicError = QStringLiteral("Error! 谐波读取通讯错误 ");
+
+QByteArray ops(std::initializer_list<int> bytes)
+{
+    QByteArray b;
+    for (int v : bytes)
+        b.append(static_cast<char>(v));
+    return b;
+}
+
+CalCommand cmd(const QString &name, const QString &caption, QByteArray op, Echo echo, const QString &echoText, int await,
+               int limitMs, HexForm form = HexForm::Spaced, bool addCount = false, const QString &confirm = {})
+{
+    CalCommand c;
+    c.name = name;
+    c.caption = caption;
+    c.op = std::move(op);
+    c.echo = echo;
+    c.echoText = echoText;
+    c.await = await;
+    c.limitMs = limitMs;
+    c.form = form;
+    c.addCount = addCount;
+    c.confirm = confirm;
+    return c;
+}
+
+// A button the window carries that stays disabled throughout.
+CalCommand inert(const QString &name, const QString &caption)
+{
+    CalCommand c;
+    c.name = name;
+    c.caption = caption;
+    c.mode = Mode::Never;
+    return c;
+}
+
+// Command7 of the multi-channel panels: 0x1A 0x37, the number in Txt_Phase, 0x53.
+CalCommand initialPhase()
+{
+    CalCommand c = cmd(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), Echo::None, {},
+                       8, 500);
+    c.operandAt = 2;
+    c.operandBox = QStringLiteral("Txt_Phase");
+    return c;
+}
+
+QList<ChannelButton> channelButtons(int voltage, int current)
+{
+    QList<ChannelButton> l;
+    for (int i = 1; i <= voltage; ++i)
+        l.append({QStringLiteral("ComV%1").arg(i), QString::number(i), QString::number(i)});
+    for (int i = 1; i <= current; ++i)
+        l.append({QStringLiteral("ComI%1").arg(i), QString::number(12 + i), QString::number(12 + i)});
+    return l;
+}
+
+QList<Insert> groupMarks() { return {{25, QStringLiteral(" 2路=>")}, {49, QStringLiteral(" 3路=>")}, {73, QStringLiteral(" 4路=>")}}; }
+QList<Insert> threeBlanks() { return {{12, QStringLiteral("   ")}, {24, QStringLiteral("   ")}, {36, QStringLiteral("   ")}}; }
+
+// Channel magnitudes of two range groups: first half scaled by Text1(0), second by Text1(1).
+QList<Field> channels(int n, const QString &label)
+{
+    const int half = n / 2;
+    return series(scaled(0, 1, QStringLiteral("Text1(0)"), {}), half, label, 1)
+        + series(scaled(half, half + 1, QStringLiteral("Text1(1)"), {}), n - half, label, half + 1);
+}
+
+Description ac6()
+{
+    Description d;
+    d.name = QStringLiteral("frmAc6");
+    d.caption = QStringLiteral("QV-56609/56607/56601 6路交流采集模块产品测试窗口");
+    d.counter = Counter::Label16;
+    d.ranges = {{QStringLiteral("Text1"), QStringLiteral("1－3量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
+                {QStringLiteral("Text2"), QStringLiteral("4－6量程:"), QStringLiteral("5"), RangeBox::FromCurrent}};
+    d.rangeUnit = QStringLiteral("V/A");
+    d.rangeNotes = {kRangeHint};
+    Block a;
+    a.start = 0x0000;
+    a.count = 7;
+    a.limitMs = 300;
+    a.fields = QList<Field>{scaled(0, 0, QStringLiteral("Text1"), QStringLiteral("Ua:")),
+                            scaled(1, 1, QStringLiteral("Text1"), QStringLiteral("Ub:")),
+                            scaled(2, 2, QStringLiteral("Text1"), QStringLiteral("Uc:")),
+                            scaled(3, 3, QStringLiteral("Text2"), QStringLiteral("Ia:")),
+                            scaled(4, 4, QStringLiteral("Text2"), QStringLiteral("Ib:")),
+                            scaled(5, 5, QStringLiteral("Text2"), QStringLiteral("Ic:")),
+                            hundredths(6, 6, QStringLiteral("频率:"))};
+    d.blocks = {a};
+    d.clearText4EachTick = true;
+    d.debugBox = DebugBox::OperationCodes;
+    d.debugDefault = QStringLiteral("6C");
+    d.single = {6, 500, HexForm::LeadingBlank, false};
+    const QStringList captions{"Ua", "Ub", "Uc", "Ia", "Ib", "Ic"};
+    for (int k = 0; k < 6; ++k) {
+        const QString code = QStringLiteral("%1").arg(0x6C + 3 * k, 2, 16).toUpper();
+        d.opCodes.append({QStringLiteral("Com") + code, captions[k], code, k, k < 3 ? QStringLiteral("Text1") : QStringLiteral("Text2")});
+    }
+    d.phaseControls = true;
+    d.commands = {
+        cmd(QStringLiteral("comi"), QStringLiteral("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Byte2, QStringLiteral(" 0A 30 =>"), 16,
+            10000),
+        cmd(QStringLiteral("Comv"), QStringLiteral("交直流电压零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), Echo::Address,
+            QStringLiteral(" CE 0A 31 =>"), 22, 8000),
+        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 37 =>"),
+            16, 10000, HexForm::LeadingBlank, true, kRated),
+        cmd(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), Echo::None, {}, 6, 500),
+    };
+    d.linearPoints = true;
+    d.autoCheck = true;
+    return d;
+}
+
+Description ac14()
+{
+    Description d;
+    d.name = QStringLiteral("frmAc14");
+    d.caption = QStringLiteral("QV-56951 14路产品测试窗口");
+    d.ranges = {{QStringLiteral("Text1(0)"), QStringLiteral("1-7路量程:"), QStringLiteral("10000"), RangeBox::Keep},
+                {QStringLiteral("Text1(1)"), QStringLiteral("8-14路量程:"), QStringLiteral("10000"), RangeBox::Keep}};
+    d.rangeNotes = {kRangeHint};
+    Block a;
+    a.start = 0x0000;
+    a.count = 21;
+    a.clearText4 = true;
+    a.fields = channels(14, QStringLiteral("D%1:")) + series(hundredths(14, 15, {}), 7, QStringLiteral("频率%1:"));
+    Block b;
+    b.start = 0x0024;
+    b.count = 13;
+    b.pauseBeforeMs = 50;
+    b.clearText4 = true;
+    // Fourteen signed values from a 13-register block: the fourteenth takes store bytes 27-28,
+    // which this reply does not reach, so it repeats what the first block left there.
+    b.fields = series(signedScaled(0, 22, {QStringLiteral("Text1(0)")}, {}), 7, QStringLiteral("%1:"), 22)
+        + series(signedScaled(7, 29, {QStringLiteral("Text1(1)")}, {}), 7, QStringLiteral("%1:"), 29);
+    d.blocks = {a, b};
+    d.single = {5, 13000, HexForm::LeadingBlank, true};
+    d.channelButtons = channelButtons(12, 2);
+    d.phaseControls = true;
+    d.txtPhaseDefault = QStringLiteral("20");
+    d.commands = {
+        cmd(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"), 42,
+            10000),
+        inert(QStringLiteral("Comv"), QStringLiteral("零点调试2")),
+        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1-7"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address,
+            QStringLiteral(" 1A 32 =>"), 21, 13000, HexForm::LeadingBlank, true, kRated),
+        cmd(QStringLiteral("Command10"), QStringLiteral("额定值校正8-14"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Byte2,
+            QStringLiteral(" 1A 33 =>"), 21, 13000, HexForm::LeadingBlank, true, kRated),
+        initialPhase(),
+    };
+    d.linearPoints = true;
+    d.portToggle = QStringLiteral("Command4");
+    d.portToggleMode = Mode::Reading;
+    d.loadOff = {QStringLiteral("Command4")};
+    return d;
+}
+
+Description ac16A()
+{
+    Description d;
+    d.name = QStringLiteral("frmAc16A");
+    d.caption = QStringLiteral("QV-56907A 16路交流产品测试窗口");
+    d.ranges = {{QStringLiteral("Text1(0)"), QStringLiteral("1-8路量程:"), QStringLiteral("10000"), RangeBox::FromVoltage},
+                {QStringLiteral("Text1(1)"), QStringLiteral("9-16路量程:"), QStringLiteral("10000"), RangeBox::FromCurrent}};
+    d.firstBoxHint = kFirstBoxHint;
+    d.notes = {kHarmonicNote};
+    Block a;
+    a.start = 0x0000;
+    a.count = 32; // registers 16-23 are read but not shown
+    a.fields = channels(16, QStringLiteral("%1路:")) + series(hundredths(24, 25, {}), 3, QStringLiteral("AD%1频率:"));
+    Block b;
+    b.start = 0x023C;
+    b.count = 24;
+    b.pauseBeforeMs = 50;
+    b.errorText = kHarmonicError;
+    b.fields = series(hundredths(0, 33, {}), 16, QStringLiteral("%1谐波含量:"));
+    d.blocks = {a, b};
+    d.single = {4, 16000, HexForm::LeadingBlank, true};
+    d.channelButtons = channelButtons(12, 4);
+    d.phaseControls = true;
+    CalCommand rated = cmd(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
+                           QStringLiteral("01 CE 1A 31 52 53 =>"), 72, 16000, HexForm::LeadingBlank, true, kRated);
+    rated.inserts = groupMarks();
+    d.commands = {
+        cmd(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"), ops({0x1A, 0x30, 0x52, 0x53}), Echo::Address,
+            QStringLiteral(" CE 1A 30 52 53 =>"), 30, 16000),
+        rated,
+    };
+    d.linearPoints = true;
+    d.portToggle = QStringLiteral("Command4");
+    d.portToggleMode = Mode::Debug;
+    return d;
+}
+
+Description ac24()
+{
+    Description d;
+    d.name = QStringLiteral("frmAc24");
+    d.caption = QStringLiteral("QV-56751 12路/24路产品测试窗口");
+    d.ranges = {{QStringLiteral("Text1(0)"), QStringLiteral("1-12路量程:"), QStringLiteral("10000"), RangeBox::Keep},
+                {QStringLiteral("Text1(1)"), QStringLiteral("13-24路量程:"), QStringLiteral("10000"), RangeBox::Keep}};
+    d.rangeNotes = {QStringLiteral("注:量程参数请对照产品标签上的输入量程填入")};
+    Block a;
+    a.start = 0x0000;
+    a.count = 24;
+    a.endTickOnError = true;
+    a.fields = channels(24, QStringLiteral("%1路:"));
+    d.blocks = {a};
+    d.clearText4EachTick = true;
+    d.single = {5, 13000, HexForm::LeadingBlank, true};
+    d.channelButtons = channelButtons(12, 12);
+    d.phaseControls = true;
+    d.txtPhaseDefault = QStringLiteral("20");
+    d.commands = {
+        cmd(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"), 38,
+            13000),
+        cmd(QStringLiteral("Comv"), QStringLiteral("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" CE 0A 31 =>"),
+            38, 13000),
+        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address, QStringLiteral(" 1A 32 =>"),
+            38, 13000, HexForm::LeadingBlank, true, kRated),
+        cmd(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Byte2,
+            QStringLiteral(" 1A 33 =>"), 38, 13000, HexForm::LeadingBlank, true, kRated),
+        initialPhase(),
+    };
+    d.linearPoints = true;
+    return d;
+}
+
+Description ac24H()
+{
+    Description d;
+    d.name = QStringLiteral("frmAc24H");
+    d.caption = QStringLiteral("QV-56759H/56757H/56759H 12路/24路交流产品测试窗口");
+    d.ranges = {{QStringLiteral("Text1(0)"), QStringLiteral("1-12路量程:"), QStringLiteral("10000"), RangeBox::Keep},
+                {QStringLiteral("Text1(1)"), QStringLiteral("13-24路量程:"), QStringLiteral("10000"), RangeBox::Keep}};
+    d.firstBoxHint = kFirstBoxHint;
+    d.notes = {kHarmonicNote};
+    Block a;
+    a.start = 0x0000;
+    a.count = 32;
+    a.fields = channels(24, QStringLiteral("%1路:")) + series(hundredths(24, 25, {}), 4, QStringLiteral("AD%1频率"))
+        + series(integer(28, 29, {}), 4, QStringLiteral("AD%1相序"));
+    Block b;
+    b.start = 0x023C;
+    b.count = 24;
+    b.pauseBeforeMs = 50;
+    b.errorText = kHarmonicError;
+    b.fields = series(hundredths(0, 33, {}), 24, QStringLiteral("%1谐波含量"));
+    d.blocks = {a, b};
+    d.single = {5, 16000, HexForm::LeadingBlank, true};
+    d.channelButtons = channelButtons(12, 12);
+    d.phaseControls = true;
+    CalCommand all = cmd(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
+                         QStringLiteral("01 CE 1A 31 52 53 =>"), 96, 16000, HexForm::LeadingBlank, true, kRated);
+    all.inserts = groupMarks();
+    CalCommand first = cmd(QStringLiteral("Command11"), QStringLiteral("额定值校正1-12路"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address,
+                           QStringLiteral("01 CE 1A 32 52 53 =>"), 48, 16000, HexForm::LeadingBlank, true,
+                           QStringLiteral("你确定要校准1-12路额定值吗？按ENTER确认"));
+    first.inserts = threeBlanks();
+    first.mode = Mode::Always;
+    CalCommand second = cmd(QStringLiteral("Command10"), QStringLiteral("额定值校正13-24路"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Address,
+                            QStringLiteral("CE 1A 33 52 53 =>"), 48, 19000, HexForm::LeadingBlank, true, kRated);
+    second.inserts = threeBlanks();
+    d.commands = {
+        inert(QStringLiteral("comi"), QStringLiteral("零点调试1")),
+        cmd(QStringLiteral("Comv"), QStringLiteral("额定置初值(不保存)"), ops({0x1A, 0x30, 0x52, 0x53}), Echo::Address,
+            QStringLiteral(" CE 1A 30 52 53 =>"), 30, 16000),
+        all,
+        first,
+        second,
+        inert(QStringLiteral("Command7"), QStringLiteral("置初始相位值")),
+    };
+    d.linearPoints = true;
+    return d;
+}
+
+// frmAc6 adds the automatic check against the linear points and the model-code rewrite.
+class Ac6Panel final : public Panel {
+public:
+    explicit Ac6Panel(Context &ctx) : Panel(ctx, ac6())
+    {
+        addAction(QStringLiteral("Command8"), QStringLiteral("修改566159"), Mode::Always, [this] { return rewriteModel(); });
+        addNote(QStringLiteral("三路电压电流组合产品可当三路功率产品测量显示，请把产品软件型号改为566159"));
+    }
+
+protected:
+    void decodeBlock(int index) override
+    {
+        auto *check = find<QCheckBox>(QStringLiteral("CheAutodata"));
+        if (check && check->isChecked())
+            autoCheck();
+        else
+            Panel::decodeBlock(index);
+    }
+
+private:
+    void autoCheck()
+    {
+        for (const QString &name : {QStringLiteral("Text1"), QStringLiteral("Text2")}) {
+            auto *e = find<QLineEdit>(name);
+            if (e->text().isEmpty() || decode::val(e->text()) == 0)
+                e->setText(QStringLiteral("1"));
+        }
+        const QList<Field> &fields = description().blocks[0].fields;
+        QString summary;
+        QStringList currents;
+        bool currentFailed = false;
+        for (int group = 0; group < 2; ++group) {
+            const bool voltage = group == 0;
+            auto *combo = find<QComboBox>(voltage ? QStringLiteral("ComVolt") : QStringLiteral("ComCurren"));
+            const double range = rangeValue(voltage ? QStringLiteral("Text1") : QStringLiteral("Text2"));
+            bool failed = false;
+            for (int k = 0; k < 3; ++k) {
+                const Field &f = fields[group * 3 + k];
+                const QString text = fieldText(f);
+                const double reading = decode::val(text);
+                const QString point = voltage ? calib::voltagePoint(reading, range) : calib::currentPoint(reading, range);
+                combo->setCurrentIndex(combo->findText(point));
+                if (!voltage)
+                    currents.append(text);
+                // The text colour is left as it is while the check runs; a failure turns it red.
+                box(f.box)->setText(text);
+                if (!calib::withinPoint(reading, range, decode::val(point))) {
+                    box(f.box)->setText(text + QStringLiteral("超标"));
+                    setColor(box(f.box), Qt::red);
+                    summary += (voltage && k == 0 ? QStringLiteral("A相") : QStringList{" A相", " B相", " C相"}[k]);
+                    failed = true;
+                }
+            }
+            if (failed)
+                summary += voltage ? QStringLiteral("电压超标") : QStringLiteral("电流超标");
+            if (failed && !voltage)
+                currentFailed = true;
+        }
+        find<QLineEdit>(QStringLiteral("Text5"))->setText(summary);
+        if (currentFailed) {
+            const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" A:") + currents[0]
+                + QStringLiteral(" B:") + currents[1] + QStringLiteral(" C:") + currents[2];
+            appendText4(text4().isEmpty() ? line : QLatin1Char('\n') + line);
+        }
+    }
+
+    // Re-declares the module as a three-phase power module: "6159" into 0x0056-0x0057, the last
+    // four characters of the model code 566159.
+    QCoro::Task<void> rewriteModel()
+    {
+        QPointer<Panel> self(this);
+        const auto addr = address();
+        if (!addr)
+            co_return;
+        const Request write{.frame = frame::writeMultipleBytes(*addr, 0x0056, QByteArrayLiteral("6159")),
+                            .discard = false,
+                            .await = 8,
+                            .limitMs = 500,
+                            .accept = Accept::Exactly};
+        const Reply r = co_await m_bus.exchange(write);
+        if (!self)
+            co_return;
+        setCount(QStringLiteral("Labfhzj"), r.size());
+        if (r.ok)
+            setText4(hexlog::leadingBlank(r.bytes));
+        emit commandFinished(QStringLiteral("Command8"));
+    }
+};
+
+template <Description (*D)()> QWidget *plain(Context &ctx) { return new Panel(ctx, D()); }
+
+} // namespace
+
+void registerAcPanels()
+{
+    registerPanel(QStringLiteral("frmAc6"), [](Context &ctx) -> QWidget * { return new Ac6Panel(ctx); });
+    registerPanel(QStringLiteral("frmAc14"), plain<ac14>);
+    registerPanel(QStringLiteral("frmAc16A"), plain<ac16A>);
+    registerPanel(QStringLiteral("frmAc24"), plain<ac24>);
+    registerPanel(QStringLiteral("frmAc24H"), plain<ac24H>);
+}
 
 } // namespace qv

@@ -1,0 +1,207 @@
+#include "app/cli.h"
+#include "app/context.h"
+#include "app/dispatch.h"
+#include "app/port.h"
+#include "app/prompter.h"
+#include "app/session.h"
+#include "bus/bus.h"
+#include "bus/frame.h"
+#include "bus/seriallink.h"
+#include "discovery/scanner.h"
+#include "panels/common/panel.h"
+#include "panels/registry.h"
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <cstdio>
+#include <qcoro/qcorotask.h>
+
+namespace qv::cli {
+namespace {
+
+void err(const QString &s)
+{
+    std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// Without a screen no one can answer a box: its text goes to standard error and it takes its
+// safe answer (Cancel or Abort where offered, otherwise OK).
+class StderrPrompter final : public Prompter {
+public:
+    int message(QWidget *, Icon, const QString &title, const QString &text, int buttons, int) override
+    {
+        err(QStringLiteral("[%1] %2").arg(title, text));
+        return (buttons & Cancel) ? Cancel : (buttons & Abort) ? Abort : (buttons & No) ? No : Ok;
+    }
+    std::optional<QString> input(QWidget *, const QString &title, const QString &label, const QString &) override
+    {
+        err(QStringLiteral("[%1] %2").arg(title, label));
+        return std::nullopt;
+    }
+};
+
+struct Outcome {
+    int code = 0;
+    QByteArray json;
+};
+
+QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended, int ticks)
+{
+    Outcome out;
+    Session &s = *ctx->session;
+    s.modAddress = QString::number(address);
+    s.UPProduct = extended ? 1 : 0;
+    if (model.isNull()) {
+        // Like a scan of this one address: the identity block gives the model and the ranges.
+        ScanOptions o;
+        o.extended = extended;
+        const Request read{.frame = frame::readHolding(static_cast<std::uint8_t>(address),
+                                                       static_cast<std::uint16_t>(identityRegister(o)), 8),
+                           .discard = true,
+                           .await = 21,
+                           .limitMs = 300};
+        const Reply r = co_await ctx->bus->exchange(read);
+        const auto hit = r.ok ? decodeIdentity(address, r.bytes, false) : std::nullopt;
+        if (!hit) {
+            err(QStringLiteral("地址%1的模块没有应答身份信息（%2）").arg(address).arg(r.describe()));
+            out.code = 1;
+            co_return out;
+        }
+        model = hit->model;
+        s.Voltage = hit->voltage;
+        s.Current = hit->current;
+    }
+    s.CurrentModel = model;
+    registerAllPanels();
+    const QString name = panelForModel(model);
+    QPointer<QWidget> w = createPanel(name, *ctx);
+    auto *p = qobject_cast<panel::Panel *>(w.data());
+    if (!p) {
+        delete w;
+        err(QStringLiteral("型号%1的测试窗口%2尚未提供").arg(model, name));
+        out.code = 1;
+        co_return out;
+    }
+    p->holdTimers();
+    for (int i = 0; i < ticks; ++i) {
+        if (i > 0)
+            co_await pause(ctx->bus->scaled(p->pollInterval()));
+        co_await p->pollOnce();
+    }
+    QJsonObject controls;
+    for (const panel::ControlState &c : panel::controlStates(p))
+        controls.insert(c.name, QJsonObject{{QStringLiteral("text"), c.text},
+                                            {QStringLiteral("color"), c.color},
+                                            {QStringLiteral("enabled"), c.enabled}});
+    out.json = QJsonDocument(QJsonObject{{QStringLiteral("panel"), name}, {QStringLiteral("controls"), controls}})
+                   .toJson(QJsonDocument::Compact)
+        + '\n';
+    delete p;
+    co_return out;
+}
+
+} // namespace
+
+int dump(const QStringList &args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Opens a module's test panel without a window, runs N poll ticks and prints every "
+                                               "named control as one JSON object."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Device path, ComN, or sim (built-in simulated bus)."),
+                                  QStringLiteral("PORT"));
+    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("Bus address of the module (0..255)."),
+                                     QStringLiteral("A"));
+    const QCommandLineOption model(QStringLiteral("model"),
+                                   QStringLiteral("Model code; without it the module's identity block is read first."),
+                                   QStringLiteral("M"));
+    const QCommandLineOption ticks(QStringLiteral("ticks"), QStringLiteral("Poll ticks to run (default 1)."), QStringLiteral("N"),
+                                   QStringLiteral("1"));
+    const QCommandLineOption extended(QStringLiteral("extended"),
+                                      QStringLiteral("Module of the extended register block (identity at 0x00F0)."));
+    const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("Line settings (default 9600,n,8,1)."),
+                                      QStringLiteral("BAUD,P,D,S"), QStringLiteral("9600,n,8,1"));
+    const QCommandLineOption scale(QStringLiteral("time-scale"),
+                                   QStringLiteral("Scales every wait and pause (default 1; below 1 for quick runs on the simulated bus)."),
+                                   QStringLiteral("S"), QStringLiteral("1"));
+    p.addOptions({help, port, address, model, ticks, extended, settings, scale});
+    const QString usage = QStringLiteral("usage: qvbench dump --port PORT --address A [--model M] [--ticks N]");
+    if (!p.parse(QStringList{QStringLiteral("qvbench dump")} + args)) {
+        err(p.errorText());
+        err(usage);
+        return 2;
+    }
+    if (p.isSet(help)) {
+        std::printf("%s\n", p.helpText().toLocal8Bit().constData());
+        return 0;
+    }
+    if (!p.positionalArguments().isEmpty()) {
+        err(QStringLiteral("unexpected argument: %1").arg(p.positionalArguments().first()));
+        return 2;
+    }
+    if (!p.isSet(port) || !p.isSet(address)) {
+        err(QStringLiteral("--port and --address are required"));
+        err(usage);
+        return 2;
+    }
+    const AddressResult a = parseAddress(p.value(address));
+    if (!a.address) {
+        err(a.error);
+        return 2;
+    }
+    bool ok = false;
+    const int n = p.value(ticks).toInt(&ok);
+    if (!ok || n < 0 || n > 100000) {
+        err(QStringLiteral("--ticks must be a whole number from 0 to 100000"));
+        return 2;
+    }
+    if (p.isSet(model) && (p.value(model).isEmpty() || p.value(model).size() > 6)) {
+        err(QStringLiteral("--model must be 1 to 6 characters"));
+        return 2;
+    }
+    QString why;
+    const auto line = LineSettings::parse(p.value(settings), &why);
+    if (!line) {
+        err(why);
+        return 2;
+    }
+    const double s = p.value(scale).toDouble(&ok);
+    if (!ok || s <= 0 || s > 100) {
+        err(QStringLiteral("--time-scale must be a number above 0"));
+        return 2;
+    }
+
+    Session session;
+    Bus bus;
+    bus.setTimeScale(s);
+    Port thePort(&bus);
+    thePort.setSimTimeScale(s);
+    StderrPrompter prompter;
+    if (!thePort.select(p.value(port), &why) || !thePort.applyLine(*line, &why) || !bus.open()) {
+        err(why.isEmpty() ? bus.lastError() : why);
+        return 2;
+    }
+    Context ctx;
+    ctx.session = &session;
+    ctx.bus = &bus;
+    ctx.port = &thePort;
+    ctx.prompter = &prompter;
+
+    Outcome outcome;
+    QEventLoop loop;
+    QCoro::connect(run(&ctx, *a.address, p.isSet(model) ? p.value(model) : QString(), p.isSet(extended), n), &loop,
+                   [&](Outcome o) {
+                       outcome = std::move(o);
+                       loop.quit();
+                   });
+    loop.exec();
+    std::fwrite(outcome.json.constData(), 1, static_cast<size_t>(outcome.json.size()), stdout);
+    std::fflush(stdout);
+    bus.close();
+    return outcome.code;
+}
+
+} // namespace qv::cli

@@ -1,0 +1,186 @@
+#include "panels/common/decode.h"
+#include <algorithm>
+#include <cmath>
+
+namespace qv::decode {
+
+namespace {
+int hexValue(QChar c);
+// A byte text at or above "80": two hex digits with the top bit set. Shorter texts lie below.
+bool topBit(const QString &hexdata) { return hexdata.size() >= 2 && hexValue(hexdata[0]) >= 8; }
+} // namespace
+
+QString hextobyte(const QString &hexdata)
+{
+    if (!topBit(hexdata))
+        return hexdata;
+    return QString::number(hexValue(hexdata[0]) - 8) + hexdata.mid(1);
+}
+
+QString fuhao(const QString &hexdata) { return topBit(hexdata) ? QStringLiteral("-") : QStringLiteral("+"); }
+
+QString pad2(const QString &cell) { return cell.size() >= 2 ? cell : QString(2 - cell.size(), QLatin1Char('0')) + cell; }
+
+int magnitude(std::uint8_t hi, std::uint8_t lo) { return (hi & 0x7F) * 256 + lo; }
+
+int signMagnitude(std::uint8_t hi, std::uint8_t lo)
+{
+    const int m = magnitude(hi, lo);
+    return (hi & 0x80) ? -m : m;
+}
+
+int twosComplement(std::uint8_t hi, std::uint8_t lo)
+{
+    const int raw = hi * 256 + lo;
+    return (hi & 0x80) ? raw - 65536 : raw;
+}
+
+qint64 magnitude32(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4)
+{
+    return qint64((b1 & 0x7F) * 256 + b2) * 65536 + b3 * 256 + b4;
+}
+
+namespace {
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+QString fixed(double v, int decimals)
+{
+    QString s = QString::number(v, 'f', decimals);
+    // A value that rounds to zero shows without a minus sign.
+    if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
+        s.remove(0, 1);
+    return s;
+}
+} // namespace
+
+QString fixed4(double v) { return fixed(v, 4); }
+QString fixed2(double v) { return fixed(v, 2); }
+
+QString shortest(double v)
+{
+    if (!std::isfinite(v))
+        return QStringLiteral("0");
+    // Fifteen significant digits hide the binary noise of the scalings (6170 * 5 / 10000 = 0.617).
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains(QLatin1Char('e'))) {
+        const int exp10 = v == 0 ? 0 : int(std::floor(std::log10(std::fabs(v))));
+        s = QString::number(v, 'f', std::clamp(14 - exp10, 0, 30));
+        if (s.contains(QLatin1Char('.'))) {
+            while (s.endsWith(QLatin1Char('0')))
+                s.chop(1);
+            if (s.endsWith(QLatin1Char('.')))
+                s.chop(1);
+        }
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+QString bare(double v)
+{
+    QString s = shortest(v);
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
+    return s;
+}
+
+QString blankNumber(qint64 v) { return v >= 0 ? QLatin1Char(' ') + QString::number(v) : QString::number(v); }
+
+double val(const QString &text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    auto skipBlanks = [&] {
+        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') || text[i] == QLatin1Char('\n')
+                         || text[i] == QLatin1Char('\r')))
+            ++i;
+    };
+    skipBlanks();
+    if (i + 1 < n && text[i] == QLatin1Char('&')) {
+        const QChar kind = text[i + 1].toUpper();
+        const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        if (base) {
+            i += 2;
+            qint64 v = 0;
+            int digits = 0;
+            while (i < n) {
+                const int d = hexValue(text[i]);
+                if (d < 0 || d >= base)
+                    break;
+                v = v * base + d;
+                ++digits;
+                ++i;
+            }
+            // A 16-bit hex literal with its top bit set reads negative, as a typed &HFFFF does.
+            if (base == 16 && digits <= 4 && v >= 0x8000)
+                v -= 0x10000;
+            return double(v);
+        }
+    }
+    QString num;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        num += text[i];
+        ++i;
+    }
+    bool dot = false, digit = false;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            num += c;
+            digit = true;
+        } else if (c == QLatin1Char('.') && !dot) {
+            num += c;
+            dot = true;
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            // blanks inside a number are skipped
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (!digit)
+        return 0;
+    if (i < n && (text[i].toUpper() == QLatin1Char('E') || text[i].toUpper() == QLatin1Char('D'))) {
+        int j = i + 1;
+        QString e = QStringLiteral("e");
+        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+            e += text[j++];
+        bool any = false;
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+            e += text[j++];
+            any = true;
+        }
+        if (any)
+            num += e;
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+qint64 roundHalfEven(double v) { return qint64(std::nearbyint(v)); }
+
+QString hexDigits(qint64 v) { return QString::number(v, 16).toUpper(); }
+
+bool parseHexByte(const QString &two, std::uint8_t *out)
+{
+    if (two.size() != 2 || hexValue(two[0]) < 0 || hexValue(two[1]) < 0)
+        return false;
+    *out = static_cast<std::uint8_t>(hexValue(two[0]) * 16 + hexValue(two[1]));
+    return true;
+}
+
+} // namespace qv::decode

@@ -1,0 +1,112 @@
+#pragma once
+// Helpers for the panel tests: open a module's panel through the test action, run ticks, set
+// registers, read controls by name.
+#include "app/testaction.h"
+#include "bus/crc.h"
+#include "fixture.h"
+#include "panels/common/panel.h"
+#include "sim/models.h"
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+namespace qv::test {
+
+// A module, a main window and the panel the test action opened for it.
+struct PanelRig {
+    explicit PanelRig(const QString &model, int address = 1, int voltage = 250, int current = 5)
+    {
+        module = f.add(address, model);
+        sim::setAcLive(module, false);
+        f.ctx.mainWindow = &main;
+        f.session.SelectedIndex = 1;
+        f.session.modAddress = QString::number(address);
+        f.session.CurrentModel = model;
+        f.session.Voltage = voltage;
+        f.session.Current = current;
+    }
+    ~PanelRig()
+    {
+        delete p.data();
+        waitUntil([] { return false; }, 5);
+    }
+    panel::Panel *open()
+    {
+        p = qobject_cast<panel::Panel *>(runTestAction(f.ctx));
+        return p;
+    }
+    // Opens and stops the timers, so each tick is the test's own.
+    panel::Panel *openHeld()
+    {
+        open();
+        if (p)
+            p->holdTimers();
+        return p;
+    }
+    // One tick of the test's own, after any tick the timer had started.
+    void tick()
+    {
+        waitUntil([this] { return !p->tickRunning(); });
+        QCoro::waitFor(p->pollOnce());
+    }
+    // Debug mode, once a tick the timer had started is over.
+    void debugMode()
+    {
+        click(QStringLiteral("Option1"));
+        waitUntil([this] { return !p->tickRunning(); });
+    }
+    void regs(const QList<std::pair<int, int>> &values)
+    {
+        for (auto [r, v] : values)
+            module->setReg(r, static_cast<std::uint16_t>(v));
+    }
+    QString text(const QString &name) const
+    {
+        QWidget *w = p->control(name);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            return e->text();
+        if (auto *l = qobject_cast<QLabel *>(w))
+            return l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            return b->text();
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return c->currentText();
+        return {};
+    }
+    QString box(int i) const { return p->box(i) ? p->box(i)->text() : QStringLiteral("<none>"); }
+    QColor boxColor(int i) const { return p->box(i)->palette().color(QPalette::Text); }
+    bool enabled(const QString &name) const { return p->control(name) && p->control(name)->isEnabled(); }
+    void click(const QString &name)
+    {
+        auto *b = qobject_cast<QAbstractButton *>(p->control(name));
+        QVERIFY2(b, qPrintable(name));
+        QVERIFY2(b->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
+        b->click();
+    }
+    // Clicks a command button and waits until its exchange is done.
+    bool command(const QString &name, int timeoutMs = 5000)
+    {
+        QSignalSpy spy(p.data(), &panel::Panel::commandFinished);
+        click(name);
+        return spy.count() > 0 || spy.wait(timeoutMs);
+    }
+    QByteArray lastCalibration() const
+    {
+        return module->calibrationLog().isEmpty() ? QByteArray() : module->calibrationLog().last();
+    }
+
+    SimFixture f;
+    QWidget main;
+    sim::Module *module = nullptr;
+    QPointer<panel::Panel> p;
+};
+
+inline QByteArray bytes(const char *hex) { return QByteArray::fromHex(hex); }
+
+} // namespace qv::test
