@@ -51,7 +51,7 @@ struct Outcome {
 QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended, int ticks)
 {
     Outcome out;
-    Session &s = *ctx->session;
+    Session &s = *ctx->session; // Voltage and Current preset from the command line
     s.modAddress = QString::number(address);
     s.UPProduct = extended ? 1 : 0;
     if (model.isNull()) {
@@ -120,6 +120,12 @@ int dump(const QStringList &args)
                                    QStringLiteral("M"));
     const QCommandLineOption ticks(QStringLiteral("ticks"), QStringLiteral("Poll ticks to run (default 1)."), QStringLiteral("N"),
                                    QStringLiteral("1"));
+    const QCommandLineOption voltage(QStringLiteral("voltage"),
+                                     QStringLiteral("With --model: the voltage range global (default 0, as before any scan)."),
+                                     QStringLiteral("V"), QStringLiteral("0"));
+    const QCommandLineOption current(QStringLiteral("current"),
+                                     QStringLiteral("With --model: the current range global (default 0, as before any scan)."),
+                                     QStringLiteral("I"), QStringLiteral("0"));
     const QCommandLineOption extended(QStringLiteral("extended"),
                                       QStringLiteral("Module of the extended register block (identity at 0x00F0)."));
     const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("Line settings (default 9600,n,8,1)."),
@@ -127,8 +133,8 @@ int dump(const QStringList &args)
     const QCommandLineOption scale(QStringLiteral("time-scale"),
                                    QStringLiteral("Scales every wait and pause (default 1; below 1 for quick runs on the simulated bus)."),
                                    QStringLiteral("S"), QStringLiteral("1"));
-    p.addOptions({help, port, address, model, ticks, extended, settings, scale});
-    const QString usage = QStringLiteral("usage: qvbench dump --port PORT --address A [--model M] [--ticks N]");
+    p.addOptions({help, port, address, model, voltage, current, ticks, extended, settings, scale});
+    const QString usage = QStringLiteral("usage: qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N]");
     if (!p.parse(QStringList{QStringLiteral("qvbench dump")} + args)) {
         err(p.errorText());
         err(usage);
@@ -162,6 +168,14 @@ int dump(const QStringList &args)
         err(QStringLiteral("--model must be 1 to 6 characters"));
         return 2;
     }
+    // The range globals hold unsigned 16-bit values.
+    const int voltageRange = p.value(voltage).toInt(&ok);
+    const bool voltageOk = ok && voltageRange >= 0 && voltageRange <= 65535;
+    const int currentRange = p.value(current).toInt(&ok);
+    if (!voltageOk || !ok || currentRange < 0 || currentRange > 65535) {
+        err(QStringLiteral("--voltage and --current must be whole numbers from 0 to 65535"));
+        return 2;
+    }
     QString why;
     const auto line = LineSettings::parse(p.value(settings), &why);
     if (!line) {
@@ -175,6 +189,8 @@ int dump(const QStringList &args)
     }
 
     Session session;
+    session.Voltage = voltageRange;
+    session.Current = currentRange;
     Bus bus;
     bus.setTimeScale(s);
     Port thePort(&bus);

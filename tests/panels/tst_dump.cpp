@@ -1,0 +1,175 @@
+// qvbench dump: the frmAc6 panel run headless over a real pseudo-terminal, against qvsim and
+// against an independent pymodbus server holding known registers, and on the built-in bus.
+#include "fixture.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qv::test;
+
+namespace {
+
+// A child process stopped (TERM, then KILL) when the test leaves.
+struct Child {
+    QProcess p;
+    ~Child()
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.terminate();
+        if (!p.waitForFinished(3000)) {
+            p.kill();
+            p.waitForFinished(3000);
+        }
+    }
+    QString firstLine(int timeoutMs = 20000)
+    {
+        while (!p.canReadLine())
+            if (!p.waitForReadyRead(timeoutMs))
+                return {};
+        return QString::fromLocal8Bit(p.readLine()).trimmed();
+    }
+};
+
+struct Dump {
+    int code = -1;
+    QJsonObject json;
+    QString err;
+    QJsonObject control(const QString &name) const { return json.value(QStringLiteral("controls")).toObject().value(name).toObject(); }
+    QString text(const QString &name) const { return control(name).value(QStringLiteral("text")).toString(); }
+};
+
+Dump dump(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(qvbenchPath(), QStringList{QStringLiteral("dump")} + args);
+    Dump d;
+    if (!p.waitForFinished(30000))
+        return d;
+    d.code = p.exitCode();
+    d.err = QString::fromLocal8Bit(p.readAllStandardError());
+    d.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return d;
+}
+
+bool pairUp(Child &socat, const QString &dir)
+{
+    socat.p.start(QStandardPaths::findExecutable(QStringLiteral("socat")),
+                  {QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0,link=%1/ttyA").arg(dir),
+                   QStringLiteral("pty,raw,echo=0,link=%1/ttyB").arg(dir)});
+    QByteArray log;
+    waitUntil(
+        [&] {
+            log += socat.p.readAllStandardError();
+            return log.contains("starting data transfer loop") || socat.p.state() == QProcess::NotRunning;
+        },
+        20000);
+    return log.contains("starting data transfer loop") && QFileInfo::exists(dir + QStringLiteral("/ttyB"));
+}
+
+} // namespace
+
+class TestDump : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(qvbenchPath()).isExecutable(), "QVBENCH not set");
+        QVERIFY2(QFileInfo(qvsimPath()).isExecutable(), "QVSIM not set");
+    }
+
+    // Identity read first (model and ranges), then two ticks of frmAc6 against qvsim's live module.
+    void againstQvsim()
+    {
+        Child sim;
+        sim.p.start(qvsimPath(), {QStringLiteral("--pty"), QStringLiteral("--module"), QStringLiteral("1:566079")});
+        const QString device = sim.firstLine();
+        QVERIFY2(!device.isEmpty(), qPrintable(QString::fromLocal8Bit(sim.p.readAllStandardError())));
+
+        const Dump d = dump({QStringLiteral("--port"), device, QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--ticks"),
+                             QStringLiteral("2")});
+        QVERIFY2(d.code == 0, qPrintable(d.err));
+        QCOMPARE(d.json.value(QStringLiteral("panel")).toString(), QStringLiteral("frmAc6"));
+        QCOMPARE(d.text(QStringLiteral("Text1")), QStringLiteral("250"));
+        QCOMPARE(d.text(QStringLiteral("Text2")), QStringLiteral("5"));
+        // The simulated module reads 220 V, 2.5 A and 50 Hz give or take a few counts.
+        QVERIFY(qAbs(d.text(QStringLiteral("Text3(0)")).toDouble() - 220) < 0.1);
+        QVERIFY(qAbs(d.text(QStringLiteral("Text3(3)")).toDouble() - 2.5) < 0.01);
+        QVERIFY(qAbs(d.text(QStringLiteral("Text3(6)")).toDouble() - 50) < 0.05);
+        QCOMPARE(d.text(QStringLiteral("Label16")), QStringLiteral("2"));
+        QCOMPARE(d.text(QStringLiteral("LabErr")), QStringLiteral("0"));
+    }
+
+    // Known registers behind socat: every text is exact.
+    void againstPymodbus()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+            QSKIP("socat is not installed");
+        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pymodbus")}) != 0)
+            QSKIP("pymodbus is not installed for /usr/bin/python3");
+        const QString script = QDir(sourceDir()).filePath(QStringLiteral("tests/interop/pymodbus_server.py"));
+        QVERIFY2(QFileInfo::exists(script), qPrintable(script));
+        QTemporaryDir dir;
+        Child socat, server;
+        QVERIFY(pairUp(socat, dir.path()));
+        server.p.start(QStringLiteral("/usr/bin/python3"),
+                       {script, dir.filePath(QStringLiteral("ttyA")), QStringLiteral("1"),
+                        QStringLiteral("0x50=1,1,0,250,5,0x3536,0x3630,0x3739"), QStringLiteral("0=8800,8804,37768,5000,2500,10000,5000")});
+        QCOMPARE(server.firstLine(), QStringLiteral("ready"));
+
+        const Dump d = dump({QStringLiteral("--port"), dir.filePath(QStringLiteral("ttyB")), QStringLiteral("--address"), QStringLiteral("1"),
+                             QStringLiteral("--ticks"), QStringLiteral("2")});
+        QVERIFY2(d.code == 0, qPrintable(d.err));
+        QCOMPARE(d.json.value(QStringLiteral("panel")).toString(), QStringLiteral("frmAc6"));
+        const QStringList expected{"220", "220.1", "125", "2.5", "1.25", "5", "50"};
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString name = QStringLiteral("Text3(%1)").arg(i);
+            QCOMPARE(d.text(name), expected[i]);
+            QCOMPARE(d.control(name).value(QStringLiteral("color")).toString(), QStringLiteral("#000000"));
+        }
+        QCOMPARE(d.text(QStringLiteral("Label16")), QStringLiteral("2"));
+        QCOMPARE(d.text(QStringLiteral("Label17")), QStringLiteral("收发:"));
+        QCOMPARE(d.text(QStringLiteral("LabErr")), QStringLiteral("0"));
+        QCOMPARE(d.text(QStringLiteral("Text4")), QString());
+        QCOMPARE(d.text(QStringLiteral("checkoutsendtxt")), QStringLiteral("6C"));
+        QCOMPARE(d.text(QStringLiteral("Command8")), QStringLiteral("修改566159"));
+        QVERIFY(!d.control(QStringLiteral("comi")).value(QStringLiteral("enabled")).toBool(true));
+        QVERIFY(d.control(QStringLiteral("Command8")).value(QStringLiteral("enabled")).toBool(false));
+    }
+
+    // The built-in simulated bus, a given model, and a silent address.
+    void builtInBus()
+    {
+        const Dump d = dump({QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--address"), QStringLiteral("2"),
+                             QStringLiteral("--time-scale"), QStringLiteral("0.01"), QStringLiteral("--ticks"), QStringLiteral("3")});
+        QVERIFY2(d.code == 0, qPrintable(d.err));
+        QCOMPARE(d.json.value(QStringLiteral("panel")).toString(), QStringLiteral("frmAc14"));
+        QCOMPARE(d.text(QStringLiteral("LabTX")), QStringLiteral("6"));
+        QVERIFY(!d.text(QStringLiteral("Text3(35)")).isEmpty());
+
+        const Dump m = dump({QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--address"), QStringLiteral("1"),
+                             QStringLiteral("--model"), QStringLiteral("566079"), QStringLiteral("--voltage"), QStringLiteral("400"),
+                             QStringLiteral("--time-scale"), QStringLiteral("0.01")});
+        QVERIFY2(m.code == 0, qPrintable(m.err));
+        QCOMPARE(m.text(QStringLiteral("Text1")), QStringLiteral("400"));
+        QCOMPARE(m.text(QStringLiteral("Text2")), QStringLiteral("0"));
+        QVERIFY(qAbs(m.text(QStringLiteral("Text3(0)")).toDouble() - 352) < 0.2);
+
+        const Dump silent = dump({QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--address"), QStringLiteral("99"),
+                                  QStringLiteral("--time-scale"), QStringLiteral("0.01")});
+        QCOMPARE(silent.code, 1);
+        QVERIFY(silent.err.contains(QStringLiteral("地址99")));
+        QVERIFY(silent.json.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDump)
+#include "tst_dump.moc"
