@@ -810,7 +810,7 @@ QCoro::Task<void> Panel::pollOnce()
         t5->clear();
     const auto addr = address(false);
     for (int i = 0; i < m_desc.blocks.size(); ++i) {
-        const Block b = m_desc.blocks[i];
+        const Block b = block(i);
         if (b.pauseBeforeMs > 0) {
             co_await pause(m_bus.scaled(b.pauseBeforeMs));
             if (!self)
@@ -832,19 +832,10 @@ QCoro::Task<void> Panel::pollOnce()
             if (!self)
                 co_return; // the window was closed while the reply was awaited
         }
-        if (r.ok) {
-            m_store.store(r.bytes.mid(3, 2 * b.count));
-            decodeBlock(i);
-            if (m_desc.counter == Counter::LabTX)
-                bump(QStringLiteral("LabTX"));
-        } else {
-            setText4(b.errorText);
-            bump(QStringLiteral("LabErr"));
-            if (b.endTickOnError) {
-                m_ticking = false;
-                emit tickFinished();
-                co_return;
-            }
+        if (!handleBlock(i, b, r)) {
+            m_ticking = false;
+            emit tickFinished();
+            co_return;
         }
     }
     if (m_desc.counter == Counter::Label16)
@@ -875,9 +866,24 @@ QCoro::Task<void> Panel::runDeferred()
     }
 }
 
+bool Panel::handleBlock(int index, const Block &b, const Reply &r)
+{
+    if (r.ok) {
+        // Only a reply that passed the bus's checks reaches the store.
+        m_store.store(r.bytes.mid(3, 2 * b.count));
+        decodeBlock(index);
+        if (m_desc.counter == Counter::LabTX)
+            bump(QStringLiteral("LabTX"));
+        return true;
+    }
+    setText4(b.errorText);
+    bump(QStringLiteral("LabErr"));
+    return !b.endTickOnError;
+}
+
 void Panel::decodeBlock(int index)
 {
-    for (const Field &f : m_desc.blocks[index].fields)
+    for (const Field &f : block(index).fields)
         applyField(f);
 }
 

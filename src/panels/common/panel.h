@@ -99,6 +99,13 @@ signals:
     void commandFinished(const QString &name);
 
 protected:
+    // The request of block `index` for this tick (default: the description's; a family whose
+    // start register depends on the window's state answers its own).
+    virtual Block block(int index) const { return m_desc.blocks[index]; }
+    // What a tick does with a block's reply (default: a good reply goes to the store, is decoded
+    // and counted; a failed one writes the block's error text and counts an error). Returns
+    // false to end the tick at once.
+    virtual bool handleBlock(int index, const Block &b, const Reply &r);
     // Decodes a good block from the reply store into its boxes (default: the description's
     // fields, each box turned black).
     virtual void decodeBlock(int index);
