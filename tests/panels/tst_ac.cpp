@@ -632,6 +632,29 @@ private slots:
         QVERIFY(!rig.enabled("CheAutodata"));
     }
 
+    // The simulated AC modules: readings move a few counts around their level unless frozen;
+    // other model codes are not theirs.
+    void simulatedModules()
+    {
+        auto m = sim::makeAcModule(1, QStringLiteral("566079"), sim::Block::Standard);
+        QVERIFY(m);
+        QVERIFY(!sim::makeAcModule(1, QStringLiteral("566159"), sim::Block::Standard));
+        QSet<int> seen;
+        for (qint64 t = 0; t < 20000; t += 500) {
+            m->refresh(t);
+            QVERIFY(qAbs(m->reg(0) - 8800) <= 3);
+            QVERIFY(qAbs(m->reg(6) - 5000) <= 3);
+            seen.insert(m->reg(0));
+        }
+        QVERIFY(seen.size() > 1);
+        QVERIFY(sim::setAcLive(m.get(), false));
+        m->setReg(0, 1234);
+        m->refresh(777);
+        QCOMPARE(m->reg(0), 1234);
+        QCOMPARE(m->model(), QStringLiteral("566079"));
+        QCOMPARE(m->reg(0x53), 250); // voltage range of the identity block
+    }
+
     // Command8 writes "6159" at 0x0056 and the module becomes a 566159.
     void modelRewrite()
     {
