@@ -162,12 +162,11 @@ private slots:
         QVERIFY2(device.startsWith('/'), qPrintable(device));
         const Run r = runScan(QStringList{"--port", device, "--from", "11", "--to", "14"} + options);
         QCOMPARE(r.code, 0);
-        // Both modules answer any eight-register read; the one whose identity block was read
-        // shows its model. Ranges are as the simulator's models hold them.
-        QCOMPARE(r.lines.size(), 2);
-        QCOMPARE(r.lines[0].value("address").toInt(), 12);
-        QCOMPARE(r.lines[1].value("address").toInt(), 13);
-        const QJsonObject &o = r.lines[expected[0].startsWith("12") ? 0 : 1];
+        // Each module answers the identity read of its own block only: the standard scan lists
+        // 12, the extended scan 13. Ranges are as the simulator's models hold them.
+        QCOMPARE(r.lines.size(), 1);
+        const QJsonObject &o = r.lines[0];
+        QCOMPARE(o.value("address").toInt(), expected[0].startsWith("12") ? 12 : 13);
         QCOMPARE(row(o).mid(0, 2), expected.mid(0, 2));
         QCOMPARE(row(o)[2], QStringLiteral(" %1V").arg(o.value("voltage").toInt()));
         QCOMPARE(row(o)[3], QStringLiteral(" %1A").arg(o.value("current").toInt()));
