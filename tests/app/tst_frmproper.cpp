@@ -1,6 +1,6 @@
 // The serial settings dialog: preselection from the port's settings, OK and Cancel, the four
 // stored keys, refusals with the port service's text, and the search dialog refreshed.
-#include "../discovery/guihelpers.h"
+#include "guihelpers.h"
 #include "app/frmproper.h"
 #include "app/port.h"
 #include "app/session.h"

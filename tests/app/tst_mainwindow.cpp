@@ -1,5 +1,5 @@
 // The main window: start-up, list, row click, toolbar and menu actions, about/usage, fonts.
-#include "../discovery/guihelpers.h"
+#include "guihelpers.h"
 #include "app/session.h"
 #include "app/uiutil.h"
 #include "discovery/frmsearch.h"
@@ -19,13 +19,6 @@ using namespace qv::test;
 namespace {
 
 void addRow(MainWindow &w, const QStringList &texts) { new QTreeWidgetItem(w.list(), texts); }
-
-void clickRow(MainWindow &w, int row)
-{
-    QTreeWidget *lv = w.list();
-    const QRect r = lv->visualItemRect(lv->topLevelItem(row));
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, r.center());
-}
 
 QAction *action(MainWindow &w, const QString &name) { return w.findChild<QAction *>(name); }
 
@@ -70,7 +63,7 @@ private slots:
         QCOMPARE(w.list()->topLevelItemCount(), 5);
         QCOMPARE(w.list()->topLevelItem(0)->text(1), QStringLiteral("566079"));
 
-        clickRow(w, 1);
+        clickRow(w.list(), 1);
         click(&w, "Command3");
         QWidget *config = window("frmConfig");
         QVERIFY(config);
@@ -146,7 +139,7 @@ private slots:
         addRow(g.main, {"12(0CH)", "566079", " 250V", " 5A"});
         addRow(g.main, {"250(0FAH)", "VLMA", " 256V", " 5A"});
         addRow(g.main, {"1(01H)", "QW62R", " 10V", " 1A"});
-        clickRow(g.main, row);
+        clickRow(g.main.list(), row);
         QCOMPARE(g.f.session.SelectedIndex, row + 1);
         QCOMPARE(g.f.session.modAddress, address);
         QCOMPARE(g.f.session.CurrentModel, model);
@@ -202,7 +195,7 @@ private slots:
         Gui g;
         g.f.add(12, "566079");
         addRow(g.main, {"12(0CH)", "566079", " 250V", " 5A"});
-        clickRow(g.main, 0);
+        clickRow(g.main.list(), 0);
         g.main.findChild<QToolButton *>(button)->click();
         QCOMPARE(g.f.session.SelectedIndex, 0);
         closeOthers(&g.main);

@@ -1,6 +1,6 @@
 // From the main window: scan, click the row, "参数设置", change the model code and the ranges,
 // scan again and see the module as it now is.
-#include "../discovery/guihelpers.h"
+#include "guihelpers.h"
 #include "app/session.h"
 #include "options/frmoptions.h"
 #include <QLineEdit>
@@ -8,28 +8,6 @@
 
 using namespace qv;
 using namespace qv::test;
-
-namespace {
-
-void scan(Gui &g, const QString &from, const QString &to)
-{
-    click(&g.main, "Command1");
-    QWidget *search = window("frmSearch");
-    QVERIFY(search);
-    child<QLineEdit>(search, "Text2")->setText(from);
-    child<QLineEdit>(search, "Text1")->setText(to);
-    click(search, "OK");
-    QVERIFY(waitUntil([] { return !window("frmSearching"); }, 10000));
-}
-
-void clickRow(Gui &g, int row)
-{
-    QTreeWidget *lv = g.main.list();
-    const QRect r = lv->visualItemRect(lv->topLevelItem(row));
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-} // namespace
 
 class TestOptionsEndToEnd : public QObject {
     Q_OBJECT
@@ -49,9 +27,9 @@ private slots:
     {
         Gui g;
         g.f.add(4, "569519")->setRanges(250, 5);
-        scan(g, "3", "5");
+        scanFromMain(g, "3", "5");
         QCOMPARE(rowTexts(g.main.list(), 0), (QStringList{"4(04H)", "569519", " 250V", " 5A"}));
-        clickRow(g, 0);
+        clickRow(g.main.list(), 0);
         QCOMPARE(g.f.session.SelectedIndex, 1);
         QCOMPARE(g.f.session.modAddress, QStringLiteral("4"));
 
@@ -80,10 +58,10 @@ private slots:
         click(dlg, "cmdCancel");
         QVERIFY(waitUntil([] { return !window("frmOptions"); }));
 
-        scan(g, "3", "5");
+        scanFromMain(g, "3", "5");
         QCOMPARE(g.main.list()->topLevelItemCount(), 1);
         QCOMPARE(rowTexts(g.main.list(), 0), (QStringList{"4(04H)", "565915", " 40000V", " 10A"}));
-        clickRow(g, 0);
+        clickRow(g.main.list(), 0);
         QCOMPARE(g.f.session.CurrentModel, QStringLiteral("565915"));
     }
 };

@@ -1,7 +1,7 @@
 // From the main window on the simulated bus: scan five AC modules, open each one's panel with
 // "测试", see live scaled readings, calibrate in debug mode, close; then re-declare a 6-channel
 // module as a three-phase power module and find it so on the next scan.
-#include "../discovery/guihelpers.h"
+#include "guihelpers.h"
 #include "app/session.h"
 #include "panels/common/panel.h"
 #include "sim/models.h"
@@ -12,28 +12,6 @@
 
 using namespace qv;
 using namespace qv::test;
-
-namespace {
-
-void scan(Gui &g, const QString &from, const QString &to)
-{
-    click(&g.main, "Command1");
-    QWidget *search = window("frmSearch");
-    QVERIFY(search);
-    child<QLineEdit>(search, "Text2")->setText(from);
-    child<QLineEdit>(search, "Text1")->setText(to);
-    click(search, "OK");
-    QVERIFY(waitUntil([] { return !window("frmSearching"); }, 10000));
-}
-
-void clickRow(Gui &g, int row)
-{
-    QTreeWidget *lv = g.main.list();
-    const QRect r = lv->visualItemRect(lv->topLevelItem(row));
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-} // namespace
 
 class TestAcEndToEnd : public QObject {
     Q_OBJECT
@@ -62,9 +40,9 @@ private slots:
         const char *models[] = {"566079", "569519", "56907A", "569079", "56759H"};
         for (int i = 0; i < 5; ++i)
             g.f.add(i + 1, QLatin1String(models[i]));
-        scan(g, "1", "5");
+        scanFromMain(g, "1", "5");
         QCOMPARE(g.main.list()->topLevelItemCount(), 5);
-        clickRow(g, row);
+        clickRow(g.main.list(), row);
         click(&g.main, "Command4");
         auto *p = qobject_cast<panel::Panel *>(window(panel));
         QVERIFY(p);
@@ -92,8 +70,8 @@ private slots:
     {
         Gui g;
         g.f.add(3, "566079");
-        scan(g, "3", "3");
-        clickRow(g, 0);
+        scanFromMain(g, "3", "3");
+        clickRow(g.main.list(), 0);
         click(&g.main, "Command4");
         auto *p = qobject_cast<panel::Panel *>(window("frmAc6"));
         QVERIFY(p);
@@ -101,7 +79,7 @@ private slots:
         click(p, "Command8");
         QVERIFY(done.wait(5000));
         p->close();
-        scan(g, "3", "3");
+        scanFromMain(g, "3", "3");
         QCOMPARE(rowTexts(g.main.list(), 0), (QStringList{"3(03H)", "566159", " 250V", " 5A"}));
     }
 };

@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -43,6 +44,13 @@ inline void closeOthers(QWidget *keep = nullptr)
     waitUntil([] { return false; }, 20);
 }
 
+// Clicks a row of a module list as the operator would.
+inline void clickRow(QTreeWidget *lv, int row)
+{
+    const QRect r = lv->visualItemRect(lv->topLevelItem(row));
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, r.center());
+}
+
 inline QStringList rowTexts(QTreeWidget *lv, int row)
 {
     QStringList t;
@@ -62,5 +70,17 @@ struct Gui {
     SimFixture f;
     MainWindow main{f.ctx};
 };
+
+// Scans FROM..TO from the main window's search button and waits for the scan window to close.
+inline void scanFromMain(Gui &g, const QString &from, const QString &to)
+{
+    click(&g.main, "Command1");
+    QWidget *search = window("frmSearch");
+    QVERIFY(search);
+    search->findChild<QLineEdit *>("Text2")->setText(from);
+    search->findChild<QLineEdit *>("Text1")->setText(to);
+    click(search, "OK");
+    QVERIFY(waitUntil([] { return !window("frmSearching"); }, 10000));
+}
 
 } // namespace qv::test
