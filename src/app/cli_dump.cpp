@@ -1,4 +1,5 @@
 #include "app/cli.h"
+#include "app/cli_common.h"
 #include "app/context.h"
 #include "app/dispatch.h"
 #include "app/port.h"
@@ -6,7 +7,6 @@
 #include "app/session.h"
 #include "bus/bus.h"
 #include "bus/frame.h"
-#include "bus/seriallink.h"
 #include "discovery/scanner.h"
 #include "panels/common/panel.h"
 #include "panels/registry.h"
@@ -20,12 +20,6 @@
 
 namespace qv::cli {
 namespace {
-
-void err(const QString &s)
-{
-    std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
 
 // Without a screen no one can answer a box: its text goes to standard error and it takes its
 // safe answer (Cancel or Abort where offered, otherwise OK).
@@ -110,9 +104,7 @@ int dump(const QStringList &args)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Opens a module's test panel without a window, runs N poll ticks and prints every "
                                                "named control as one JSON object."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Device path, ComN, or sim (built-in simulated bus)."),
-                                  QStringLiteral("PORT"));
+    const CommonOptions c;
     const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("Bus address of the module (0..255)."),
                                      QStringLiteral("A"));
     const QCommandLineOption model(QStringLiteral("model"),
@@ -128,31 +120,10 @@ int dump(const QStringList &args)
                                      QStringLiteral("I"), QStringLiteral("0"));
     const QCommandLineOption extended(QStringLiteral("extended"),
                                       QStringLiteral("Module of the extended register block (identity at 0x00F0)."));
-    const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("Line settings (default 9600,n,8,1)."),
-                                      QStringLiteral("BAUD,P,D,S"), QStringLiteral("9600,n,8,1"));
-    const QCommandLineOption scale(QStringLiteral("time-scale"),
-                                   QStringLiteral("Scales every wait and pause (default 1; below 1 for quick runs on the simulated bus)."),
-                                   QStringLiteral("S"), QStringLiteral("1"));
-    p.addOptions({help, port, address, model, voltage, current, ticks, extended, settings, scale});
+    p.addOptions({address, model, voltage, current, ticks, extended});
     const QString usage = QStringLiteral("usage: qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N]");
-    if (!p.parse(QStringList{QStringLiteral("qvbench dump")} + args)) {
-        err(p.errorText());
-        err(usage);
-        return 2;
-    }
-    if (p.isSet(help)) {
-        std::printf("%s\n", p.helpText().toLocal8Bit().constData());
-        return 0;
-    }
-    if (!p.positionalArguments().isEmpty()) {
-        err(QStringLiteral("unexpected argument: %1").arg(p.positionalArguments().first()));
-        return 2;
-    }
-    if (!p.isSet(port) || !p.isSet(address)) {
-        err(QStringLiteral("--port and --address are required"));
-        err(usage);
-        return 2;
-    }
+    if (const int code = parse(p, c, QStringLiteral("dump"), args, usage, {&address}); code >= 0)
+        return code;
     const AddressResult a = parseAddress(p.value(address));
     if (!a.address) {
         err(a.error);
@@ -176,28 +147,14 @@ int dump(const QStringList &args)
         err(QStringLiteral("--voltage and --current must be whole numbers from 0 to 65535"));
         return 2;
     }
-    QString why;
-    const auto line = LineSettings::parse(p.value(settings), &why);
-    if (!line) {
-        err(why);
-        return 2;
-    }
-    const double s = p.value(scale).toDouble(&ok);
-    if (!ok || s <= 0 || s > 100) {
-        err(QStringLiteral("--time-scale must be a number above 0"));
-        return 2;
-    }
-
     Session session;
     session.Voltage = voltageRange;
     session.Current = currentRange;
     Bus bus;
-    bus.setTimeScale(s);
     Port thePort(&bus);
-    thePort.setSimTimeScale(s);
     StderrPrompter prompter;
-    if (!thePort.select(p.value(port), &why) || !thePort.applyLine(*line, &why) || !bus.open()) {
-        err(why.isEmpty() ? bus.lastError() : why);
+    if (const QString why = openPort(p, c, bus, thePort); !why.isEmpty()) {
+        err(why);
         return 2;
     }
     Context ctx;

@@ -1,7 +1,7 @@
 #include "app/cli.h"
+#include "app/cli_common.h"
 #include "app/port.h"
 #include "bus/bus.h"
-#include "bus/seriallink.h"
 #include "discovery/scanner.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -11,53 +11,23 @@
 #include <cstdio>
 
 namespace qv::cli {
-namespace {
-void err(const QString &s)
-{
-    std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-} // namespace
 
 int scan(const QStringList &args)
 {
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Scans an address range for modules, one JSON object per module found."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Device path, ComN, or sim (built-in simulated bus)."),
-                                  QStringLiteral("PORT"));
+    const CommonOptions c;
     const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("First address (default 0)."), QStringLiteral("A"),
                                   QStringLiteral("0"));
     const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Last address (default 250)."), QStringLiteral("B"),
                                 QStringLiteral("250"));
     const QCommandLineOption extended(QStringLiteral("extended"), QStringLiteral("Modules of the extended register block (identity at 0x00F0)."));
     const QCommandLineOption battery(QStringLiteral("battery"), QStringLiteral("Battery monitors (identity at 0x0203)."));
-    const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("Line settings (default 9600,n,8,1)."),
-                                      QStringLiteral("BAUD,P,D,S"), QStringLiteral("9600,n,8,1"));
-    const QCommandLineOption scale(QStringLiteral("time-scale"),
-                                   QStringLiteral("Scales every wait and pause (default 1; below 1 for quick runs on the simulated bus)."),
-                                   QStringLiteral("S"), QStringLiteral("1"));
-    p.addOptions({help, port, from, to, extended, battery, settings, scale});
+    p.addOptions({from, to, extended, battery});
     const QString usage = QStringLiteral("usage: qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] "
                                          "[--settings 9600,n,8,1]");
-    if (!p.parse(QStringList{QStringLiteral("qvbench scan")} + args)) {
-        err(p.errorText());
-        err(usage);
-        return 2;
-    }
-    if (p.isSet(help)) {
-        std::printf("%s\n", p.helpText().toLocal8Bit().constData());
-        return 0;
-    }
-    if (!p.positionalArguments().isEmpty()) {
-        err(QStringLiteral("unexpected argument: %1").arg(p.positionalArguments().first()));
-        return 2;
-    }
-    if (!p.isSet(port)) {
-        err(QStringLiteral("--port is required"));
-        err(usage);
-        return 2;
-    }
+    if (const int code = parse(p, c, QStringLiteral("scan"), args, usage, {}); code >= 0)
+        return code;
     ScanOptions o;
     if (const QString e = checkScanRange(p.value(from), p.value(to), &o.from, &o.to); !e.isEmpty()) {
         err(e);
@@ -65,25 +35,10 @@ int scan(const QStringList &args)
     }
     o.extended = p.isSet(extended);
     o.battery = p.isSet(battery);
-    QString why;
-    const auto line = LineSettings::parse(p.value(settings), &why);
-    if (!line) {
-        err(why);
-        return 2;
-    }
-    bool scaleOk = false;
-    const double s = p.value(scale).toDouble(&scaleOk);
-    if (!scaleOk || s <= 0 || s > 100) {
-        err(QStringLiteral("--time-scale must be a number above 0"));
-        return 2;
-    }
-
     Bus bus;
-    bus.setTimeScale(s);
     Port thePort(&bus);
-    thePort.setSimTimeScale(s);
-    if (!thePort.select(p.value(port), &why) || !thePort.applyLine(*line, &why) || !bus.open()) {
-        err(why.isEmpty() ? bus.lastError() : why);
+    if (const QString why = openPort(p, c, bus, thePort); !why.isEmpty()) {
+        err(why);
         return 2;
     }
 
