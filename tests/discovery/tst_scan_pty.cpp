@@ -4,6 +4,7 @@
 #include "app/port.h"
 #include "discovery/frmsearch.h"
 #include "guihelpers.h"
+#include "peers.h"
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,48 +53,6 @@ QStringList row(const QJsonObject &o)
     return r;
 }
 
-// Reads the first line a helper prints (its device, or "ready").
-QString firstLine(QProcess &p)
-{
-    QByteArray got;
-    while (!got.contains('\n') && p.waitForReadyRead(10000))
-        got += p.readAllStandardOutput();
-    return QString::fromUtf8(got.left(got.indexOf('\n'))).trimmed();
-}
-
-struct Stopper {
-    QProcess &p;
-    ~Stopper()
-    {
-        p.terminate();
-        if (!p.waitForFinished(3000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-    }
-};
-
-const char *const kServer = R"PY(
-import asyncio, sys
-from pymodbus.server import StartAsyncSerialServer
-from pymodbus.transaction import ModbusRtuFramer
-from pymodbus.datastore import ModbusSequentialDataBlock, ModbusSlaveContext, ModbusServerContext
-
-regs = [0] * 1024
-# Identity block at 0x0050: address, baud code, parity code, 250 V, 5 A, model "566079".
-regs[0x50:0x58] = [12, 1, 0, 250, 5, 0x3536, 0x3630, 0x3739]
-slave = ModbusSlaveContext(hr=ModbusSequentialDataBlock(0, regs), zero_mode=True)
-
-async def main():
-    server = await StartAsyncSerialServer(context=ModbusServerContext(slaves={12: slave}, single=False),
-                                          framer=ModbusRtuFramer, port=sys.argv[1], baudrate=9600, bytesize=8,
-                                          parity="N", stopbits=1, ignore_missing_slaves=True, defer_start=True)
-    await server.start()
-    print("ready", flush=True)
-    await server.serve_forever()
-
-asyncio.run(main())
-)PY";
 
 } // namespace
 
@@ -155,11 +114,9 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(QStringList, expected);
         QVERIFY2(QFileInfo(qvsimPath()).isExecutable(), "QVSIM not set");
-        QProcess sim;
-        sim.start(qvsimPath(), {"--pty", "--module", "12:566079", "--module", "13:571799:ext"});
-        Stopper stop{sim};
-        const QString device = firstLine(sim);
-        QVERIFY2(device.startsWith('/'), qPrintable(device));
+        Child sim;
+        const QString device = startQvsim(sim, {"12:566079", "13:571799:ext"});
+        QVERIFY2(!device.isEmpty(), qPrintable(QString::fromLocal8Bit(sim.p.readAllStandardError())));
         const Run r = runScan(QStringList{"--port", device, "--from", "11", "--to", "14"} + options);
         QCOMPARE(r.code, 0);
         // Each module answers the identity read of its own block only: the standard scan lists
@@ -176,28 +133,16 @@ private slots:
     // window lists it from a real QSerialPort.
     void windowOverPtyWithPymodbus()
     {
-        const QString socat = QStandardPaths::findExecutable("socat");
-        QVERIFY2(!socat.isEmpty(), "socat not installed");
-        QVERIFY2(QFileInfo::exists("/usr/bin/python3"), "python3 not installed");
+        if (const QString why = missingPeers(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QTemporaryDir dir;
-        QProcess pair;
-        pair.start(socat, {QStringLiteral("pty,raw,echo=0,link=%1/a").arg(dir.path()),
-                           QStringLiteral("pty,raw,echo=0,link=%1/b").arg(dir.path())});
-        Stopper stopPair{pair};
-        QVERIFY(waitUntil([&] { return QFileInfo::exists(dir.path() + "/a") && QFileInfo::exists(dir.path() + "/b"); }));
-
-        QFile script(dir.path() + "/server.py");
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(kServer);
-        script.close();
-        QProcess server;
-        server.setProcessChannelMode(QProcess::SeparateChannels);
-        server.start("/usr/bin/python3", {script.fileName(), dir.path() + "/a"});
-        Stopper stopServer{server};
-        QCOMPARE(firstLine(server), QStringLiteral("ready"));
+        Child socat, server;
+        QVERIFY(startPtyPair(socat, dir.path()));
+        // Identity block at 0x0050: address, baud code, parity code, 250 V, 5 A, model "566079".
+        QVERIFY(startPymodbus(server, dir.filePath("ttyA"), 12, {"0x50=12,1,0,250,5,0x3536,0x3630,0x3739"}));
 
         Gui g(1.0);
-        QVERIFY(g.f.port.select(dir.path() + "/b"));
+        QVERIFY(g.f.port.select(dir.filePath("ttyB")));
         QWidget *search = showSearchDialog(g.f.ctx);
         child<QLineEdit>(search, "Text2")->setText("11");
         child<QLineEdit>(search, "Text1")->setText("13");

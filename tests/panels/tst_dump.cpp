@@ -1,6 +1,7 @@
 // qvbench dump: the frmAc6 panel run headless over a real pseudo-terminal, against qvsim and
 // against an independent pymodbus server holding known registers, and on the built-in bus.
 #include "fixture.h"
+#include "peers.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -13,28 +14,6 @@
 using namespace qv::test;
 
 namespace {
-
-// A child process stopped (TERM, then KILL) when the test leaves.
-struct Child {
-    QProcess p;
-    ~Child()
-    {
-        if (p.state() == QProcess::NotRunning)
-            return;
-        p.terminate();
-        if (!p.waitForFinished(3000)) {
-            p.kill();
-            p.waitForFinished(3000);
-        }
-    }
-    QString firstLine(int timeoutMs = 20000)
-    {
-        while (!p.canReadLine())
-            if (!p.waitForReadyRead(timeoutMs))
-                return {};
-        return QString::fromLocal8Bit(p.readLine()).trimmed();
-    }
-};
 
 struct Dump {
     int code = -1;
@@ -60,21 +39,6 @@ Dump dump(const QStringList &args)
     return d;
 }
 
-bool pairUp(Child &socat, const QString &dir)
-{
-    socat.p.start(QStandardPaths::findExecutable(QStringLiteral("socat")),
-                  {QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0,link=%1/ttyA").arg(dir),
-                   QStringLiteral("pty,raw,echo=0,link=%1/ttyB").arg(dir)});
-    QByteArray log;
-    waitUntil(
-        [&] {
-            log += socat.p.readAllStandardError();
-            return log.contains("starting data transfer loop") || socat.p.state() == QProcess::NotRunning;
-        },
-        20000);
-    return log.contains("starting data transfer loop") && QFileInfo::exists(dir + QStringLiteral("/ttyB"));
-}
-
 } // namespace
 
 class TestDump : public QObject {
@@ -90,8 +54,7 @@ private slots:
     void againstQvsim()
     {
         Child sim;
-        sim.p.start(qvsimPath(), {QStringLiteral("--pty"), QStringLiteral("--module"), QStringLiteral("1:566079")});
-        const QString device = sim.firstLine();
+        const QString device = startQvsim(sim, {QStringLiteral("1:566079")});
         QVERIFY2(!device.isEmpty(), qPrintable(QString::fromLocal8Bit(sim.p.readAllStandardError())));
 
         const Dump d = dump({QStringLiteral("--port"), device, QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--ticks"),
@@ -111,19 +74,14 @@ private slots:
     // Known registers behind socat: every text is exact.
     void againstPymodbus()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
-            QSKIP("socat is not installed");
-        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pymodbus")}) != 0)
-            QSKIP("pymodbus is not installed for /usr/bin/python3");
-        const QString script = QDir(sourceDir()).filePath(QStringLiteral("tests/interop/pymodbus_server.py"));
-        QVERIFY2(QFileInfo::exists(script), qPrintable(script));
+        if (const QString why = missingPeers(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QTemporaryDir dir;
         Child socat, server;
-        QVERIFY(pairUp(socat, dir.path()));
-        server.p.start(QStringLiteral("/usr/bin/python3"),
-                       {script, dir.filePath(QStringLiteral("ttyA")), QStringLiteral("1"),
-                        QStringLiteral("0x50=1,1,0,250,5,0x3536,0x3630,0x3739"), QStringLiteral("0=8800,8804,37768,5000,2500,10000,5000")});
-        QCOMPARE(server.firstLine(), QStringLiteral("ready"));
+        QVERIFY(startPtyPair(socat, dir.path()));
+        QVERIFY(startPymodbus(server, dir.filePath(QStringLiteral("ttyA")), 1,
+                              {QStringLiteral("0x50=1,1,0,250,5,0x3536,0x3630,0x3739"),
+                               QStringLiteral("0=8800,8804,37768,5000,2500,10000,5000")}));
 
         const Dump d = dump({QStringLiteral("--port"), dir.filePath(QStringLiteral("ttyB")), QStringLiteral("--address"), QStringLiteral("1"),
                              QStringLiteral("--ticks"), QStringLiteral("2")});
