@@ -239,6 +239,15 @@ void Bus::handOver()
     QMetaObject::invokeMethod(this, [next] { next.resume(); }, Qt::QueuedConnection);
 }
 
+QCoro::Task<Reply> Bus::exchange(QByteArray frame, Options o)
+{
+    // A plain function: the request below is built outside any co_await expression.
+    Request request{.frame = std::move(frame), .discard = o.discard, .await = o.await, .limitMs = o.limitMs,
+                    .deadlineAfterWrite = o.deadlineAfterWrite, .accept = o.accept, .broadcast = o.broadcast,
+                    .yieldBeforeRead = o.yieldBeforeRead};
+    return exchange(std::move(request));
+}
+
 QCoro::Task<Reply> Bus::exchange(Request request)
 {
     Reply reply;
@@ -302,8 +311,13 @@ QCoro::Task<Reply> Bus::exchange(Request request)
         if (standard && isException(request.frame, got))
             break;
         const qint64 remaining = limit - clock.elapsed();
-        if (remaining <= 0)
+        if (remaining <= 0) {
+            // Time is up: what the line holds by now still counts, as a driver's count would.
+            link->collect();
+            if (!linkAlive())
+                co_return lost();
             break;
+        }
         co_await Sleep{this, static_cast<int>(remaining)};
     }
     if (request.yieldBeforeRead) {

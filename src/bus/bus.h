@@ -8,6 +8,7 @@
 #include <coroutine>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <qcoro/qcorotask.h>
 
 namespace qv {
@@ -20,6 +21,13 @@ enum class Accept {
 
 // One exchange on the bus: write a frame, wait for the awaited byte count or the time limit,
 // read what came and judge it.
+//
+// Inside a coroutine, do not write `co_await bus.exchange(Request{...})` or
+// `co_await bus.exchange({.frame = ...})`: g++ 12 makes a bitwise copy of a braced temporary in
+// a co_await expression and destroys both, so the frame is freed twice. Name the request first
+// (`const Request r{...}; co_await bus.exchange(r);`) or pass the frame and the options apart
+// (`co_await bus.exchange(frame::readHolding(a, 0x50, 8), {.await = 21})`): Options holds no
+// owned data, so the compiler's double destruction is harmless for it.
 struct Request {
     QByteArray frame;
     bool discard = true;            // drop waiting input before writing
@@ -30,6 +38,18 @@ struct Request {
     bool broadcast = false;         // write, pause 0.1 s, read nothing, judge nothing
     bool yieldBeforeRead = false;   // give the event loop one more turn before reading
 };
+
+// A request without its frame (see the note on Request).
+struct Options {
+    bool discard = true;
+    int await = 0;
+    int limitMs = 300;
+    bool deadlineAfterWrite = false;
+    Accept accept = Accept::Exactly;
+    bool broadcast = false;
+    bool yieldBeforeRead = false;
+};
+static_assert(std::is_trivially_destructible_v<Options>);
 
 enum class Failure {
     None,
@@ -84,6 +104,7 @@ public:
     bool busy() const { return m_busy; }
 
     QCoro::Task<Reply> exchange(Request request);
+    QCoro::Task<Reply> exchange(QByteArray frame, Options options);
 
     // Counters for benchmarks and diagnostics.
     quint64 exchanges() const { return m_exchanges; }

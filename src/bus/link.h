@@ -21,6 +21,9 @@ public:
     virtual qint64 bytesAvailable() const = 0;
     virtual QByteArray readAll() = 0;
     virtual void discard() = 0;              // drop every byte received so far
+    // Takes in bytes that have arrived but were not delivered yet (no readyRead for them): the
+    // bus calls it when a time limit ends, so that a reply already on hand still counts.
+    virtual void collect() {}
     virtual QString errorString() const = 0;
     virtual QString description() const = 0; // what the operator sees: device path, "内置模拟总线"
 

@@ -170,6 +170,13 @@ void SerialLink::discard()
     m_port.clear(QSerialPort::Input);
 }
 
+void SerialLink::collect()
+{
+    // One look at the device without waiting: bytes the driver holds but Qt has not read yet.
+    if (m_port.isOpen())
+        m_port.waitForReadyRead(0);
+}
+
 QString SerialLink::errorString() const { return m_error; }
 
 QString SerialLink::description() const

@@ -32,6 +32,7 @@ public:
     qint64 bytesAvailable() const override;
     QByteArray readAll() override;
     void discard() override;
+    void collect() override;
     QString errorString() const override;
     QString description() const override;
 

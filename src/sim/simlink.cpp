@@ -1,10 +1,11 @@
 #include "sim/simlink.h"
 #include "sim/simbus.h"
 #include <QTimer>
+#include <algorithm>
 
 namespace qv::sim {
 
-SimLink::SimLink(SimBus *bus, QObject *parent) : Link(parent), m_bus(bus) {}
+SimLink::SimLink(SimBus *bus, QObject *parent) : Link(parent), m_bus(bus) { m_clock.start(); }
 
 bool SimLink::open()
 {
@@ -21,7 +22,25 @@ void SimLink::close()
 {
     m_open = false;
     m_in.clear();
+    m_pieces.clear();
     ++m_session;
+}
+
+void SimLink::discard()
+{
+    deliverDue();
+    m_in.clear();
+}
+
+bool SimLink::deliverDue(qint64 atLeastNs)
+{
+    // A timer may run a hair before the clock reaches its piece: it still delivers its own piece.
+    const qint64 now = std::max(m_clock.nsecsElapsed(), atLeastNs);
+    qsizetype n = 0;
+    while (n < m_pieces.size() && m_pieces[n].dueNs <= now)
+        m_in += m_pieces[n++].bytes;
+    m_pieces.remove(0, n);
+    return n > 0;
 }
 
 QString SimLink::description() const { return QStringLiteral("内置模拟总线"); }
@@ -56,11 +75,13 @@ void SimLink::write(const QByteArray &bytes)
         }
         for (const Chunk &c : d.chunks) {
             at += later(c.delayMs);
-            QTimer::singleShot(at, this, [this, session, bytes = c.bytes] {
-                if (!m_open || session != m_session)
-                    return;
-                m_in += bytes;
-                emit readyRead();
+            const Piece piece{m_clock.nsecsElapsed() + qint64(at) * 1000000, c.bytes};
+            auto pos = std::upper_bound(m_pieces.begin(), m_pieces.end(), piece.dueNs,
+                                        [](qint64 due, const Piece &p) { return due < p.dueNs; });
+            m_pieces.insert(pos, piece);
+            QTimer::singleShot(at, Qt::PreciseTimer, this, [this, session, due = piece.dueNs] {
+                if (m_open && session == m_session && deliverDue(due))
+                    emit readyRead();
             });
         }
     }

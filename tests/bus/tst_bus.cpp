@@ -19,7 +19,10 @@ Q_DECLARE_METATYPE(qv::sim::Fault)
 
 namespace {
 
-Request identity(int address, bool discard = true) { return {.frame = frame::readHolding(address, 0x50, 8), .discard = discard, .await = 21}; }
+Request identity(int address, bool discard = true)
+{
+    return {.frame = frame::readHolding(address, 0x50, 8), .discard = discard, .await = 21, .limitMs = 2000};
+}
 
 // A link whose write takes the given time, as a slow driver would: shows where the deadline is taken.
 class SlowLink final : public Link {
@@ -202,6 +205,20 @@ private slots:
         QVERIFY(ticks > 0);
     }
 
+    // The loop was busy past the limit: a reply that came in time still counts.
+    void replyOnHandAtTheLimit()
+    {
+        SimFixture f;
+        f.add(7, "566079");
+        QVERIFY(f.bus.open());
+        std::optional<Reply> reply;
+        QCoro::connect(f.bus.exchange({.frame = frame::readHolding(7, 0x50, 8), .await = 21, .limitMs = 300}), this,
+                       [&](const Reply &r) { reply = r; });
+        QThread::msleep(f.bus.scaled(300) * 10); // the window is busy well past the limit
+        QVERIFY(waitUntil([&] { return reply.has_value(); }));
+        QVERIFY(reply->ok);
+    }
+
     // An exception reply ends the wait at once, not at the limit.
     void exceptionEndsWait()
     {
@@ -295,6 +312,24 @@ private slots:
         QCOMPARE(doneWhenWritten, (QList<bool>{false, true}));
         QCOMPARE(a->reg(0x0030), 0x4321);
         QCOMPARE(b->reg(0x0030), 0x4321);
+    }
+
+    // Frame and options apart: the form that is safe inside a coroutine with g++ 12.
+    void optionsInsideACoroutine()
+    {
+        SimFixture f;
+        f.add(7, "566079");
+        QVERIFY(f.bus.open());
+        auto poll = [&]() -> QCoro::Task<QList<int>> {
+            QList<int> addresses;
+            for (int i = 0; i < 20; ++i) {
+                const Reply r = co_await f.bus.exchange(frame::readHolding(7, 0x50, 8), {.discard = false, .await = 21});
+                addresses << (r.ok ? be16(r.bytes, 3) : -1);
+            }
+            co_return addresses;
+        };
+        QCOMPARE(QCoro::waitFor(poll()), QList<int>(20, 7));
+        QCOMPARE(f.sim.received().size(), 20);
     }
 
     void closedPortFailsAtOnce()
