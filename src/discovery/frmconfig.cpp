@@ -259,6 +259,19 @@ void FrmConfig::setBusy(bool busy)
         b->setDisabled(busy);
 }
 
+QCoro::Task<std::optional<bool>> FrmConfig::send(Request r)
+{
+    // The send buttons stay disabled while the write waits; nullopt when the dialog went meanwhile.
+    QPointer<FrmConfig> self(this);
+    Bus *bus = m_ctx.bus;
+    setBusy(true);
+    const Reply reply = co_await bus->exchange(r);
+    if (!self)
+        co_return std::nullopt;
+    setBusy(false);
+    co_return reply.ok && (r.broadcast || reply.size() >= r.await);
+}
+
 QCoro::Task<void> FrmConfig::unicastOk()
 {
     if (m_busy)
@@ -289,12 +302,10 @@ QCoro::Task<void> FrmConfig::unicastOk()
     r.deadlineAfterWrite = true;
     r.accept = Accept::AtLeast;
     QPointer<FrmConfig> self(this);
-    setBusy(true);
-    const Reply reply = co_await ctx.bus->exchange(r);
-    if (!self)
+    const std::optional<bool> done = co_await send(r);
+    if (!done)
         co_return;
-    setBusy(false);
-    if (reply.ok && reply.size() >= 8) {
+    if (*done) {
         ctx.prompter->info(this, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
         // The next scan starts at the module's new address.
         searchDialog(ctx)->setStartAddress(QString::number(*address));
@@ -335,12 +346,10 @@ QCoro::Task<void> FrmConfig::parityOk()
     r.deadlineAfterWrite = true;
     r.accept = Accept::AtLeast;
     QPointer<FrmConfig> self(this);
-    setBusy(true);
-    const Reply reply = co_await ctx.bus->exchange(r);
-    if (!self)
+    const std::optional<bool> done = co_await send(r);
+    if (!done)
         co_return;
-    setBusy(false);
-    if (reply.ok && reply.size() >= 8)
+    if (*done)
         ctx.prompter->info(this, QStringLiteral("成功!"), QStringLiteral("奇偶校验配置成功!"));
     else
         ctx.prompter->error(this, QStringLiteral("失败!"), QStringLiteral("奇偶校验配置失败!"));
@@ -367,11 +376,8 @@ QCoro::Task<void> FrmConfig::broadcastOk()
     r.discard = true;
     r.broadcast = true; // write, pause 0.1 s, read nothing
     QPointer<FrmConfig> self(this);
-    setBusy(true);
-    co_await ctx.bus->exchange(r);
-    if (!self)
+    if (!co_await send(r))
         co_return;
-    setBusy(false);
     ctx.prompter->info(this, QStringLiteral("提示!"), QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！"));
     if (!self)
         co_return;

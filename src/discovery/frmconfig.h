@@ -1,6 +1,8 @@
 #pragma once
 #include "app/context.h"
+#include "bus/bus.h"
 #include <QWidget>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QComboBox;
@@ -33,6 +35,8 @@ private:
     QCoro::Task<void> unicastOk();
     QCoro::Task<void> parityOk();
     QCoro::Task<void> broadcastOk();
+    // Sends one write; whether it was answered as awaited, nullopt when the dialog closed meanwhile.
+    QCoro::Task<std::optional<bool>> send(Request r);
     void onText1Changed(const QString &t);
     // The list index of the baud text (the chosen item, or the first item with that text);
     // -1 after a refusal message.
