@@ -5,6 +5,7 @@
 #include "bus/frame.h"
 #include "bus/seriallink.h"
 #include "fixture.h"
+#include "peers.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -20,48 +21,6 @@ using namespace qv;
 using namespace qv::test;
 
 namespace {
-
-// A child process that is stopped (TERM, then KILL) when the test leaves.
-struct Child {
-    QProcess p;
-    ~Child()
-    {
-        if (p.state() == QProcess::NotRunning)
-            return;
-        p.terminate();
-        if (!p.waitForFinished(3000)) {
-            p.kill();
-            p.waitForFinished(3000);
-        }
-    }
-    // Waits for the first line on stdout (the readiness signal of qvsim and the pymodbus server).
-    QString firstLine(int timeoutMs = 20000)
-    {
-        while (!p.canReadLine())
-            if (!p.waitForReadyRead(timeoutMs))
-                return {};
-        return QString::fromLocal8Bit(p.readLine()).trimmed();
-    }
-};
-
-// socat joining two pseudo-terminals, reachable as DIR/ttyA and DIR/ttyB.
-bool startPair(Child &socat, const QString &dir)
-{
-    socat.p.setProcessChannelMode(QProcess::SeparateChannels);
-    socat.p.start(QStandardPaths::findExecutable(QStringLiteral("socat")),
-                  {QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0,link=%1/ttyA").arg(dir),
-                   QStringLiteral("pty,raw,echo=0,link=%1/ttyB").arg(dir)});
-    QByteArray log;
-    const bool started = waitUntil(
-        [&] {
-            log += socat.p.readAllStandardError();
-            return log.contains("starting data transfer loop") || socat.p.state() == QProcess::NotRunning;
-        },
-        20000);
-    if (!started || !log.contains("starting data transfer loop"))
-        return false;
-    return QFileInfo::exists(dir + QStringLiteral("/ttyA")) && QFileInfo::exists(dir + QStringLiteral("/ttyB"));
-}
 
 // mbpoll's "[80]: \t7" lines as register -> value.
 QMap<int, int> registers(const QByteArray &out)
@@ -114,13 +73,12 @@ private slots:
         Child socat, sim;
         QString device;
         if (throughSocat) {
-            QVERIFY(startPair(socat, dir.path()));
+            QVERIFY(startPtyPair(socat, dir.path()));
             sim.p.start(qvsimPath(), {"--device", dir.filePath("ttyA"), "--module", "7:566079"});
             QCOMPARE(sim.firstLine(), dir.filePath("ttyA"));
             device = dir.filePath("ttyB");
         } else {
-            sim.p.start(qvsimPath(), {"--pty", "--module", "7:566079"});
-            device = sim.firstLine();
+            device = startQvsim(sim, {"7:566079"});
             QVERIFY(device.startsWith("/dev/"));
         }
         QProcess mbpoll;
@@ -141,21 +99,12 @@ private slots:
     // a 0x10 write is echoed and reads back, a 0x06 write likewise, a refused read is an exception.
     void busTalksToPymodbus()
     {
-        if (m_socat.isEmpty())
-            QSKIP("socat is not installed");
-        if (!QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
-            QSKIP("/usr/bin/python3 is not installed");
-        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {"-c", "import pymodbus"}) != 0)
-            QSKIP("pymodbus is not installed for /usr/bin/python3");
-        const QString script = QDir(sourceDir()).filePath(QStringLiteral("tests/interop/pymodbus_server.py"));
-        QVERIFY2(QFileInfo::exists(script), qPrintable(script));
-
+        if (const QString why = missingPeers(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QTemporaryDir dir;
         Child socat, server;
-        QVERIFY(startPair(socat, dir.path()));
-        server.p.start(QStringLiteral("/usr/bin/python3"),
-                       {script, dir.filePath("ttyA"), "5", "0x50=5,1,0,250,5,0x3536,0x3630,0x3739", "100=11,22,33"});
-        QCOMPARE(server.firstLine(), QStringLiteral("ready"));
+        QVERIFY(startPtyPair(socat, dir.path()));
+        QVERIFY(startPymodbus(server, dir.filePath("ttyA"), 5, {"0x50=5,1,0,250,5,0x3536,0x3630,0x3739", "100=11,22,33"}));
 
         Bus bus;
         bus.setLink(std::make_unique<SerialLink>(dir.filePath("ttyB")));
