@@ -57,7 +57,11 @@ bool startPymodbus(Child &server, const QString &device, int address, const QStr
 {
     const QString script = QDir(sourceDir()).filePath(QStringLiteral("tests/interop/pymodbus_server.py"));
     server.p.start(QStringLiteral("/usr/bin/python3"), QStringList{script, device, QString::number(address)} + presets);
-    return server.firstLine() == QLatin1String("ready");
+    if (server.firstLine() == QLatin1String("ready"))
+        return true;
+    server.p.waitForFinished(1000);
+    qWarning("pymodbus server did not start: %s", server.p.readAllStandardError().constData());
+    return false;
 }
 
 QString missingPeers()
