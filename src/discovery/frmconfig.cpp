@@ -234,9 +234,9 @@ int FrmConfig::baudIndex(QComboBox *c)
     return i;
 }
 
-std::optional<int> FrmConfig::newAddress(QLineEdit *e)
+std::optional<int> FrmConfig::address(const QString &text)
 {
-    const AddressResult a = parseAddress(e->text());
+    const AddressResult a = parseAddress(text);
     if (!a.address) {
         m_ctx.prompter->warn(this, QStringLiteral("提示"), a.error);
         return std::nullopt;
@@ -279,23 +279,21 @@ QCoro::Task<void> FrmConfig::unicastOk()
     const int baud = baudIndex(m_speed1);
     if (baud < 0)
         co_return;
-    const auto address = newAddress(m_text1);
-    if (!address)
+    const auto target = address(m_text1->text());
+    if (!target)
         co_return;
-    const AddressResult old = parseAddress(m_oldAddress);
-    if (!old.address) {
-        m_ctx.prompter->warn(this, QStringLiteral("提示"), old.error);
+    const auto old = address(m_oldAddress);
+    if (!old)
         co_return;
-    }
     if (!openPort())
         co_return;
     Context &ctx = m_ctx;
     Session &s = *ctx.session;
-    s.modAddress = QString::number(*address);
+    s.modAddress = QString::number(*target);
     s.SelectedIndex = 0;
     Request r;
-    r.frame = frame::writeMultipleBytes(*old.address, static_cast<std::uint16_t>(s.identityBase()),
-                                        bytes({0, *address, 0, baud}));
+    r.frame = frame::writeMultipleBytes(*old, static_cast<std::uint16_t>(s.identityBase()),
+                                        bytes({0, *target, 0, baud}));
     r.discard = true;
     r.await = 8;
     r.limitMs = 1000;
@@ -308,7 +306,7 @@ QCoro::Task<void> FrmConfig::unicastOk()
     if (*done) {
         ctx.prompter->info(this, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
         // The next scan starts at the module's new address.
-        searchDialog(ctx)->setStartAddress(QString::number(*address));
+        searchDialog(ctx)->setStartAddress(QString::number(*target));
     } else {
         ctx.prompter->error(this, QStringLiteral("失败!"), QStringLiteral("模块配置失败!"));
     }
@@ -328,17 +326,15 @@ QCoro::Task<void> FrmConfig::parityOk()
         m_ctx.prompter->warn(this, QStringLiteral("提示"), QStringLiteral("请选择校验方式！"));
         co_return;
     }
-    const AddressResult old = parseAddress(m_oldAddress);
-    if (!old.address) {
-        m_ctx.prompter->warn(this, QStringLiteral("提示"), old.error);
+    const auto old = address(m_oldAddress);
+    if (!old)
         co_return;
-    }
     if (!openPort())
         co_return;
     Context &ctx = m_ctx;
     ctx.session->SelectedIndex = 0;
     Request r;
-    r.frame = frame::writeMultipleBytes(*old.address, static_cast<std::uint16_t>(ctx.session->identityBase() + 2),
+    r.frame = frame::writeMultipleBytes(*old, static_cast<std::uint16_t>(ctx.session->identityBase() + 2),
                                         bytes({0, code}));
     r.discard = true;
     r.await = 8;
@@ -364,15 +360,15 @@ QCoro::Task<void> FrmConfig::broadcastOk()
     const int baud = baudIndex(m_speed2);
     if (baud < 0)
         co_return;
-    const auto address = newAddress(m_text2);
-    if (!address)
+    const auto target = address(m_text2->text());
+    if (!target)
         co_return;
     if (!openPort())
         co_return;
     Context &ctx = m_ctx;
-    ctx.session->modAddress = QString::number(*address);
+    ctx.session->modAddress = QString::number(*target);
     Request r;
-    r.frame = frame::writeMultipleBytes(BroadcastAddress, 0x0020, bytes({*address, baud + 3}));
+    r.frame = frame::writeMultipleBytes(BroadcastAddress, 0x0020, bytes({*target, baud + 3}));
     r.discard = true;
     r.broadcast = true; // write, pause 0.1 s, read nothing
     QPointer<FrmConfig> self(this);

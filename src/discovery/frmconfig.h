@@ -41,8 +41,8 @@ private:
     // The list index of the baud text (the chosen item, or the first item with that text);
     // -1 after a refusal message.
     int baudIndex(QComboBox *c);
-    // The typed address as a byte; nullopt after a refusal message.
-    std::optional<int> newAddress(QLineEdit *e);
+    // An address text as a byte; nullopt after a refusal message.
+    std::optional<int> address(const QString &text);
     bool openPort();
     void setBusy(bool busy);
     void finish(); // enable the main window and close
