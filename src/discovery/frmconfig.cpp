@@ -244,6 +244,29 @@ std::optional<int> FrmConfig::address(const QString &text)
     return *a.address;
 }
 
+std::optional<FrmConfig::Target> FrmConfig::baudAndAddress(QComboBox *speed, QLineEdit *box)
+{
+    const int baud = baudIndex(speed);
+    if (baud < 0)
+        return std::nullopt;
+    const auto a = address(box->text());
+    if (!a)
+        return std::nullopt;
+    return Target{baud, *a};
+}
+
+Request FrmConfig::answeredWrite(int address, int start, const QByteArray &data, int limitMs)
+{
+    Request r;
+    r.frame = frame::writeMultipleBytes(static_cast<std::uint8_t>(address), static_cast<std::uint16_t>(start), data);
+    r.discard = true;
+    r.await = 8;
+    r.limitMs = limitMs;
+    r.deadlineAfterWrite = true;
+    r.accept = Accept::AtLeast;
+    return r;
+}
+
 bool FrmConfig::openPort()
 {
     if (m_ctx.bus->open())
@@ -276,10 +299,7 @@ QCoro::Task<void> FrmConfig::unicastOk()
 {
     if (m_busy)
         co_return;
-    const int baud = baudIndex(m_speed1);
-    if (baud < 0)
-        co_return;
-    const auto target = address(m_text1->text());
+    const auto target = baudAndAddress(m_speed1, m_text1);
     if (!target)
         co_return;
     const auto old = address(m_oldAddress);
@@ -289,16 +309,9 @@ QCoro::Task<void> FrmConfig::unicastOk()
         co_return;
     Context &ctx = m_ctx;
     Session &s = *ctx.session;
-    s.modAddress = QString::number(*target);
+    s.modAddress = QString::number(target->address);
     s.SelectedIndex = 0;
-    Request r;
-    r.frame = frame::writeMultipleBytes(*old, static_cast<std::uint16_t>(s.identityBase()),
-                                        bytes({0, *target, 0, baud}));
-    r.discard = true;
-    r.await = 8;
-    r.limitMs = 1000;
-    r.deadlineAfterWrite = true;
-    r.accept = Accept::AtLeast;
+    const Request r = answeredWrite(*old, s.identityBase(), bytes({0, target->address, 0, target->baud}), 1000);
     QPointer<FrmConfig> self(this);
     const std::optional<bool> done = co_await send(r);
     if (!done)
@@ -306,7 +319,7 @@ QCoro::Task<void> FrmConfig::unicastOk()
     if (*done) {
         ctx.prompter->info(this, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
         // The next scan starts at the module's new address.
-        searchDialog(ctx)->setStartAddress(QString::number(*target));
+        searchDialog(ctx)->setStartAddress(QString::number(target->address));
     } else {
         ctx.prompter->error(this, QStringLiteral("失败!"), QStringLiteral("模块配置失败!"));
     }
@@ -333,14 +346,7 @@ QCoro::Task<void> FrmConfig::parityOk()
         co_return;
     Context &ctx = m_ctx;
     ctx.session->SelectedIndex = 0;
-    Request r;
-    r.frame = frame::writeMultipleBytes(*old, static_cast<std::uint16_t>(ctx.session->identityBase() + 2),
-                                        bytes({0, code}));
-    r.discard = true;
-    r.await = 8;
-    r.limitMs = 500;
-    r.deadlineAfterWrite = true;
-    r.accept = Accept::AtLeast;
+    const Request r = answeredWrite(*old, ctx.session->identityBase() + 2, bytes({0, code}), 500);
     QPointer<FrmConfig> self(this);
     const std::optional<bool> done = co_await send(r);
     if (!done)
@@ -357,18 +363,15 @@ QCoro::Task<void> FrmConfig::broadcastOk()
 {
     if (m_busy)
         co_return;
-    const int baud = baudIndex(m_speed2);
-    if (baud < 0)
-        co_return;
-    const auto target = address(m_text2->text());
+    const auto target = baudAndAddress(m_speed2, m_text2);
     if (!target)
         co_return;
     if (!openPort())
         co_return;
     Context &ctx = m_ctx;
-    ctx.session->modAddress = QString::number(*target);
+    ctx.session->modAddress = QString::number(target->address);
     Request r;
-    r.frame = frame::writeMultipleBytes(BroadcastAddress, 0x0020, bytes({*target, baud + 3}));
+    r.frame = frame::writeMultipleBytes(BroadcastAddress, 0x0020, bytes({target->address, target->baud + 3}));
     r.discard = true;
     r.broadcast = true; // write, pause 0.1 s, read nothing
     QPointer<FrmConfig> self(this);

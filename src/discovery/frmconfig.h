@@ -43,6 +43,15 @@ private:
     int baudIndex(QComboBox *c);
     // An address text as a byte; nullopt after a refusal message.
     std::optional<int> address(const QString &text);
+    struct Target {
+        int baud;    // code of the chosen baud rate (its list index)
+        int address; // the new address
+    };
+    // The chosen baud and the typed address; nullopt after a refusal message.
+    std::optional<Target> baudAndAddress(QComboBox *speed, QLineEdit *box);
+    // A write to a module that answers: empty the line first, wait for 8 bytes counted from
+    // the write or `limitMs`, at least 8 accepted.
+    static Request answeredWrite(int address, int start, const QByteArray &data, int limitMs);
     bool openPort();
     void setBusy(bool busy);
     void finish(); // enable the main window and close

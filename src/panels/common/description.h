@@ -167,22 +167,25 @@ struct Description {
 };
 
 // Builders for the common field kinds.
-inline Field scaled(int reg, int box, const QString &range, const QString &label)
+inline Field field(int reg, int box, const QString &label)
 {
     Field f;
     f.reg = reg;
     f.box = box;
     f.label = label;
+    return f;
+}
+
+inline Field scaled(int reg, int box, const QString &range, const QString &label)
+{
+    Field f = field(reg, box, label);
     f.ranges = QStringList{range};
     return f;
 }
 
 inline Field hundredths(int reg, int box, const QString &label)
 {
-    Field f;
-    f.reg = reg;
-    f.box = box;
-    f.label = label;
+    Field f = field(reg, box, label);
     f.rule = Rule::Unsigned;
     f.divisor = 100;
     return f;
@@ -190,11 +193,7 @@ inline Field hundredths(int reg, int box, const QString &label)
 
 inline Field integer(int reg, int box, const QString &label)
 {
-    Field f;
-    f.reg = reg;
-    f.box = box;
-    f.label = label;
-    f.rule = Rule::Unsigned;
+    Field f = hundredths(reg, box, label);
     f.divisor = 1;
     f.form = Form::Integer;
     return f;
@@ -202,10 +201,7 @@ inline Field integer(int reg, int box, const QString &label)
 
 inline Field signedScaled(int reg, int box, const QStringList &ranges, const QString &label)
 {
-    Field f;
-    f.reg = reg;
-    f.box = box;
-    f.label = label;
+    Field f = field(reg, box, label);
     f.rule = Rule::TwosComplement;
     f.ranges = ranges;
     f.form = Form::Fixed4;
