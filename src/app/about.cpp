@@ -1,5 +1,5 @@
 #include "app/about.h"
-#include "app/uiutil.h"
+#include "core/uiutil.h"
 #include <QLabel>
 #include <QVBoxLayout>
 

@@ -1,5 +1,5 @@
 #include "app/cli_common.h"
-#include "app/port.h"
+#include "core/port.h"
 #include "bus/bus.h"
 #include "bus/seriallink.h"
 #include <cstdio>

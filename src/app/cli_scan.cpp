@@ -1,6 +1,6 @@
 #include "app/cli.h"
 #include "app/cli_common.h"
-#include "app/port.h"
+#include "core/port.h"
 #include "bus/bus.h"
 #include "discovery/scanner.h"
 #include <QCommandLineParser>

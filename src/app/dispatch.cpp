@@ -1,5 +1,4 @@
 #include "app/dispatch.h"
-#include <QHash>
 #include <QList>
 
 namespace qv {
@@ -64,12 +63,6 @@ const QList<Row> &table()
     return rows;
 }
 
-QHash<QString, PanelFactory> &registry()
-{
-    static QHash<QString, PanelFactory> r;
-    return r;
-}
-
 } // namespace
 
 QString fallbackPanel() { return QStringLiteral("frmPower3pRelay"); }
@@ -90,16 +83,6 @@ QStringList allPanels()
             l.append(QString::fromLatin1(r.panel));
     l.append(fallbackPanel());
     return l;
-}
-
-void registerPanel(const QString &name, PanelFactory factory) { registry().insert(name, std::move(factory)); }
-
-bool panelAvailable(const QString &name) { return registry().contains(name); }
-
-QWidget *createPanel(const QString &name, Context &ctx)
-{
-    const auto it = registry().constFind(name);
-    return it == registry().constEnd() ? nullptr : (*it)(ctx);
 }
 
 } // namespace qv

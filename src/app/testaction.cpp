@@ -1,7 +1,7 @@
 #include "app/testaction.h"
 #include "app/dispatch.h"
-#include "app/prompter.h"
-#include "app/session.h"
+#include "core/prompter.h"
+#include "core/session.h"
 #include "panels/registry.h"
 
 namespace qv {

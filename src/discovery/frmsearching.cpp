@@ -1,8 +1,8 @@
 #include "discovery/frmsearching.h"
-#include "app/port.h"
-#include "app/prompter.h"
-#include "app/session.h"
-#include "app/uiutil.h"
+#include "core/port.h"
+#include "core/prompter.h"
+#include "core/session.h"
+#include "core/uiutil.h"
 #include "bus/bus.h"
 #include "discovery/frmsearch.h"
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "options/frmoptions.h"
-#include "app/prompter.h"
-#include "app/session.h"
+#include "core/prompter.h"
+#include "core/session.h"
 #include "bus/frame.h"
 #include <QButtonGroup>
 #include <QGridLayout>

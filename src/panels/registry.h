@@ -1,11 +1,26 @@
 #pragma once
+#include "core/context.h"
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
 
 namespace qv {
 
-// Registers every built panel family with the dispatch (called once at start-up).
+// The panels that are built, by window name. Each family folder registers its panels
+// explicitly (registerAcPanels() and so on); registerAllPanels() calls every folder once.
+using PanelFactory = std::function<QWidget *(Context &)>;
+void registerPanel(const QString &name, PanelFactory factory);
+bool panelAvailable(const QString &name);
+// Every registered panel name, sorted.
+QStringList registeredPanels();
+// Creates the panel (not shown yet); nullptr when no panel of that name is built.
+QWidget *createPanel(const QString &name, Context &ctx);
+
+// Registers every built panel family (idempotent; called at start-up).
 void registerAllPanels();
 
-// One per family file.
+// One per family folder.
 void registerAcPanels();
 
 } // namespace qv

@@ -2,8 +2,8 @@
 // stored keys, refusals with the port service's text, and the search dialog refreshed.
 #include "guihelpers.h"
 #include "app/frmproper.h"
-#include "app/port.h"
-#include "app/session.h"
+#include "core/port.h"
+#include "core/session.h"
 #include "bus/seriallink.h"
 #include "discovery/frmsearch.h"
 #include <QComboBox>

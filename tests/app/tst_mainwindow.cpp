@@ -1,7 +1,7 @@
 // The main window: start-up, list, row click, toolbar and menu actions, about/usage, fonts.
 #include "guihelpers.h"
-#include "app/session.h"
-#include "app/uiutil.h"
+#include "core/session.h"
+#include "core/uiutil.h"
 #include "discovery/frmsearch.h"
 #include "sim/simbus.h"
 #include <QAction>

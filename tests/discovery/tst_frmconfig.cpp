@@ -1,5 +1,5 @@
 // The address dialog: unicast address/baud write, parity write and broadcast, on the simulated bus.
-#include "app/session.h"
+#include "core/session.h"
 #include "bus/crc.h"
 #include "discovery/frmconfig.h"
 #include "discovery/frmsearch.h"

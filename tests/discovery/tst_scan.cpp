@@ -1,5 +1,5 @@
 // The search dialog, the scan window and the scan engine on the in-process simulated bus.
-#include "app/session.h"
+#include "core/session.h"
 #include "bus/crc.h"
 #include "bus/frame.h"
 #include "discovery/frmsearch.h"

@@ -1,7 +1,7 @@
 // The scan end to end: the headless scan on the built-in simulated bus, over a real
 // pseudo-terminal against qvsim, and the scan window against an independent Modbus RTU server
 // (pymodbus) behind a socat pair.
-#include "app/port.h"
+#include "core/port.h"
 #include "discovery/frmsearch.h"
 #include "guihelpers.h"
 #include "peers.h"

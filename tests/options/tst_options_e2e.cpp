@@ -1,7 +1,7 @@
 // From the main window: scan, click the row, "参数设置", change the model code and the ranges,
 // scan again and see the module as it now is.
 #include "guihelpers.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "options/frmoptions.h"
 #include <QLineEdit>
 #include <QtTest>

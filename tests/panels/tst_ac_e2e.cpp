@@ -2,7 +2,7 @@
 // "测试", see live scaled readings, calibrate in debug mode, close; then re-declare a 6-channel
 // module as a three-phase power module and find it so on the next scan.
 #include "guihelpers.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "panels/common/panel.h"
 #include "sim/models.h"
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/context.h"
-#include "app/port.h"
-#include "app/session.h"
+#include "core/context.h"
+#include "core/port.h"
+#include "core/session.h"
 #include "bus/bus.h"
 #include "scriptedprompter.h"
 #include "sim/simbus.h"

@@ -1,6 +1,5 @@
 // The AC voltage/current acquisition panels: frmAc6, frmAc14, frmAc16A, frmAc24, frmAc24H.
-#include "app/dispatch.h"
-#include "app/session.h"
+#include "core/session.h"
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panels/common/calibration.h"

@@ -1,5 +1,5 @@
 #include "panels/common/calibration.h"
-#include "app/prompter.h"
+#include "core/prompter.h"
 #include "panels/common/decode.h"
 #include <QPointer>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "panels/common/panel.h"
-#include "app/prompter.h"
-#include "app/session.h"
+#include "core/prompter.h"
+#include "core/session.h"
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panels/common/calibration.h"

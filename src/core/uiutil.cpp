@@ -1,4 +1,4 @@
-#include "app/uiutil.h"
+#include "core/uiutil.h"
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "app/port.h"
+#include "core/port.h"
 #include "bus/bus.h"
 #include "sim/simbus.h"
 #include "sim/simlink.h"
