@@ -21,7 +21,7 @@ Description frameDescription()
     Description d;
     d.name = QStringLiteral("frmFrame");
     d.caption = QStringLiteral("测试窗口");
-    d.ranges = {{QStringLiteral("Text1"), QStringLiteral("电压量程:"), QStringLiteral("100"), RangeBox::Keep},
+    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("电压量程:"), QStringLiteral("100"), RangeBox::Keep},
                 {QStringLiteral("Text2"), QStringLiteral("电流量程:"), QStringLiteral("100"), RangeBox::Keep}};
     Field sm;
     sm.reg = 1;
@@ -56,23 +56,20 @@ Description frameDescription()
     b.start = 0x0010;
     b.count = 1;
     b.pauseBeforeMs = 80;
-    b.errorText = QStringLiteral("Error! 电量读取通讯错误 ");
+    b.failure.text = QStringLiteral("Error! 电量读取通讯错误 ");
     b.fields = {integer(0, 8, QStringLiteral("B:"))};
     d.blocks = {a, b};
-    d.debugBox = DebugBox::OperationCodes;
-    d.debugDefault = QStringLiteral("6C");
-    d.opCodes = {{QStringLiteral("Com6C"), QStringLiteral("Ua"), QStringLiteral("6C"), 0, QStringLiteral("Text1")}};
-    d.phaseControls = true;
+    OpCodeBox box;
+    box.codes = {{QStringLiteral("Com6C"), QStringLiteral("Ua"), QStringLiteral("6C"), 0, QStringLiteral("Text1")}};
+    d.debugBox = box;
     d.extraBoxes = {{10, QStringLiteral("COSA:")}, {11, QStringLiteral("COSB:")}, {12, QStringLiteral("COSC:")}};
-    d.powerFactorBoxes = {10, 11, 12};
-    CalCommand slow;
+    d.phase = PhaseSection{Mode::Debug, {10, 11, 12}};
+    Command slow;
     slow.name = QStringLiteral("comi");
     slow.caption = QStringLiteral("零点调试");
-    slow.op = QByteArray::fromHex("0A305253");
-    slow.await = 16;
-    slow.limitMs = 10000;
+    slow.send = CalFrame{.op = QByteArray::fromHex("0A305253"), .await = 16, .limitMs = 10000};
     d.commands = {slow};
-    d.portToggle = QStringLiteral("Command4");
+    d.portToggle = PortToggle{QStringLiteral("Command4")};
     return d;
 }
 

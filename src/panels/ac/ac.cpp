@@ -1,15 +1,14 @@
 // The AC voltage/current acquisition panels: frmAc6, frmAc14, frmAc16A, frmAc24, frmAc24H.
-#include "core/session.h"
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panels/common/calibration.h"
 #include "panels/common/decode.h"
+#include "panels/common/commands.h"
+#include "panels/common/counters.h"
+#include "panels/common/display.h"
 #include "panels/common/panel.h"
 #include "panels/registry.h"
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTime>
+#include <QPointer>
 
 namespace qv {
 namespace {
@@ -22,35 +21,29 @@ const QString kHarmonicNote = QStringLiteral("以上测量的谐波为每个通�
 const QString kRated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
 const QString kHarmonicError = QStringLiteral("Error! 谐波读取通讯错误 ");
 
-QByteArray ops(std::initializer_list<int> bytes)
+Command cmd(const QString &name, const QString &caption, QByteArray op, Echo echo, const QString &echoText, int await, int limitMs,
+            HexForm form = HexForm::Spaced, bool addCount = false, const QString &confirm = {})
 {
-    QByteArray b;
-    for (int v : bytes)
-        b.append(static_cast<char>(v));
-    return b;
-}
-
-CalCommand cmd(const QString &name, const QString &caption, QByteArray op, Echo echo, const QString &echoText, int await,
-               int limitMs, HexForm form = HexForm::Spaced, bool addCount = false, const QString &confirm = {})
-{
-    CalCommand c;
+    Command c;
     c.name = name;
     c.caption = caption;
-    c.op = std::move(op);
-    c.echo = echo;
-    c.echoText = echoText;
-    c.await = await;
-    c.limitMs = limitMs;
-    c.form = form;
-    c.addCount = addCount;
     c.confirm = confirm;
+    c.send = CalFrame{.op = std::move(op),
+                      .echo = echo,
+                      .echoText = echoText,
+                      .await = await,
+                      .limitMs = limitMs,
+                      .form = form,
+                      .addCount = addCount};
     return c;
 }
 
+CalFrame &frameOf(Command &c) { return std::get<CalFrame>(c.send); }
+
 // A button the window carries that stays disabled throughout.
-CalCommand inert(const QString &name, const QString &caption)
+Command inert(const QString &name, const QString &caption)
 {
-    CalCommand c;
+    Command c;
     c.name = name;
     c.caption = caption;
     c.mode = Mode::Never;
@@ -58,13 +51,25 @@ CalCommand inert(const QString &name, const QString &caption)
 }
 
 // Command7 of the multi-channel panels: 0x1A 0x37, the number in Txt_Phase, 0x53.
-CalCommand initialPhase()
+Command initialPhase()
 {
-    CalCommand c = cmd(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), Echo::None, {},
-                       8, 500);
-    c.operandAt = 2;
-    c.operandBox = QStringLiteral("Txt_Phase");
+    Command c = cmd(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), Echo::None, {}, 8, 500);
+    frameOf(c).operandAt = 2;
+    frameOf(c).operandBox = QStringLiteral("Txt_Phase");
     return c;
+}
+
+const InputBox kTxtPhase{QStringLiteral("Txt_Phase"), QStringLiteral("初始相位值:"), QStringLiteral("20")};
+
+// The multi-channel panels show the phase button, but their phase runs through Command7.
+const PhaseSection kPhaseUnused{Mode::Never, {}};
+
+ChannelBox channelBox(QList<ChannelButton> buttons, SingleChannel single)
+{
+    ChannelBox b;
+    b.buttons = std::move(buttons);
+    b.single = single;
+    return b;
 }
 
 QList<ChannelButton> channelButtons(int voltage, int current)
@@ -88,16 +93,46 @@ QList<Field> channels(int n, const QString &label)
         + series(scaled(half, half + 1, QStringLiteral("Text1(1)"), {}), n - half, label, half + 1);
 }
 
+// Command8 of frmAc6: re-declares the module as a three-phase power module, "6159" into
+// 0x0056-0x0057, the last four characters of the model code 566159.
+Command rewriteModel()
+{
+    Command c;
+    c.name = QStringLiteral("Command8");
+    c.caption = QStringLiteral("修改566159");
+    c.mode = Mode::Always;
+    c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        QPointer<QWidget> self(host.window());
+        const auto addr = host.address();
+        if (!addr)
+            co_return false;
+        const Request write{.frame = frame::writeMultipleBytes(*addr, 0x0056, QByteArrayLiteral("6159")),
+                            .discard = false,
+                            .await = 8,
+                            .limitMs = 500,
+                            .accept = Accept::Exactly};
+        const Reply r = co_await host.bus().exchange(write);
+        if (!self)
+            co_return false;
+        host.counters().set(QStringLiteral("Labfhzj"), r.size());
+        if (r.ok)
+            host.display().set(hexlog::leadingBlank(r.bytes));
+        co_return r.ok;
+    });
+    return c;
+}
+
 Description ac6()
 {
     Description d;
     d.name = QStringLiteral("frmAc6");
     d.caption = QStringLiteral("QV-56609/56607/56601 6路交流采集模块产品测试窗口");
-    d.counter = Counter::Label16;
-    d.ranges = {{QStringLiteral("Text1"), QStringLiteral("1－3量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
+    d.counters.traffic = Counter::Label16;
+    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("1－3量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
                 {QStringLiteral("Text2"), QStringLiteral("4－6量程:"), QStringLiteral("5"), RangeBox::FromCurrent}};
-    d.rangeUnit = QStringLiteral("V/A");
-    d.rangeNotes = {kRangeHint};
+    d.ranges.unit = QStringLiteral("V/A");
+    d.ranges.notes = {kRangeHint};
     Block a;
     a.start = 0x0000;
     a.count = 7;
@@ -111,15 +146,16 @@ Description ac6()
                             hundredths(6, 6, QStringLiteral("频率:"))};
     d.blocks = {a};
     d.clearText4EachTick = true;
-    d.debugBox = DebugBox::OperationCodes;
-    d.debugDefault = QStringLiteral("6C");
-    d.single = {6, 500, HexForm::LeadingBlank, false};
+    OpCodeBox box;
+    box.single = {6, 500, HexForm::LeadingBlank, false};
     const QStringList captions{"Ua", "Ub", "Uc", "Ia", "Ib", "Ic"};
     for (int k = 0; k < 6; ++k) {
         const QString code = QStringLiteral("%1").arg(0x6C + 3 * k, 2, 16).toUpper();
-        d.opCodes.append({QStringLiteral("Com") + code, captions[k], code, k, k < 3 ? QStringLiteral("Text1") : QStringLiteral("Text2")});
+        box.codes.append({QStringLiteral("Com") + code, captions[k], code, k, k < 3 ? QStringLiteral("Text1") : QStringLiteral("Text2")});
     }
-    d.phaseControls = true;
+    d.debugBox = box;
+    // No power-factor boxes here: the phase codes are typed with "相位手动".
+    d.phase = PhaseSection{};
     d.commands = {
         cmd(QStringLiteral("comi"), QStringLiteral("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Byte2, QStringLiteral(" 0A 30 =>"), 16,
             10000),
@@ -128,9 +164,14 @@ Description ac6()
         cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 37 =>"),
             16, 10000, HexForm::LeadingBlank, true, kRated),
         cmd(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), Echo::None, {}, 6, 500),
+        rewriteModel(),
     };
-    d.linearPoints = true;
-    d.autoCheck = true;
+    d.notes = {QStringLiteral("三路电压电流组合产品可当三路功率产品测量显示，请把产品软件型号改为566159")};
+    LinearPoints linear;
+    linear.check = LinearPoints::Ac;
+    linear.voltages = a.fields.mid(0, 3);
+    linear.currents = a.fields.mid(3, 3);
+    d.linear = linear;
     return d;
 }
 
@@ -139,9 +180,9 @@ Description ac14()
     Description d;
     d.name = QStringLiteral("frmAc14");
     d.caption = QStringLiteral("QV-56951 14路产品测试窗口");
-    d.ranges = {{QStringLiteral("Text1(0)"), QStringLiteral("1-7路量程:"), QStringLiteral("10000"), RangeBox::Keep},
+    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QStringLiteral("1-7路量程:"), QStringLiteral("10000"), RangeBox::Keep},
                 {QStringLiteral("Text1(1)"), QStringLiteral("8-14路量程:"), QStringLiteral("10000"), RangeBox::Keep}};
-    d.rangeNotes = {kRangeHint};
+    d.ranges.notes = {kRangeHint};
     Block a;
     a.start = 0x0000;
     a.count = 21;
@@ -157,10 +198,9 @@ Description ac14()
     b.fields = series(signedScaled(0, 22, {QStringLiteral("Text1(0)")}, {}), 7, QStringLiteral("%1:"), 22)
         + series(signedScaled(7, 29, {QStringLiteral("Text1(1)")}, {}), 7, QStringLiteral("%1:"), 29);
     d.blocks = {a, b};
-    d.single = {5, 13000, HexForm::LeadingBlank, true};
-    d.channelButtons = channelButtons(12, 2);
-    d.phaseControls = true;
-    d.txtPhaseDefault = QStringLiteral("20");
+    d.debugBox = channelBox(channelButtons(12, 2), {5, 13000, HexForm::LeadingBlank, true});
+    d.phase = kPhaseUnused;
+    d.inputs = {kTxtPhase};
     d.commands = {
         cmd(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"), 42,
             10000),
@@ -171,9 +211,8 @@ Description ac14()
             QStringLiteral(" 1A 33 =>"), 21, 13000, HexForm::LeadingBlank, true, kRated),
         initialPhase(),
     };
-    d.linearPoints = true;
-    d.portToggle = QStringLiteral("Command4");
-    d.portToggleMode = Mode::Reading;
+    d.linear = LinearPoints{};
+    d.portToggle = PortToggle{QStringLiteral("Command4"), Mode::Reading};
     d.loadOff = {QStringLiteral("Command4")};
     return d;
 }
@@ -183,7 +222,7 @@ Description ac16A()
     Description d;
     d.name = QStringLiteral("frmAc16A");
     d.caption = QStringLiteral("QV-56907A 16路交流产品测试窗口");
-    d.ranges = {{QStringLiteral("Text1(0)"), QStringLiteral("1-8路量程:"), QStringLiteral("10000"), RangeBox::FromVoltage},
+    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QStringLiteral("1-8路量程:"), QStringLiteral("10000"), RangeBox::FromVoltage},
                 {QStringLiteral("Text1(1)"), QStringLiteral("9-16路量程:"), QStringLiteral("10000"), RangeBox::FromCurrent}};
     d.firstBoxHint = kFirstBoxHint;
     d.notes = {kHarmonicNote};
@@ -195,23 +234,21 @@ Description ac16A()
     b.start = 0x023C;
     b.count = 24;
     b.pauseBeforeMs = 50;
-    b.errorText = kHarmonicError;
+    b.failure.text = kHarmonicError;
     b.fields = series(hundredths(0, 33, {}), 16, QStringLiteral("%1谐波含量:"));
     d.blocks = {a, b};
-    d.single = {4, 16000, HexForm::LeadingBlank, true};
-    d.channelButtons = channelButtons(12, 4);
-    d.phaseControls = true;
-    CalCommand rated = cmd(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
+    d.debugBox = channelBox(channelButtons(12, 4), {4, 16000, HexForm::LeadingBlank, true});
+    d.phase = kPhaseUnused;
+    Command rated = cmd(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
                            QStringLiteral("01 CE 1A 31 52 53 =>"), 72, 16000, HexForm::LeadingBlank, true, kRated);
-    rated.inserts = groupMarks();
+    frameOf(rated).inserts = groupMarks();
     d.commands = {
         cmd(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"), ops({0x1A, 0x30, 0x52, 0x53}), Echo::Address,
             QStringLiteral(" CE 1A 30 52 53 =>"), 30, 16000),
         rated,
     };
-    d.linearPoints = true;
-    d.portToggle = QStringLiteral("Command4");
-    d.portToggleMode = Mode::Debug;
+    d.linear = LinearPoints{};
+    d.portToggle = PortToggle{QStringLiteral("Command4"), Mode::Debug};
     return d;
 }
 
@@ -220,9 +257,9 @@ Description ac24()
     Description d;
     d.name = QStringLiteral("frmAc24");
     d.caption = QStringLiteral("QV-56751 12路/24路产品测试窗口");
-    d.ranges = {{QStringLiteral("Text1(0)"), QStringLiteral("1-12路量程:"), QStringLiteral("10000"), RangeBox::Keep},
+    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QStringLiteral("1-12路量程:"), QStringLiteral("10000"), RangeBox::Keep},
                 {QStringLiteral("Text1(1)"), QStringLiteral("13-24路量程:"), QStringLiteral("10000"), RangeBox::Keep}};
-    d.rangeNotes = {QStringLiteral("注:量程参数请对照产品标签上的输入量程填入")};
+    d.ranges.notes = {QStringLiteral("注:量程参数请对照产品标签上的输入量程填入")};
     Block a;
     a.start = 0x0000;
     a.count = 24;
@@ -230,10 +267,9 @@ Description ac24()
     a.fields = channels(24, QStringLiteral("%1路:"));
     d.blocks = {a};
     d.clearText4EachTick = true;
-    d.single = {5, 13000, HexForm::LeadingBlank, true};
-    d.channelButtons = channelButtons(12, 12);
-    d.phaseControls = true;
-    d.txtPhaseDefault = QStringLiteral("20");
+    d.debugBox = channelBox(channelButtons(12, 12), {5, 13000, HexForm::LeadingBlank, true});
+    d.phase = kPhaseUnused;
+    d.inputs = {kTxtPhase};
     d.commands = {
         cmd(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"), 38,
             13000),
@@ -245,7 +281,7 @@ Description ac24()
             QStringLiteral(" 1A 33 =>"), 38, 13000, HexForm::LeadingBlank, true, kRated),
         initialPhase(),
     };
-    d.linearPoints = true;
+    d.linear = LinearPoints{};
     return d;
 }
 
@@ -254,7 +290,7 @@ Description ac24H()
     Description d;
     d.name = QStringLiteral("frmAc24H");
     d.caption = QStringLiteral("QV-56759H/56757H/56759H 12路/24路交流产品测试窗口");
-    d.ranges = {{QStringLiteral("Text1(0)"), QStringLiteral("1-12路量程:"), QStringLiteral("10000"), RangeBox::Keep},
+    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QStringLiteral("1-12路量程:"), QStringLiteral("10000"), RangeBox::Keep},
                 {QStringLiteral("Text1(1)"), QStringLiteral("13-24路量程:"), QStringLiteral("10000"), RangeBox::Keep}};
     d.firstBoxHint = kFirstBoxHint;
     d.notes = {kHarmonicNote};
@@ -267,23 +303,22 @@ Description ac24H()
     b.start = 0x023C;
     b.count = 24;
     b.pauseBeforeMs = 50;
-    b.errorText = kHarmonicError;
+    b.failure.text = kHarmonicError;
     b.fields = series(hundredths(0, 33, {}), 24, QStringLiteral("%1谐波含量"));
     d.blocks = {a, b};
-    d.single = {5, 16000, HexForm::LeadingBlank, true};
-    d.channelButtons = channelButtons(12, 12);
-    d.phaseControls = true;
-    CalCommand all = cmd(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
+    d.debugBox = channelBox(channelButtons(12, 12), {5, 16000, HexForm::LeadingBlank, true});
+    d.phase = kPhaseUnused;
+    Command all = cmd(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
                          QStringLiteral("01 CE 1A 31 52 53 =>"), 96, 16000, HexForm::LeadingBlank, true, kRated);
-    all.inserts = groupMarks();
-    CalCommand first = cmd(QStringLiteral("Command11"), QStringLiteral("额定值校正1-12路"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address,
+    frameOf(all).inserts = groupMarks();
+    Command first = cmd(QStringLiteral("Command11"), QStringLiteral("额定值校正1-12路"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address,
                            QStringLiteral("01 CE 1A 32 52 53 =>"), 48, 16000, HexForm::LeadingBlank, true,
                            QStringLiteral("你确定要校准1-12路额定值吗？按ENTER确认"));
-    first.inserts = threeBlanks();
+    frameOf(first).inserts = threeBlanks();
     first.mode = Mode::Always;
-    CalCommand second = cmd(QStringLiteral("Command10"), QStringLiteral("额定值校正13-24路"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Address,
+    Command second = cmd(QStringLiteral("Command10"), QStringLiteral("额定值校正13-24路"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Address,
                             QStringLiteral("CE 1A 33 52 53 =>"), 48, 19000, HexForm::LeadingBlank, true, kRated);
-    second.inserts = threeBlanks();
+    frameOf(second).inserts = threeBlanks();
     d.commands = {
         inert(QStringLiteral("comi"), QStringLiteral("零点调试1")),
         cmd(QStringLiteral("Comv"), QStringLiteral("额定置初值(不保存)"), ops({0x1A, 0x30, 0x52, 0x53}), Echo::Address,
@@ -293,98 +328,9 @@ Description ac24H()
         second,
         inert(QStringLiteral("Command7"), QStringLiteral("置初始相位值")),
     };
-    d.linearPoints = true;
+    d.linear = LinearPoints{};
     return d;
 }
-
-// frmAc6 adds the automatic check against the linear points and the model-code rewrite.
-class Ac6Panel final : public Panel {
-public:
-    explicit Ac6Panel(Context &ctx) : Panel(ctx, ac6())
-    {
-        addAction(QStringLiteral("Command8"), QStringLiteral("修改566159"), Mode::Always, [this] { return rewriteModel(); });
-        addNote(QStringLiteral("三路电压电流组合产品可当三路功率产品测量显示，请把产品软件型号改为566159"));
-    }
-
-protected:
-    void decodeBlock(int index) override
-    {
-        auto *check = find<QCheckBox>(QStringLiteral("CheAutodata"));
-        if (check && check->isChecked())
-            autoCheck();
-        else
-            Panel::decodeBlock(index);
-    }
-
-private:
-    void autoCheck()
-    {
-        for (const QString &name : {QStringLiteral("Text1"), QStringLiteral("Text2")}) {
-            auto *e = find<QLineEdit>(name);
-            if (e->text().isEmpty() || decode::val(e->text()) == 0)
-                e->setText(QStringLiteral("1"));
-        }
-        const QList<Field> &fields = description().blocks[0].fields;
-        QString summary;
-        QStringList currents;
-        bool currentFailed = false;
-        for (int group = 0; group < 2; ++group) {
-            const bool voltage = group == 0;
-            auto *combo = find<QComboBox>(voltage ? QStringLiteral("ComVolt") : QStringLiteral("ComCurren"));
-            const double range = rangeValue(voltage ? QStringLiteral("Text1") : QStringLiteral("Text2"));
-            bool failed = false;
-            for (int k = 0; k < 3; ++k) {
-                const Field &f = fields[group * 3 + k];
-                const QString text = fieldText(f);
-                const double reading = decode::val(text);
-                const QString point = voltage ? calib::voltagePoint(reading, range) : calib::currentPoint(reading, range);
-                combo->setCurrentIndex(combo->findText(point));
-                if (!voltage)
-                    currents.append(text);
-                // The text colour is left as it is while the check runs; a failure turns it red.
-                box(f.box)->setText(text);
-                if (!calib::withinPoint(reading, range, decode::val(point))) {
-                    box(f.box)->setText(text + QStringLiteral("超标"));
-                    setColor(box(f.box), Qt::red);
-                    summary += (voltage && k == 0 ? QStringLiteral("A相") : QStringList{" A相", " B相", " C相"}[k]);
-                    failed = true;
-                }
-            }
-            if (failed)
-                summary += voltage ? QStringLiteral("电压超标") : QStringLiteral("电流超标");
-            if (failed && !voltage)
-                currentFailed = true;
-        }
-        find<QLineEdit>(QStringLiteral("Text5"))->setText(summary);
-        if (currentFailed) {
-            const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" A:") + currents[0]
-                + QStringLiteral(" B:") + currents[1] + QStringLiteral(" C:") + currents[2];
-            appendText4(text4().isEmpty() ? line : QLatin1Char('\n') + line);
-        }
-    }
-
-    // Re-declares the module as a three-phase power module: "6159" into 0x0056-0x0057, the last
-    // four characters of the model code 566159.
-    QCoro::Task<void> rewriteModel()
-    {
-        QPointer<Panel> self(this);
-        const auto addr = address();
-        if (!addr)
-            co_return;
-        const Request write{.frame = frame::writeMultipleBytes(*addr, 0x0056, QByteArrayLiteral("6159")),
-                            .discard = false,
-                            .await = 8,
-                            .limitMs = 500,
-                            .accept = Accept::Exactly};
-        const Reply r = co_await m_bus.exchange(write);
-        if (!self)
-            co_return;
-        setCount(QStringLiteral("Labfhzj"), r.size());
-        if (r.ok)
-            setText4(hexlog::leadingBlank(r.bytes));
-        emit commandFinished(QStringLiteral("Command8"));
-    }
-};
 
 template <Description (*D)()> QWidget *plain(Context &ctx) { return new Panel(ctx, D()); }
 
@@ -392,7 +338,7 @@ template <Description (*D)()> QWidget *plain(Context &ctx) { return new Panel(ct
 
 void registerAcPanels()
 {
-    registerPanel(QStringLiteral("frmAc6"), [](Context &ctx) -> QWidget * { return new Ac6Panel(ctx); });
+    registerPanel(QStringLiteral("frmAc6"), plain<ac6>);
     registerPanel(QStringLiteral("frmAc14"), plain<ac14>);
     registerPanel(QStringLiteral("frmAc16A"), plain<ac16A>);
     registerPanel(QStringLiteral("frmAc24"), plain<ac24>);

@@ -1,24 +1,22 @@
 #pragma once
-#include "core/context.h"
 #include "bus/bus.h"
+#include "core/context.h"
+#include "panels/common/controls.h"
 #include "panels/common/description.h"
-#include <QHash>
+#include "panels/common/host.h"
+#include "panels/common/inspect.h"
+#include "panels/common/replystore.h"
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class QCheckBox;
-class QComboBox;
 class QGridLayout;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTimer;
 class QVBoxLayout;
 
@@ -27,28 +25,19 @@ class Session;
 class Prompter;
 
 namespace panel {
+class AutoCheck;
+class Clock;
+class CommandRunner;
+class Counters;
+class DebugBoxPiece;
+class Display;
 
-// The data bytes of the last good poll reply, numbered from 1, kept between ticks. Every block
-// writes its bytes from cell 1 on; cells it does not reach keep what an earlier block left.
-class ReplyStore {
-public:
-    void store(const QByteArray &data);
-    void clear() { m_bytes.clear(); }
-    std::uint8_t byte(int k) const; // 1-based; 0 for a cell never filled
-    std::uint8_t hi(int reg) const { return byte(2 * reg + 1); }
-    std::uint8_t lo(int reg) const { return byte(2 * reg + 2); }
-    QString cell(int k) const;      // hex text without leading zero, as the windows keep it
-    int size() const { return int(m_bytes.size()); }
-
-private:
-    QByteArray m_bytes;
-};
-
-// The frame every test panel shares: reading and debug modes, the poll timer and its period box,
-// the elapsed-time clock, the counters, the display box, the debug box with its single-channel
-// correction, the calibration commands, deferred commands and the port toggle. The poll tick is a
-// coroutine that runs the description's blocks; a family subclass adds what is particular to it.
-class Panel : public QWidget {
+// The frame every test panel shares. It assembles the pieces a description asks for (clock and
+// period, counters, display box, debug box, commands, linear points and automatic check), keeps
+// the window's lifecycle and modes, and runs the poll tick: a coroutine that reads the
+// description's blocks, decodes them into the value boxes, counts, and then serves the deferred
+// commands. A family subclass adds what is particular to it.
+class Panel : public QWidget, public PanelHost {
     Q_OBJECT
 public:
     Panel(Context &ctx, Description description, QWidget *parent = nullptr);
@@ -65,34 +54,48 @@ public:
     // Timer1: the nominal period in ms and whether it runs.
     int pollInterval() const { return m_interval; }
     bool polling() const;
-    // Timer2: one clock tick, the clock's nominal period and whether it runs.
+    // Timer2: one clock tick and whether it runs.
     void clockTick();
-    int clockInterval() const { return 1000; }
     bool clockRunning() const;
 
     // Stops Timer1 and Timer2 without changing the mode: headless runs drive the ticks themselves.
     void holdTimers();
 
-    bool readingMode() const;
+    bool readingMode() const override;
     // The two mode options, as if clicked.
     void chooseReading();
     void chooseDebug();
 
     // Controls by their names.
-    QWidget *control(const QString &name) const;
-    template <class T> T *find(const QString &name) const { return qobject_cast<T *>(control(name)); }
-    QLineEdit *box(int index) const;        // Text3(index)
+    QWidget *control(const QString &name) const { return m_controls.get(name); }
+    template <class T> T *find(const QString &name) const { return m_controls.find<T>(name); }
+    QLineEdit *box(int index) const; // Text3(index)
     QPushButton *button(const QString &name) const;
+    // Names built twice (refused): empty on a sound window.
+    const QStringList &duplicateNames() const { return m_controls.duplicates(); }
     QString text4() const;
     void setText4(const QString &text);
     void appendText4(const QString &text);
-    double rangeValue(const QString &name) const;
+    double rangeValue(const QString &name) const { return number(name); }
 
     ReplyStore &store() { return m_store; }
 
     // Raises a deferred command's flag as its button does.
     void raise(const QString &name);
-    bool pending(const QString &name) const { return m_pending.contains(name); }
+    bool pending(const QString &name) const;
+
+    // PanelHost
+    QWidget *window() override { return this; }
+    Bus &bus() override { return m_bus; }
+    Prompter &prompter() override { return m_prompter; }
+    Session &session() override { return m_session; }
+    std::optional<std::uint8_t> address(bool tell = true) override;
+    Display &display() override { return *m_display; }
+    Counters &counters() override { return *m_counters; }
+    ControlMap &controls() override { return m_controls; }
+    const ControlMap &controls() const override { return m_controls; }
+    double number(const QString &name) const override;
+    void holdPolling(bool hold) override;
 
 signals:
     void tickFinished();
@@ -103,26 +106,28 @@ protected:
     // start register depends on the window's state answers its own).
     virtual Block block(int index) const { return m_desc.blocks[index]; }
     // What a tick does with a block's reply (default: a good reply goes to the store, is decoded
-    // and counted; a failed one writes the block's error text and counts an error). Returns
+    // and counted; a failed one shows the block's failure form and counts an error). Returns
     // false to end the tick at once.
     virtual bool handleBlock(int index, const Block &b, const Reply &r);
     // Decodes a good block from the reply store into its boxes (default: the description's
-    // fields, each box turned black).
+    // fields, each box turned black; the automatic check instead while it runs).
     virtual void decodeBlock(int index);
     // Runs after the blocks and the tick's counters, before the deferred commands.
     virtual QCoro::Task<void> afterBlocks() { co_return; }
-    // The phase button of the window (default: the three-phase codes of the operation-code panels).
+    // ComPhaseAngle (default: the three phase codes from the power-factor boxes).
     virtual QCoro::Task<void> phaseAngle();
 
+    // A field's text into its box, black (or the colour it had, for a negative value that keeps it).
     void applyField(const Field &f);
     QString fieldText(const Field &f) const;
     void setBoxText(int index, const QString &text, const QColor &color);
-    void setColor(QWidget *w, const QColor &color);
 
-    // Buttons for commands written in code. A deferred command only raises its flag; the next
-    // poll tick runs it after its reads, in the order the commands were added.
-    QPushButton *addAction(const QString &name, const QString &caption, Mode mode,
-                           std::function<QCoro::Task<void>()> action, bool deferred = false);
+    // Adds a command of the description's kind (with its button) after construction.
+    QPushButton *addCommand(const Command &c);
+    // A command written in code: `action` runs on the click, or at the end of the next poll tick
+    // when deferred.
+    QPushButton *addAction(const QString &name, const QString &caption, Mode mode, std::function<QCoro::Task<void>()> action,
+                           bool deferred = false);
     QLabel *addNote(const QString &text, const QString &name = {});
     QVBoxLayout *extraArea() const { return m_extra; }
 
@@ -131,13 +136,7 @@ protected:
     void setCount(const QString &label, qint64 v);
     void bump(const QString &label, qint64 by = 1);
 
-    // The module address of every frame; nullopt (with a message box when `tell`) if modAddress
-    // cannot be framed.
-    std::optional<std::uint8_t> address(bool tell = true);
-    QString showReply(const QByteArray &bytes, HexForm form, const QList<Insert> &inserts = {}) const;
-
-    QCoro::Task<void> runCommand(CalCommand c);
-    QCoro::Task<void> singleChannel();
+    CommandRunner &commands() { return *m_commands; }
 
     Context &m_ctx;
     Session &m_session;
@@ -150,50 +149,35 @@ private:
     void build();
     void buildValues(QGridLayout *grid);
     QWidget *buildRanges();
-    QWidget *buildTimerFrame();
     QWidget *buildModeFrame();
-    QWidget *buildDebugFrame();
+    QWidget *buildDebugFrame(QVBoxLayout *below);
     QWidget *buildCommands();
-    QWidget *buildLinearFrames();
-    void remember(QWidget *w);
     void load();
     void applyMode(bool reading);
-    void setPeriodChecked(bool checked);
+    void startTimer1();
     void onTimer1();
     void togglePort();
     void syncPortCaption();
     void release();
-    QCoro::Task<void> opCodeCorrection();
-    QCoro::Task<void> channelCorrection();
-    QCoro::Task<void> runDeferred();
+    QCoro::Task<void> correct();
+    void failBlock(const Block &b);
 
     Description m_desc;
-    QHash<QString, QWidget *> m_controls;
-    QHash<QString, Mode> m_modes;
+    ControlMap m_controls;
+    std::unique_ptr<Display> m_display;
+    std::unique_ptr<Counters> m_counters;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<DebugBoxPiece> m_debugBox;
+    std::unique_ptr<CommandRunner> m_commands;
+    std::unique_ptr<AutoCheck> m_autoCheck;
     QTimer *m_timer1 = nullptr;
-    QTimer *m_timer2 = nullptr;
     int m_interval = 200;
-    qint16 hour = 0, minu = 0, seco = 0;
-    QString m_hexLog;
     ReplyStore m_store;
     bool m_ticking = false;
     bool m_released = false;
-    QStringList m_deferredOrder;
-    QHash<QString, std::function<QCoro::Task<void>()>> m_actions;
-    QSet<QString> m_pending;
     QVBoxLayout *m_extra = nullptr;
     QGridLayout *m_commandGrid = nullptr;
-    int m_commandCount = 0;
 };
-
-// Every named control of a window as JSON-ready data: text, text colour (#rrggbb), enabled.
-struct ControlState {
-    QString name;
-    QString text;
-    QString color;
-    bool enabled = true;
-};
-QList<ControlState> controlStates(const QWidget *root);
 
 } // namespace panel
 } // namespace qv

@@ -1,0 +1,31 @@
+#pragma once
+#include "panels/common/description.h"
+#include "panels/common/replystore.h"
+
+class QWidget;
+
+namespace qv::panel {
+class PanelHost;
+
+// The linear-point frames (Fravolt "电压线性点", Fraline "电流线性点") and the automatic check
+// CheAutodata "执行自动检验数据" with its summary box Text5.
+class AutoCheck {
+public:
+    AutoCheck(PanelHost &host, LinearPoints points, QWidget *parent);
+    QWidget *widget() const { return m_widget; }
+
+    // The check box is there and ticked.
+    bool active() const;
+    // Each tick first: the summary box emptied.
+    void clearSummary();
+    // Decodes the checked fields from the store, marks the readings off their point in red with
+    // "超标", fills the summary and logs the currents of a failing tick into Text4.
+    void run(const ReplyStore &store);
+
+private:
+    PanelHost &m_host;
+    LinearPoints m_points;
+    QWidget *m_widget = nullptr;
+};
+
+} // namespace qv::panel

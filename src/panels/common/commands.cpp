@@ -1,0 +1,299 @@
+#include "panels/common/commands.h"
+#include "bus/frame.h"
+#include "core/prompter.h"
+#include "core/session.h"
+#include "panels/common/controls.h"
+#include "panels/common/counters.h"
+#include "panels/common/decode.h"
+#include "panels/common/display.h"
+#include "panels/common/host.h"
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace qv::panel {
+
+namespace {
+constexpr int kColumns = 6;
+}
+
+QPushButton *CommandRunner::add(const Command &c, QWidget *parent, QGridLayout *grid)
+{
+    auto *b = new QPushButton(c.caption, parent);
+    b->setObjectName(c.name);
+    if (!m_host.controls().add(b, c.mode)) {
+        delete b;
+        return nullptr;
+    }
+    const int n = grid->count();
+    grid->addWidget(b, n / kColumns, n % kColumns);
+    m_commands.append(c);
+    if (c.deferred)
+        m_deferredOrder.append(c.name);
+    if (std::holds_alternative<std::monostate>(c.send))
+        return b; // carried by the window without an action
+    const QString name = c.name;
+    const bool deferred = c.deferred;
+    QObject::connect(b, &QPushButton::clicked, b, [this, name, deferred] {
+        if (deferred)
+            raise(name);
+        else
+            run(name);
+    });
+    return b;
+}
+
+void CommandRunner::addDeferred(const QString &name, std::function<QCoro::Task<void>()> action)
+{
+    m_deferredOrder.append(name);
+    m_deferredActions.insert(name, std::move(action));
+}
+
+const Command *CommandRunner::command(const QString &name) const
+{
+    for (const Command &c : m_commands)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+bool CommandRunner::toggled(const QString &name) const
+{
+    const Command *c = command(name);
+    auto *b = m_host.controls().find<QPushButton>(name);
+    return c && b && !c->toggledCaption.isEmpty() && b->text() == c->toggledCaption;
+}
+
+void CommandRunner::raise(const QString &name)
+{
+    if (m_deferredOrder.contains(name))
+        m_pending.insert(name);
+}
+
+QCoro::Task<void> CommandRunner::runDeferred()
+{
+    QPointer<QWidget> self(m_host.window());
+    const QStringList order = m_deferredOrder;
+    for (const QString &name : order) {
+        if (!m_pending.contains(name))
+            continue;
+        m_pending.remove(name);
+        if (const auto action = m_deferredActions.value(name))
+            co_await action();
+        else
+            co_await run(name);
+        if (!self)
+            co_return;
+    }
+}
+
+QCoro::Task<void> CommandRunner::run(const QString &name)
+{
+    if (const Command *c = command(name))
+        return run(*c);
+    return []() -> QCoro::Task<void> { co_return; }();
+}
+
+QCoro::Task<void> CommandRunner::run(Command c)
+{
+    QPointer<QWidget> self(m_host.window());
+    Prompter &prompter = m_host.prompter();
+    if (!c.confirm.isEmpty()) {
+        const int answer = prompter.message(m_host.window(), Prompter::Icon::Warning, c.confirmTitle, c.confirm,
+                                            Prompter::Ok | Prompter::Cancel, Prompter::Ok);
+        if (!self || answer != Prompter::Ok)
+            co_return;
+    }
+    if (c.opensPort && !m_host.bus().isOpen() && !m_host.bus().open()) {
+        prompter.message(m_host.window(), Prompter::Icon::Critical, QStringLiteral("错误提示"),
+                         QStringLiteral("串口打开失败：%1").arg(m_host.bus().lastError()));
+        co_return;
+    }
+    if (c.holdsTimer)
+        m_host.holdPolling(true);
+    Outcome outcome = Outcome::Refused;
+    if (const auto *cal = std::get_if<CalFrame>(&c.send))
+        outcome = co_await calFrame(*cal);
+    else if (const auto *w = std::get_if<RegisterWrite>(&c.send))
+        outcome = co_await registerWrite(c.name, *w);
+    else if (const auto *coil = std::get_if<CoilWrite>(&c.send))
+        outcome = co_await coilWrite(c.name, *coil);
+    else if (const auto *action = std::get_if<Action>(&c.send))
+        outcome = (co_await (*action)(*this)) ? Outcome::Done : Outcome::Failed;
+    if (!self)
+        co_return;
+    if (c.holdsTimer)
+        m_host.holdPolling(false);
+    if (outcome == Outcome::Refused)
+        co_return;
+    if (outcome == Outcome::Done) {
+        if (!c.toggledCaption.isEmpty())
+            if (auto *b = m_host.controls().find<QPushButton>(c.name))
+                b->setText(b->text() == c.toggledCaption ? c.caption : c.toggledCaption);
+        if (c.afterSuccess)
+            c.afterSuccess(*this);
+        if (!c.success.isEmpty())
+            prompter.message(m_host.window(), Prompter::Icon::Information, c.messageTitle, c.success);
+    } else if (!c.failure.isEmpty()) {
+        prompter.message(m_host.window(), Prompter::Icon::Critical, c.messageTitle, c.failure);
+    }
+    if (self && finished)
+        finished(c.name);
+}
+
+QCoro::Task<CommandRunner::Outcome> CommandRunner::calFrame(const CalFrame &c)
+{
+    QPointer<QWidget> self(m_host.window());
+    const auto addr = m_host.address();
+    if (!addr)
+        co_return Outcome::Refused;
+    QByteArray op = c.op;
+    if (c.operandAt >= 0 && c.operandAt < op.size()) {
+        // The operand must be a whole number that fits the byte: anything else cannot be framed.
+        const QString text = m_host.controls().find<QLineEdit>(c.operandBox)
+            ? m_host.controls().find<QLineEdit>(c.operandBox)->text()
+            : QString();
+        bool whole = false;
+        const int n = text.trimmed().toInt(&whole);
+        if (!whole || n < 0 || n > 255) {
+            m_host.prompter().message(m_host.window(), Prompter::Icon::Critical, QStringLiteral("错误提示"),
+                                      QStringLiteral("“%1”不能作为一个字节发送，请输入0～255之间的数！").arg(text));
+            co_return Outcome::Refused;
+        }
+        op[c.operandAt] = static_cast<char>(n);
+    }
+    const QByteArray frame = frame::calibration(*addr, op);
+    Display &display = m_host.display();
+    if (c.echo != Echo::None) {
+        const int echoByte = c.echo == Echo::Address ? *addr : static_cast<std::uint8_t>(frame[2]);
+        display.set(decode::blankNumber(echoByte) + c.echoText);
+    }
+    const Request request{.frame = frame, .discard = true, .await = c.await, .limitMs = c.limitMs, .accept = Accept::NotEmpty};
+    const Reply r = co_await m_host.bus().exchange(request);
+    if (!self)
+        co_return Outcome::Failed;
+    if (r.bytes.isEmpty())
+        co_return Outcome::Failed;
+    // Only the bytes that came are shown (a short reply shows fewer, never invented ones).
+    const QString shown = showReply(r.bytes.left(c.await), c.form, c.inserts);
+    if (c.replaceText4)
+        display.set(shown);
+    else
+        display.append(shown);
+    Counters &counters = m_host.counters();
+    counters.set(QStringLiteral("Labfhzj"), (c.addCount ? counters.value(QStringLiteral("Labfhzj")) : 0) + r.size());
+    co_return Outcome::Done;
+}
+
+std::optional<QList<std::uint16_t>> CommandRunner::values(const QList<WriteValue> &list)
+{
+    QList<std::uint16_t> out;
+    for (const WriteValue &v : list) {
+        if (v.box.isEmpty()) {
+            out.append(static_cast<std::uint16_t>(v.constant));
+            continue;
+        }
+        const double typed = m_host.number(v.box) * v.scale;
+        const qint64 n = decode::roundHalfEven(typed);
+        if (typed < v.min || typed > v.max || n < 0 || n > 65535) {
+            m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QStringLiteral("提示"),
+                                      v.refusal.isEmpty() ? QStringLiteral("请输入%1～%2之间的数！").arg(v.min).arg(v.max)
+                                                          : v.refusal);
+            return std::nullopt;
+        }
+        out.append(static_cast<std::uint16_t>(n));
+    }
+    return out;
+}
+
+QCoro::Task<CommandRunner::Outcome> CommandRunner::registerWrite(const QString &name, const RegisterWrite &w)
+{
+    QPointer<QWidget> self(m_host.window());
+    const auto vals = values(toggled(name) && !w.toggledValues.isEmpty() ? w.toggledValues : w.values);
+    if (!vals || vals->isEmpty())
+        co_return Outcome::Refused;
+    const auto addr = m_host.address();
+    if (!addr)
+        co_return Outcome::Refused;
+    const QByteArray frame = w.multiple || vals->size() > 1 ? frame::writeMultiple(*addr, w.start, *vals)
+                                                            : frame::writeSingle(*addr, w.start, vals->first());
+    const Request request{.frame = frame, .discard = true, .await = w.await, .limitMs = w.limitMs};
+    const Reply r = co_await m_host.bus().exchange(request);
+    if (!self)
+        co_return Outcome::Failed;
+    co_return r.ok ? Outcome::Done : Outcome::Failed;
+}
+
+QCoro::Task<CommandRunner::Outcome> CommandRunner::coilWrite(const QString &name, const CoilWrite &w)
+{
+    QPointer<QWidget> self(m_host.window());
+    const auto addr = m_host.address();
+    if (!addr)
+        co_return Outcome::Refused;
+    const bool on = toggled(name) ? !w.on : w.on;
+    const QByteArray frame = frame::writeCoils(*addr, w.coil, 1, QByteArray(1, on ? char(1) : char(0)));
+    const Request request{.frame = frame, .discard = true, .await = w.await, .limitMs = w.limitMs};
+    const Reply r = co_await m_host.bus().exchange(request);
+    if (!self)
+        co_return Outcome::Failed;
+    co_return r.ok ? Outcome::Done : Outcome::Failed;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Command energyClear(const QString &name, quint16 reg, int value, const QString &caption)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.mode = Mode::Always;
+    c.deferred = true;
+    c.send = RegisterWrite{.start = reg, .values = {WriteValue{.constant = value}}};
+    return c;
+}
+
+Command reset(const QString &name, const QString &caption, quint16 reg, int value, const QString &confirm)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.confirm = confirm;
+    c.confirmTitle = QStringLiteral("提示");
+    c.send = RegisterWrite{.start = reg, .values = {WriteValue{.constant = value}}};
+    return c;
+}
+
+Command rangeWrite(const QString &name, quint16 reg, const QString &voltageBox, const QString &currentBox, const QString &caption)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.mode = Mode::Always;
+    c.deferred = true;
+    c.send = RegisterWrite{.start = reg,
+                           .values = {WriteValue{.box = voltageBox, .min = 1, .max = 65535},
+                                      WriteValue{.box = currentBox, .min = 1, .max = 65535}},
+                           .multiple = true};
+    c.afterSuccess = [voltageBox, currentBox](CommandRunner &r) {
+        Session &s = r.host().session();
+        s.Voltage = int(decode::roundHalfEven(r.host().number(voltageBox)));
+        s.Current = int(decode::roundHalfEven(r.host().number(currentBox)));
+    };
+    return c;
+}
+
+Command relayToggle(const QString &name, const QString &closeCaption, const QString &openCaption, quint16 reg, int closeValue,
+                    int openValue)
+{
+    Command c;
+    c.name = name;
+    c.caption = closeCaption;
+    c.toggledCaption = openCaption;
+    c.mode = Mode::Always;
+    c.deferred = true;
+    c.send = RegisterWrite{.start = reg, .values = {WriteValue{.constant = closeValue}}, .toggledValues = {WriteValue{.constant = openValue}}};
+    return c;
+}
+
+} // namespace qv::panel

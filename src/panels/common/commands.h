@@ -1,0 +1,77 @@
+#pragma once
+#include "bus/bus.h"
+#include "panels/common/description.h"
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+class QGridLayout;
+class QPushButton;
+class QWidget;
+
+namespace qv::panel {
+class PanelHost;
+
+// Runs the window's commands: 0xCE calibration frames, register and coil writes whose values
+// come from boxes, and commands written in code; with their confirmations, bounds, messages,
+// caption toggles, the poll timer held while they run, and the deferred queue that the poll tick
+// serves after its reads.
+class CommandRunner {
+public:
+    explicit CommandRunner(PanelHost &host) : m_host(host) {}
+
+    PanelHost &host() { return m_host; }
+
+    // Adds a command and its button (in `grid`); the click runs it, or raises its flag when deferred.
+    QPushButton *add(const Command &c, QWidget *parent, QGridLayout *grid);
+    // A deferred action without a button of its own (the port toggle of some windows).
+    void addDeferred(const QString &name, std::function<QCoro::Task<void>()> action);
+    const Command *command(const QString &name) const;
+
+    // Runs a command now.
+    QCoro::Task<void> run(Command c);
+    // Runs a command by name now (nothing for an unknown name).
+    QCoro::Task<void> run(const QString &name);
+
+    // Deferred commands: raise a flag; runDeferred() serves the raised ones in the order added.
+    void raise(const QString &name);
+    bool pending(const QString &name) const { return m_pending.contains(name); }
+    QCoro::Task<void> runDeferred();
+
+    // Called with the command's name when its exchange is done.
+    std::function<void(const QString &)> finished;
+
+    // The shown caption is the toggled one.
+    bool toggled(const QString &name) const;
+
+private:
+    // What an exchange came to: refused before anything was sent, sent without success, done.
+    enum class Outcome { Refused, Failed, Done };
+    QCoro::Task<Outcome> calFrame(const CalFrame &c);
+    QCoro::Task<Outcome> registerWrite(const QString &name, const RegisterWrite &w);
+    QCoro::Task<Outcome> coilWrite(const QString &name, const CoilWrite &w);
+    std::optional<QList<std::uint16_t>> values(const QList<WriteValue> &list);
+
+    PanelHost &m_host;
+    QList<Command> m_commands;
+    QStringList m_deferredOrder;
+    QHash<QString, std::function<QCoro::Task<void>()>> m_deferredActions;
+    QSet<QString> m_pending;
+};
+
+// The recurring commands, with their registers and values given by the family.
+// Energy clearing "电量清零": one register write, deferred to the next poll tick.
+Command energyClear(const QString &name, quint16 reg, int value, const QString &caption = QStringLiteral("电量清零"));
+// Module reset: one register write, asked for first.
+Command reset(const QString &name, const QString &caption, quint16 reg, int value, const QString &confirm);
+// Range write "量程值写入": the voltage and current range boxes into two registers (0x10); a
+// module that took it sets the shared ranges as well.
+Command rangeWrite(const QString &name, quint16 reg, const QString &voltageBox, const QString &currentBox,
+                   const QString &caption = QStringLiteral("量程值写入"));
+// A relay button: writes `closeValue` to `reg` and swaps its caption to `openCaption`; pressed
+// again it writes `openValue` and swaps back. Deferred to the next poll tick.
+Command relayToggle(const QString &name, const QString &closeCaption, const QString &openCaption, quint16 reg,
+                    int closeValue, int openValue);
+
+} // namespace qv::panel

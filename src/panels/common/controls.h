@@ -1,0 +1,41 @@
+#pragma once
+#include "panels/common/description.h"
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace qv::panel {
+
+// The named controls of one window, with the mode that switches each of them. A name is taken
+// once: a second control under a name already taken is refused (the first stays, the name is
+// listed in duplicates()).
+class ControlMap {
+public:
+    bool add(QWidget *w, std::optional<Mode> mode = std::nullopt);
+    QWidget *get(const QString &name) const { return m_controls.value(name); }
+    template <class T> T *find(const QString &name) const { return qobject_cast<T *>(get(name)); }
+    const QStringList &duplicates() const { return m_duplicates; }
+
+    void setMode(const QString &name, Mode mode) { m_modes.insert(name, mode); }
+    // Load: every switched control disabled but the Always ones.
+    void applyLoad();
+    // A mode change: Debug controls follow !reading, Reading controls follow reading.
+    void applyMode(bool reading);
+
+private:
+    QHash<QString, QWidget *> m_controls;
+    QHash<QString, Mode> m_modes;
+    QStringList m_duplicates;
+};
+
+// Text colour of a box or label, set only when it differs (a palette change re-polishes).
+void setTextColor(QWidget *w, const QColor &color);
+QColor textColor(const QWidget *w);
+// Text of a line edit or label, set only when it differs.
+void setBoxText(QWidget *w, const QString &text);
+QString boxText(const QWidget *w);
+
+} // namespace qv::panel

@@ -1,0 +1,68 @@
+#include "panels/common/counters.h"
+#include "panels/common/controls.h"
+#include "panels/common/decode.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace qv::panel {
+
+Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget *parent, QHBoxLayout *row)
+    : m_section(section), m_controls(controls)
+{
+    auto label = [&](const QString &name, const QString &text) {
+        auto *l = new QLabel(text, parent);
+        if (!name.isEmpty()) {
+            l->setObjectName(name);
+            controls.add(l);
+        }
+        row->addWidget(l);
+    };
+    label({}, QStringLiteral("返回字节数:"));
+    label(QStringLiteral("Labfhzj"), QStringLiteral("0"));
+    auto *c6 = new QPushButton(QStringLiteral("清除计数"), parent);
+    c6->setObjectName(QStringLiteral("Command6"));
+    controls.add(c6);
+    row->addWidget(c6);
+    row->addSpacing(16);
+    label({}, section.errorCaption);
+    label(QStringLiteral("LabErr"), QStringLiteral("0"));
+    row->addSpacing(16);
+    if (section.traffic == Counter::LabTX) {
+        label(QStringLiteral("Label16"), QStringLiteral("发送:"));
+        label(QStringLiteral("LabTX"), QStringLiteral("0"));
+    } else {
+        label(QStringLiteral("Label17"), QStringLiteral("收发:"));
+        label(QStringLiteral("Label16"), QStringLiteral("0"));
+    }
+    if (section.second)
+        label(QStringLiteral("Labtx1"), QStringLiteral("0"));
+    auto *c9 = new QPushButton(section.clearCaption, parent);
+    c9->setObjectName(QStringLiteral("Command9"));
+    controls.add(c9);
+    row->addWidget(c9);
+    QObject::connect(c6, &QPushButton::clicked, c6, [this] { set(QStringLiteral("Labfhzj"), 0); });
+    QObject::connect(c9, &QPushButton::clicked, c9, [this] { zero(); });
+}
+
+qint64 Counters::value(const QString &label) const
+{
+    auto *l = m_controls.find<QLabel>(label);
+    return l ? qint64(decode::val(l->text())) : 0;
+}
+
+void Counters::set(const QString &label, qint64 v)
+{
+    if (auto *l = m_controls.find<QLabel>(label))
+        l->setText(QString::number(v));
+}
+
+void Counters::zero()
+{
+    set(QStringLiteral("LabErr"), 0);
+    set(traffic(), 0);
+    if (m_section.second)
+        set(QStringLiteral("Labtx1"), 0);
+}
+
+} // namespace qv::panel

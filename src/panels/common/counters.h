@@ -1,0 +1,34 @@
+#pragma once
+#include "panels/common/description.h"
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QWidget;
+
+namespace qv::panel {
+class ControlMap;
+
+// The counters of the debug frame: Labfhzj (reply bytes), LabErr (communication errors), the
+// traffic counter (LabTX or Label16) and, where the panel has it, Labtx1. Counters live in their
+// label texts: read as a number, add, write back.
+class Counters {
+public:
+    Counters(const CounterSection &section, ControlMap &controls, QWidget *parent, QHBoxLayout *row);
+
+    qint64 value(const QString &label) const;
+    void set(const QString &label, qint64 v);
+    void bump(const QString &label, qint64 by = 1) { set(label, value(label) + by); }
+
+    QString traffic() const { return m_section.traffic == Counter::LabTX ? QStringLiteral("LabTX") : QStringLiteral("Label16"); }
+    Counter trafficKind() const { return m_section.traffic; }
+    void error() { bump(QStringLiteral("LabErr")); }
+    // Command9: errors and traffic back to 0.
+    void zero();
+
+private:
+    CounterSection m_section;
+    ControlMap &m_controls;
+};
+
+} // namespace qv::panel

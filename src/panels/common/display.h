@@ -1,0 +1,30 @@
+#pragma once
+#include "panels/common/description.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QPlainTextEdit;
+
+namespace qv::panel {
+
+// The display box Text4: poll errors, command echoes and replies; and the panel's hex log text.
+class Display {
+public:
+    explicit Display(QPlainTextEdit *box) : m_box(box) {}
+    QPlainTextEdit *widget() const { return m_box; }
+    QString text() const;
+    void set(const QString &text);
+    void append(const QString &text);
+    void clear();
+    QString &hexLog() { return m_hexLog; }
+
+private:
+    QPlainTextEdit *m_box;
+    QString m_hexLog;
+};
+
+// Reply bytes in one of the hex log forms, with texts inserted after given bytes.
+QString showReply(const QByteArray &bytes, HexForm form, const QList<Insert> &inserts = {});
+
+} // namespace qv::panel

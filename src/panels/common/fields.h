@@ -1,0 +1,25 @@
+#pragma once
+#include "panels/common/description.h"
+#include "panels/common/replystore.h"
+#include <functional>
+
+namespace qv::panel {
+
+// One field decoded from the reply store.
+struct Decoded {
+    qint64 raw = 0;        // the register value(s) as read: 16 or 32 bits, unsigned
+    double value = 0;      // the scaled number, without sign when the field shows one apart
+    bool negative = false;
+    QString text;          // what the box shows
+};
+
+// The number a range box, combo or other named control holds (0 when there is none).
+using NumberLookup = std::function<double(const QString &name)>;
+
+// Pure decoding of one field: rule, codes, factor, ranges, divisors, form and sign.
+Decoded decodeField(const Field &f, const ReplyStore &store, const NumberLookup &number);
+
+// The number forms of the value boxes.
+QString formatNumber(double v, Form form);
+
+} // namespace qv::panel
