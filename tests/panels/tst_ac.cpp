@@ -48,9 +48,10 @@ private slots:
                                  << Pairs{{0, 1234}, {7, 250}, {13, 0x8309}, {14, 5001}, {20, 4999}, {0x24, 0xFFFB}, {0x2B, 100}}
                                  << Texts{{1, "1234"}, {8, "250"}, {14, "777"}, {15, "50.01"}, {21, "49.99"}, {22, "-5.0000"},
                                           {29, "+100.0000"},
-                                          // the fourteenth signed value repeats store bytes 27-28:
-                                          // the first block's register 13 (0x8309)
-                                          {35, "-31991.0000"}}
+                                          // the fourteenth signed value lies beyond the 13
+                                          // registers its block reads: blank, never the first
+                                          // block's register 13 (0x8309) shown as a reading
+                                          {35, ""}}
                                  << "LabTX";
         QTest::newRow("frmAc16A") << "56907A" << "frmAc16A" << "QV-56907A 16路交流产品测试窗口"
                                   << Pairs{{0, 4000}, {8, 4000}, {15, 10000}, {24, 4998}, {26, 5002}, {0x23C, 123}, {0x23C + 15, 7}}

@@ -111,7 +111,8 @@ private slots:
         QVERIFY2(d.code == 0, qPrintable(d.err));
         QCOMPARE(d.json.value(QStringLiteral("panel")).toString(), QStringLiteral("frmAc14"));
         QCOMPARE(d.text(QStringLiteral("LabTX")), QStringLiteral("6"));
-        QVERIFY(!d.text(QStringLiteral("Text3(35)")).isEmpty());
+        QVERIFY(!d.text(QStringLiteral("Text3(34)")).isEmpty());
+        QVERIFY(d.text(QStringLiteral("Text3(35)")).isEmpty()); // no register of its own in the block
 
         const Dump m = dump({QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--address"), QStringLiteral("1"),
                              QStringLiteral("--model"), QStringLiteral("566079"), QStringLiteral("--voltage"), QStringLiteral("400"),

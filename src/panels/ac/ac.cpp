@@ -193,8 +193,8 @@ Description ac14()
     b.count = 13;
     b.pauseBeforeMs = 50;
     b.clearText4 = true;
-    // Fourteen signed values from a 13-register block: the fourteenth takes store bytes 27-28,
-    // which this reply does not reach, so it repeats what the first block left there.
+    // Fourteen signed value boxes from a 13-register block: the fourteenth has no register in
+    // this reply and stays blank.
     b.fields = series(signedScaled(0, 22, {QStringLiteral("Text1(0)")}, {}), 7, QStringLiteral("%1:"), 22)
         + series(signedScaled(7, 29, {QStringLiteral("Text1(1)")}, {}), 7, QStringLiteral("%1:"), 29);
     d.blocks = {a, b};

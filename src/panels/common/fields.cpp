@@ -16,6 +16,11 @@ QString formatNumber(double v, Form form)
     return {};
 }
 
+int fieldWidth(const Field &f)
+{
+    return f.rule == Rule::Energy || f.rule == Rule::Unsigned32 || f.rule == Rule::Signed32 ? 2 : 1;
+}
+
 Decoded decodeField(const Field &f, const ReplyStore &store, const NumberLookup &number)
 {
     const std::uint8_t hi = store.hi(f.reg), lo = store.lo(f.reg);

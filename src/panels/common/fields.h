@@ -19,6 +19,9 @@ using NumberLookup = std::function<double(const QString &name)>;
 // Pure decoding of one field: rule, codes, factor, ranges, divisors, form and sign.
 Decoded decodeField(const Field &f, const ReplyStore &store, const NumberLookup &number);
 
+// Registers a field reads: 2 for the 32-bit rules, else 1.
+int fieldWidth(const Field &f);
+
 // The number forms of the value boxes.
 QString formatNumber(double v, Form form);
 

@@ -581,8 +581,17 @@ void Panel::decodeBlock(int index)
         m_autoCheck->run(m_store);
         return;
     }
-    for (const Field &f : block(index).fields)
+    const Block b = block(index);
+    for (const Field &f : b.fields) {
+        // A field beyond the registers this block reads has no reading of its own: the bytes
+        // there are another block's, so the box stays blank.
+        if (f.reg + fieldWidth(f) > b.count && !f.everyTick) {
+            if (QWidget *w = control(f.boxName()))
+                panel::setBoxText(w, QString());
+            continue;
+        }
         applyField(f);
+    }
 }
 
 void Panel::applyField(const Field &f)
