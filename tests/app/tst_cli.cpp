@@ -1,6 +1,6 @@
 // qvbench's start-up and headless subcommands: Qt's Chinese translations, the port check at
-// start, the JSON the subcommands print, and dump's exit paths over the built-in bus and over a
-// pseudo-terminal served by qvsim.
+// start, the JSON the subcommands print (also end to end against an independent Modbus server),
+// and dump's exit paths over the built-in bus and over a pseudo-terminal served by qvsim.
 #include "app/cli_common.h"
 #include "app/dispatch.h"
 #include "app/startup.h"
@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qv;
@@ -151,6 +152,29 @@ private slots:
         QCOMPARE(doc, "{\"k\":" + out + "}");
         if (!in.contains(QChar(0xd800))) // JSON readers may refuse an unpaired surrogate
             QCOMPARE(QJsonDocument::fromJson(doc).object().value(QStringLiteral("k")).toString(), in);
+    }
+
+    // A model code holding the byte 0x85, served by an independent Modbus server: the scan's line
+    // carries it escaped and stays one line.
+    void scanEscapesModel()
+    {
+        if (const QString why = missingPeers(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QTemporaryDir dir;
+        Child socat, server;
+        QVERIFY(startPtyPair(socat, dir.path()));
+        QVERIFY(startPymodbus(server, dir.filePath(QStringLiteral("ttyA")), 7,
+                              {QStringLiteral("0x50=7,1,0,250,5,0x3585,0x3630,0x3739")}));
+        const Run r = qvbench({QStringLiteral("scan"), QStringLiteral("--port"), dir.filePath(QStringLiteral("ttyB")),
+                               QStringLiteral("--from"), QStringLiteral("7"), QStringLiteral("--to"), QStringLiteral("7")});
+        QVERIFY(r.finished);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.startsWith("{\"address\":7,\"model\":\"5\\u00856079\","), r.out.constData());
+        QCOMPARE(r.out.count('\n'), 1);
+        QVERIFY(r.out.endsWith('\n'));
+        QVERIFY(!r.out.contains("\xc2\x85"));
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o.value(QStringLiteral("model")).toString(), QStringLiteral("5") + QChar(0x85) + QStringLiteral("6079"));
     }
 
     void texts_data()
