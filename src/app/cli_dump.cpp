@@ -139,7 +139,7 @@ int dump(const QStringList &args)
     const QCommandLineOption extended(QStringLiteral("extended"),
                                       QStringLiteral("扩展寄存器区的模块（身份信息在 0x00F0）。"));
     p.addOptions({address, model, voltage, current, ticks, extended});
-    const QString usage = QStringLiteral("用法：qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N]");
+    const QString usage = QStringLiteral("用法：qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N] [--extended]");
     if (const int code = parse(p, c, QStringLiteral("dump"), args, usage, {&address}); code >= 0)
         return code;
     const AddressResult a = parseAddress(p.value(address));
