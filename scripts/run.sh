@@ -3,5 +3,5 @@
 # pass --port DEVICE (e.g. --port /dev/ttyUSB0 or --port Com3) for a real port.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh --quiet
 exec ./build/qvbench "$@"

@@ -2,7 +2,8 @@
 # Installs the Debian/Ubuntu packages QV Bench needs to build, run and test (only what is missing).
 set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-serialport-dev qcoro-qt6-dev libgl-dev
-          libmodbus-dev mbpoll python3-pymodbus python3-serial-asyncio socat xvfb xauth fonts-noto-cjk)
+          libmodbus-dev mbpoll python3-pymodbus python3-serial-asyncio socat xvfb xauth fonts-noto-cjk
+          qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,10 @@
 #pragma once
+#include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -13,26 +17,57 @@ namespace qv::cli {
 
 // Writes one line to standard error.
 void err(const QString &s);
+// Writes bytes to standard output and flushes them.
+void out(const QByteArray &bytes);
+
+// JSON for line-based readers: compact, and every character that is not printable (control and
+// format characters, unpaired surrogates, unassigned code points) and the line and paragraph
+// separators U+2028 and U+2029 written as \uXXXX, so one value never spans lines or hides bytes.
+QByteArray jsonString(const QString &s);
+QByteArray json(const QJsonObject &o);
+QByteArray json(const QJsonArray &a);
 
 // The options every headless subcommand shares: --help, --port, --settings, --time-scale.
 struct CommonOptions {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help.")};
-    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Device path, ComN, or sim (built-in simulated bus)."),
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本帮助。")};
+    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("串口：设备路径、ComN，或 sim（内置模拟总线）。"),
                             QStringLiteral("PORT")};
-    QCommandLineOption settings{QStringLiteral("settings"), QStringLiteral("Line settings (default 9600,n,8,1)."),
+    QCommandLineOption settings{QStringLiteral("settings"), QStringLiteral("串口设置（默认 9600,n,8,1）。"),
                                 QStringLiteral("BAUD,P,D,S"), QStringLiteral("9600,n,8,1")};
     QCommandLineOption scale{QStringLiteral("time-scale"),
-                             QStringLiteral("Scales every wait and pause (default 1; below 1 for quick runs on the simulated bus)."),
+                             QStringLiteral("所有等待和间隔乘以此系数（默认 1；小于 1 仅用于在模拟总线上快速运行）。"),
                              QStringLiteral("S"), QStringLiteral("1")};
 };
 
-// Parses a subcommand's arguments with the common options added. Returns -1 to go on, or the
-// exit code to stop with: 0 after --help, 2 after a refusal (already reported with the usage).
+// Parses a subcommand's arguments with the common options added. `usage` is the subcommand's
+// usage line, which also heads its --help. Returns -1 to go on, or the exit code to stop with:
+// 0 after --help, 2 after a refusal (already reported with the usage).
 int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, const QStringList &args,
           const QString &usage, const QList<const QCommandLineOption *> &required);
 
 // Selects the port, applies the line settings and time scale and opens it. Returns an empty
 // string, or why it could not be opened.
 QString openPort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, Port &port);
+
+// The event loop of a subcommand's run. finish() may come before exec() (a run that ended
+// without waiting for anything): exec() then returns at once.
+class RunLoop {
+public:
+    void finish()
+    {
+        m_done = true;
+        m_loop.quit();
+    }
+    void exec()
+    {
+        if (!m_done)
+            m_loop.exec();
+    }
+    QEventLoop *context() { return &m_loop; }
+
+private:
+    QEventLoop m_loop;
+    bool m_done = false;
+};
 
 } // namespace qv::cli

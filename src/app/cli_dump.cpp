@@ -11,11 +11,8 @@
 #include "panels/common/panel.h"
 #include "panels/registry.h"
 #include <QCommandLineParser>
-#include <QEventLoop>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <cstdio>
 #include <qcoro/qcorotask.h>
 
 namespace qv::cli {
@@ -42,9 +39,22 @@ struct Outcome {
     QByteArray json;
 };
 
+// Exit statuses: 0 the panel ran, 1 no identity or no panel for the model, 2 bad arguments or a
+// port that failed.
+Outcome portFailed(const Bus &bus, const Reply *r = nullptr)
+{
+    QString why = bus.lastError();
+    if (why.isEmpty())
+        why = r ? r->describe() : QStringLiteral("串口已关闭");
+    err(why);
+    return {2, {}};
+}
+
+bool portLost(const Reply &r) { return r.failure == Failure::PortClosed || r.failure == Failure::PortError; }
+
 QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended, int ticks)
 {
-    Outcome out;
+    Outcome result;
     Session &s = *ctx->session; // Voltage and Current preset from the command line
     s.modAddress = QString::number(address);
     s.UPProduct = extended ? 1 : 0;
@@ -58,11 +68,13 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
                            .await = 21,
                            .limitMs = 300};
         const Reply r = co_await ctx->bus->exchange(read);
+        if (portLost(r))
+            co_return portFailed(*ctx->bus, &r);
         const auto hit = r.ok ? decodeIdentity(address, r.bytes, false) : std::nullopt;
         if (!hit) {
             err(QStringLiteral("地址%1的模块没有应答身份信息（%2）").arg(address).arg(r.describe()));
-            out.code = 1;
-            co_return out;
+            result.code = 1;
+            co_return result;
         }
         model = hit->model;
         s.Voltage = hit->voltage;
@@ -76,25 +88,32 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
     if (!p) {
         delete w;
         err(QStringLiteral("型号%1的测试窗口%2尚未提供").arg(model, name));
-        out.code = 1;
-        co_return out;
+        result.code = 1;
+        co_return result;
     }
     p->holdTimers();
-    for (int i = 0; i < ticks; ++i) {
-        if (i > 0)
+    // A port that fails (an unplugged adapter, the far end of a pseudo-terminal gone) closes
+    // itself: the run ends there, the panel's counts would only tell of a dead line.
+    for (int i = 0; i < ticks && ctx->bus->isOpen(); ++i) {
+        if (i > 0) {
             co_await pause(ctx->bus->scaled(p->pollInterval()));
+            if (!ctx->bus->isOpen())
+                break;
+        }
         co_await p->pollOnce();
+    }
+    if (!ctx->bus->isOpen()) {
+        delete p;
+        co_return portFailed(*ctx->bus);
     }
     QJsonObject controls;
     for (const panel::ControlState &c : panel::controlStates(p))
         controls.insert(c.name, QJsonObject{{QStringLiteral("text"), c.text},
                                             {QStringLiteral("color"), c.color},
                                             {QStringLiteral("enabled"), c.enabled}});
-    out.json = QJsonDocument(QJsonObject{{QStringLiteral("panel"), name}, {QStringLiteral("controls"), controls}})
-                   .toJson(QJsonDocument::Compact)
-        + '\n';
+    result.json = json(QJsonObject{{QStringLiteral("panel"), name}, {QStringLiteral("controls"), controls}}) + '\n';
     delete p;
-    co_return out;
+    co_return result;
 }
 
 } // namespace
@@ -102,26 +121,25 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
 int dump(const QStringList &args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Opens a module's test panel without a window, runs N poll ticks and prints every "
-                                               "named control as one JSON object."));
+    p.setApplicationDescription(QStringLiteral("不打开窗口运行模块的测试窗口：执行 N 次轮询，以一个 JSON 对象输出所有具名控件的状态。"));
     const CommonOptions c;
-    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("Bus address of the module (0..255)."),
+    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("模块的总线地址（0..255）。"),
                                      QStringLiteral("A"));
     const QCommandLineOption model(QStringLiteral("model"),
-                                   QStringLiteral("Model code; without it the module's identity block is read first."),
+                                   QStringLiteral("型号；不给出时先读取模块的身份信息。"),
                                    QStringLiteral("M"));
-    const QCommandLineOption ticks(QStringLiteral("ticks"), QStringLiteral("Poll ticks to run (default 1)."), QStringLiteral("N"),
+    const QCommandLineOption ticks(QStringLiteral("ticks"), QStringLiteral("轮询次数（默认 1）。"), QStringLiteral("N"),
                                    QStringLiteral("1"));
     const QCommandLineOption voltage(QStringLiteral("voltage"),
-                                     QStringLiteral("With --model: the voltage range global (default 0, as before any scan)."),
+                                     QStringLiteral("与 --model 同用：电压量程（默认 0，如同尚未搜索）。"),
                                      QStringLiteral("V"), QStringLiteral("0"));
     const QCommandLineOption current(QStringLiteral("current"),
-                                     QStringLiteral("With --model: the current range global (default 0, as before any scan)."),
+                                     QStringLiteral("与 --model 同用：电流量程（默认 0，如同尚未搜索）。"),
                                      QStringLiteral("I"), QStringLiteral("0"));
     const QCommandLineOption extended(QStringLiteral("extended"),
-                                      QStringLiteral("Module of the extended register block (identity at 0x00F0)."));
+                                      QStringLiteral("扩展寄存器区的模块（身份信息在 0x00F0）。"));
     p.addOptions({address, model, voltage, current, ticks, extended});
-    const QString usage = QStringLiteral("usage: qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N]");
+    const QString usage = QStringLiteral("用法：qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N] [--extended]");
     if (const int code = parse(p, c, QStringLiteral("dump"), args, usage, {&address}); code >= 0)
         return code;
     const AddressResult a = parseAddress(p.value(address));
@@ -132,11 +150,11 @@ int dump(const QStringList &args)
     bool ok = false;
     const int n = p.value(ticks).toInt(&ok);
     if (!ok || n < 0 || n > 100000) {
-        err(QStringLiteral("--ticks must be a whole number from 0 to 100000"));
+        err(QStringLiteral("--ticks 应为 0 到 100000 的整数"));
         return 2;
     }
     if (p.isSet(model) && (p.value(model).isEmpty() || p.value(model).size() > 6)) {
-        err(QStringLiteral("--model must be 1 to 6 characters"));
+        err(QStringLiteral("--model 应为 1 到 6 个字符"));
         return 2;
     }
     // The range globals hold unsigned 16-bit values.
@@ -144,7 +162,7 @@ int dump(const QStringList &args)
     const bool voltageOk = ok && voltageRange >= 0 && voltageRange <= 65535;
     const int currentRange = p.value(current).toInt(&ok);
     if (!voltageOk || !ok || currentRange < 0 || currentRange > 65535) {
-        err(QStringLiteral("--voltage and --current must be whole numbers from 0 to 65535"));
+        err(QStringLiteral("--voltage 和 --current 应为 0 到 65535 的整数"));
         return 2;
     }
     Session session;
@@ -164,15 +182,15 @@ int dump(const QStringList &args)
     ctx.prompter = &prompter;
 
     Outcome outcome;
-    QEventLoop loop;
-    QCoro::connect(run(&ctx, *a.address, p.isSet(model) ? p.value(model) : QString(), p.isSet(extended), n), &loop,
-                   [&](Outcome o) {
+    RunLoop loop;
+    // The run may end before it waits for anything (a given model without a panel, no ticks).
+    QCoro::connect(run(&ctx, *a.address, p.isSet(model) ? p.value(model) : QString(), p.isSet(extended), n),
+                   loop.context(), [&](Outcome o) {
                        outcome = std::move(o);
-                       loop.quit();
+                       loop.finish();
                    });
     loop.exec();
-    std::fwrite(outcome.json.constData(), 1, static_cast<size_t>(outcome.json.size()), stdout);
-    std::fflush(stdout);
+    out(outcome.json);
     bus.close();
     return outcome.code;
 }

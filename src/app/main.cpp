@@ -1,14 +1,16 @@
 #include "app/cli.h"
-#include "core/context.h"
 #include "app/mainwindow.h"
+#include "app/startup.h"
+#include "bus/bus.h"
+#include "core/context.h"
 #include "core/port.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/uiutil.h"
-#include "bus/bus.h"
 #include "panels/registry.h"
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -16,14 +18,44 @@
 namespace {
 
 const char *const kUsage =
-    "usage: qvbench [--port PORT]          the tool's window; PORT is a device path (/dev/ttyUSB0),\n"
-    "                                      ComN (Com3), or sim for the built-in simulated bus (default)\n"
-    "       qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1]\n"
-    "                                      scans without a window, one JSON object per module found\n"
-    "       qvbench dump --port PORT --address A [--model M] [--ticks N]\n"
-    "                                      a module's test panel without a window\n";
+    "用法：qvbench [--port PORT]\n"
+    "        打开工具窗口。PORT 为设备路径（/dev/ttyUSB0）、ComN（Com3），\n"
+    "        或 sim（内置模拟总线，默认）\n"
+    "      qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1]\n"
+    "        不打开窗口扫描地址范围，每找到一个模块输出一行 JSON\n"
+    "      qvbench dump --port PORT --address A [--model M] [--ticks N]\n"
+    "        不打开窗口运行模块的测试窗口，以 JSON 输出各控件的状态\n"
+    "      qvbench scan --help，qvbench dump --help\n"
+    "        子命令的全部选项\n";
 
 bool isSubcommand(const char *a) { return std::strcmp(a, "scan") == 0 || std::strcmp(a, "dump") == 0; }
+
+// The window's options, checked before a display is needed. Returns -1 to go on (the port in
+// *portSpec), or the exit code to stop with.
+int parseWindowOptions(int argc, char **argv, QString *portSpec)
+{
+    // The parser's own messages come from Qt's translations, which need an application object.
+    QCoreApplication app(argc, argv);
+    qv::installQtTranslations();
+    QCommandLineParser p;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示用法"));
+    const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("串口"), QStringLiteral("PORT"),
+                                     qv::Port::simName());
+    p.addOptions({help, portOpt});
+    if (!p.parse(QCoreApplication::arguments()) || !p.positionalArguments().isEmpty()) {
+        const QString why = p.errorText().isEmpty()
+                                ? QStringLiteral("多余的参数：%1").arg(p.positionalArguments().value(0))
+                                : p.errorText();
+        std::fprintf(stderr, "%s\n%s", why.toLocal8Bit().constData(), kUsage);
+        return 2;
+    }
+    if (p.isSet(help)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    *portSpec = p.value(portOpt);
+    return -1;
+}
 
 } // namespace
 
@@ -34,35 +66,17 @@ int main(int argc, char **argv)
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    // The window's options are checked before a display is needed.
     QString portSpec = qv::Port::simName();
-    if (!headless) {
-        QStringList raw;
-        for (int i = 0; i < argc; ++i)
-            raw << QString::fromLocal8Bit(argv[i]);
-        QCommandLineParser p;
-        const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("help"));
-        const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("port"), QStringLiteral("PORT"),
-                                         qv::Port::simName());
-        p.addOptions({help, portOpt});
-        if (!p.parse(raw) || !p.positionalArguments().isEmpty()) {
-            const QString why = p.errorText().isEmpty()
-                                    ? QStringLiteral("unexpected argument: %1").arg(p.positionalArguments().value(0))
-                                    : p.errorText();
-            std::fprintf(stderr, "%s\n%s", qPrintable(why), kUsage);
-            return 2;
-        }
-        if (p.isSet(help)) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        portSpec = p.value(portOpt);
-    }
+    if (!headless)
+        if (const int code = parseWindowOptions(argc, argv, &portSpec); code >= 0)
+            return code;
 
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));
     QCoreApplication::setApplicationVersion(QStringLiteral("25.03.14"));
+    // Before the first window and before a subcommand parses its options.
+    qv::installQtTranslations();
     qv::applyChineseFont();
     qv::registerAllPanels();
 
@@ -82,7 +96,7 @@ int main(int argc, char **argv)
     ctx.prompter = &prompter;
     QString error;
     if (!port.select(portSpec, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return 2;
     }
 
@@ -91,6 +105,8 @@ int main(int argc, char **argv)
         qv::MainWindow main(ctx);
         ctx.mainWindow = &main;
         main.startUp();
+        // Once the windows are up: a port that cannot be opened is told over the main window.
+        QTimer::singleShot(0, &main, [&ctx] { qv::openPortAtStart(ctx); });
         code = app.exec();
         // Dialogs and panels still open go before the state they work on.
         const auto windows = QApplication::topLevelWidgets();

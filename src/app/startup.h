@@ -1,0 +1,18 @@
+#pragma once
+
+namespace qv {
+struct Context;
+
+// Loads Qt's own Simplified Chinese translations into the running application, so that the
+// standard buttons (确定, 取消, 重试, ...), the command-line parser and the serial port's errors
+// speak the tool's language. The translators belong to the application object. Returns false
+// when there is no application yet or Qt's base translation is not installed (Qt then speaks
+// English; the tool's own texts are Chinese in any case).
+bool installQtTranslations();
+
+// Opens the chosen port at start so that a port that cannot be opened is told at once, in a box
+// over the main window, rather than first at the scan. A port that opens stays open for the scan.
+// Returns whether the port is open.
+bool openPortAtStart(Context &ctx);
+
+} // namespace qv
