@@ -85,4 +85,12 @@ QStringList allPanels()
     return l;
 }
 
+QList<QPair<QStringList, QString>> dispatchRows()
+{
+    QList<QPair<QStringList, QString>> l;
+    for (const Row &r : table())
+        l.append({r.models, QString::fromLatin1(r.panel)});
+    return l;
+}
+
 } // namespace qv

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -10,5 +12,7 @@ QString panelForModel(const QString &model);
 QString fallbackPanel();
 // Every panel name the table knows, in table order (fallback last).
 QStringList allPanels();
+// The table's rows in order: model codes and the panel they open (fallback not included).
+QList<QPair<QStringList, QString>> dispatchRows();
 
 } // namespace qv

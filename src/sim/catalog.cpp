@@ -4,14 +4,46 @@
 
 namespace qv::sim {
 
+const QList<const Kind *> &allKinds()
+{
+    static const QList<const Kind *> all = [] {
+        QList<const Kind *> l;
+        for (const QList<Kind> *family : {&acKinds()})
+            for (const Kind &k : *family)
+                l.append(&k);
+        return l;
+    }();
+    return all;
+}
+
+const Kind *kindFor(const QString &model)
+{
+    for (const Kind *k : allKinds())
+        if (k->models.contains(model))
+            return k;
+    return nullptr;
+}
+
+QString panelFor(const QString &model)
+{
+    const Kind *k = kindFor(model);
+    return k ? k->panel : QString();
+}
+
+QStringList knownModels()
+{
+    QStringList l;
+    for (const Kind *k : allKinds())
+        l += k->models;
+    return l;
+}
+
 std::unique_ptr<Module> makeModule(std::uint8_t address, const QString &model, Block block)
 {
     if (model == QLatin1String("517519") && block == Block::Standard)
         block = Block::Battery;
-    using Factory = std::unique_ptr<Module> (*)(std::uint8_t, const QString &, Block);
-    for (Factory f : {&makeAcModule})
-        if (auto m = f(address, model, block))
-            return m;
+    if (const Kind *k = kindFor(model))
+        return std::make_unique<KindModule>(address, model, block, *k);
     auto m = std::make_unique<Module>(address, model, block);
     m->setRanges(250, 5);
     return m;

@@ -1,14 +1,24 @@
 #pragma once
-#include "sim/module.h"
+#include "sim/kind.h"
+#include <QList>
+#include <QStringList>
 #include <memory>
 
 namespace qv::sim {
 
+// The kinds of each family, kept in the folder that mirrors its panels' folder.
+const QList<Kind> &acKinds(); // sim/ac
+
 // Family models. Each returns nullptr when the model code is not one of its family's.
 std::unique_ptr<Module> makeAcModule(std::uint8_t address, const QString &model, Block block);
 
-// AC acquisition modules keep their readings moving a few counts; tests that need exact values
-// stop that and write the registers themselves. False when the module is not an AC module.
-bool setAcLive(Module *module, bool live);
+// Every kind of every family, in family order.
+const QList<const Kind *> &allKinds();
+// The kind that serves a model code (exact, case-sensitive); nullptr when no family knows it.
+const Kind *kindFor(const QString &model);
+// The window of the kind that serves a model code ("frmAc6"); empty when no family knows it.
+QString panelFor(const QString &model);
+// Every model code some family kind answers for.
+QStringList knownModels();
 
 } // namespace qv::sim

@@ -101,6 +101,8 @@ bool Module::writable(int start, int count) const { return start >= 0 && count >
 void Module::refresh(qint64) {}
 void Module::afterWrite(int start, int count)
 {
+    if (start < 0)
+        return; // coils: nothing of the identity block
     auto touched = [&](int r) { return start <= r && r < start + count; };
     // Broadcast address/baud register: high byte the new address, low byte the baud code + 3.
     if (touched(0x0020)) {
@@ -129,7 +131,7 @@ void Module::afterWrite(int start, int count)
     }
 }
 
-QByteArray Module::echoBlock(const QByteArray &request, int length) const
+QByteArray Module::echoBlock(const QByteArray &request, int length)
 {
     QByteArray r = request.left(length);
     while (r.size() < length)
@@ -137,12 +139,15 @@ QByteArray Module::echoBlock(const QByteArray &request, int length) const
     return r;
 }
 
+std::optional<QByteArray> Module::calibrate(const QByteArray &request) { return echoBlock(request, 6); }
+
 std::optional<QByteArray> Module::calibration(const QByteArray &request)
 {
     m_ceLog.append(request);
+    auto own = calibrate(request); // the module reacts whatever reply the tester chose
     if (m_ceReply)
         return *m_ceReply;
-    return echoBlock(request, 6);
+    return own;
 }
 
 } // namespace qv::sim

@@ -11,7 +11,8 @@ namespace qv::sim {
 enum class Block { Standard, Extended, Battery };
 
 // One simulated module: a register file of 65536 holding registers, an identity block, and the
-// behaviour of its family (live values, calibration replies, reactions to writes).
+// behaviour of its family (live values, calibration replies, reactions to writes). A bare module
+// keeps what is written and answers every 0xCE operation with a six-byte echo.
 class Module {
 public:
     Module(std::uint8_t address, const QString &model, Block block = Block::Standard);
@@ -35,12 +36,22 @@ public:
     virtual void refresh(qint64 nowMs);
     // Called after registers were written by the host, addressed or broadcast (coils: start = -1 - first coil).
     virtual void afterWrite(int start, int count);
-    // Answer to a frame of the modules' own function 0xCE (without CRC); nullopt = silent.
-    virtual std::optional<QByteArray> calibration(const QByteArray &request);
+    // Answer to a frame of the modules' own function 0xCE (without CRC); nullopt = silent. The
+    // request is logged and the module reacts to it; the reply is the tester's block when one is
+    // set, the module's own otherwise.
+    std::optional<QByteArray> calibration(const QByteArray &request);
 
     // Reply block for every 0xCE operation when set (length and contents of the tester's choosing).
     void setCalibrationReply(const QByteArray &block) { m_ceReply = block; }
     const QList<QByteArray> &calibrationLog() const { return m_ceLog; }
+
+    // Live modules keep their readings moving; a frozen one keeps what it holds (tests that need
+    // exact values freeze it and write the registers themselves). Live from the start.
+    void setLive(bool live) { m_live = live; }
+    bool live() const { return m_live; }
+
+    // The window that tests this module's kind ("frmAc6"); empty for a module no family knows.
+    virtual QString panel() const { return {}; }
 
     // The address the module listens on may change through its identity block.
     std::uint8_t listeningAddress() const;
@@ -48,9 +59,10 @@ public:
     void setCoil(int n, bool on) { m_coils[n & 0xFFFF] = on; }
 
 protected:
-    // Default 0xCE reply: address, 0xCE, then the operation bytes echoed, padded to `length`.
-    QByteArray echoBlock(const QByteArray &request, int length) const;
-    QList<QByteArray> m_ceLog;
+    // The module's own answer to a 0xCE operation and its reaction to it: a six-byte echo here.
+    virtual std::optional<QByteArray> calibrate(const QByteArray &request);
+    // 0xCE reply block: address, 0xCE, then the operation bytes echoed, padded to `length`.
+    static QByteArray echoBlock(const QByteArray &request, int length);
 
 private:
     std::uint8_t m_address;
@@ -58,6 +70,8 @@ private:
     QVector<std::uint16_t> m_regs;
     QVector<bool> m_coils;
     std::optional<QByteArray> m_ceReply;
+    QList<QByteArray> m_ceLog;
+    bool m_live = true;
 };
 
 } // namespace qv::sim

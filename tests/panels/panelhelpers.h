@@ -23,7 +23,7 @@ struct PanelRig {
     explicit PanelRig(const QString &model, int address = 1, int voltage = 250, int current = 5)
     {
         module = f.add(address, model);
-        sim::setAcLive(module, false);
+        module->setLive(false);
         f.ctx.mainWindow = &main;
         f.session.SelectedIndex = 1;
         f.session.modAddress = QString::number(address);

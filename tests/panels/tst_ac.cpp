@@ -648,7 +648,7 @@ private slots:
             seen.insert(m->reg(0));
         }
         QVERIFY(seen.size() > 1);
-        QVERIFY(sim::setAcLive(m.get(), false));
+        m->setLive(false);
         m->setReg(0, 1234);
         m->refresh(777);
         QCOMPARE(m->reg(0), 1234);

@@ -1,0 +1,93 @@
+#include "sim/kind.h"
+#include <algorithm>
+#include <cmath>
+
+namespace qv::sim {
+
+namespace {
+// A slow wobble of a few counts around a level, so readings look alive.
+std::uint16_t around(int base, int wobble, qint64 nowMs, int phase)
+{
+    const double w = wobble ? double(wobble) * std::sin(double(nowMs) / 1700.0 + phase * 0.9) : 0.0;
+    return static_cast<std::uint16_t>(std::clamp(base + int(std::lround(w)), 0, 0x7FFF));
+}
+} // namespace
+
+KindModule::KindModule(std::uint8_t address, const QString &model, Block block, const Kind &kind)
+    : Module(address, model, block), m_kind(kind)
+{
+    setRanges(kind.voltageRange, kind.currentRange);
+    for (const Settings &s : kind.settings)
+        applySettings(*this, s);
+    RelayBank *relays = nullptr;
+    if (kind.relays) {
+        auto bank = std::make_unique<RelayBank>(*kind.relays);
+        relays = bank.get();
+        m_behaviours.push_back(std::move(bank));
+    }
+    for (const EnergyCounters &e : kind.energy)
+        m_behaviours.push_back(energyBehaviour(e));
+    for (const RangeRegister &r : kind.ranges)
+        m_behaviours.push_back(rangeBehaviour(r));
+    if (kind.alarms)
+        m_behaviours.push_back(alarmBehaviour(*kind.alarms, relays));
+    fill(0);
+}
+
+void KindModule::fill(qint64 nowMs)
+{
+    for (const LiveBlock &b : m_kind.live)
+        for (int i = 0; i < b.count; ++i) {
+            const std::uint16_t v = around(b.base + b.step * i, b.wobble, nowMs, b.phase + i);
+            const bool negative = b.sign == LiveBlock::Alternating && i % 2;
+            setReg(b.first + i, negative ? static_cast<std::uint16_t>(65536 - v) : v);
+        }
+}
+
+void KindModule::refresh(qint64 nowMs)
+{
+    if (live())
+        fill(nowMs);
+    for (auto &b : m_behaviours)
+        b->refresh(*this, nowMs);
+}
+
+void KindModule::afterWrite(int start, int count)
+{
+    Module::afterWrite(start, count);
+    for (auto &b : m_behaviours) {
+        if (start < 0)
+            b->coilsWritten(*this, -1 - start, count);
+        else
+            b->registersWritten(*this, start, count);
+    }
+}
+
+int KindModule::replyLength(const QByteArray &request) const
+{
+    if (request.size() < 6)
+        return 6;
+    const auto op = static_cast<std::uint8_t>(request[2]);
+    const auto arg = static_cast<std::uint8_t>(request[3]);
+    for (const CeReply &r : m_kind.ce)
+        if (r.op == op && r.argFrom <= arg && arg <= r.argTo)
+            return r.length;
+    return 6;
+}
+
+std::optional<QByteArray> KindModule::calibrate(const QByteArray &request)
+{
+    for (auto &b : m_behaviours)
+        b->calibrated(*this, request);
+    return echoBlock(request, replyLength(request));
+}
+
+std::unique_ptr<Module> makeKindModule(const QList<Kind> &kinds, std::uint8_t address, const QString &model, Block block)
+{
+    for (const Kind &k : kinds)
+        if (k.models.contains(model))
+            return std::make_unique<KindModule>(address, model, block, k);
+    return nullptr;
+}
+
+} // namespace qv::sim

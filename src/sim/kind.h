@@ -1,0 +1,79 @@
+#pragma once
+// A module kind as a table: the model codes it answers for, the window that tests it, its live
+// values, its 0xCE reply lengths and the behaviours it is composed of. The family files
+// (sim/ac/, later sim/power/, sim/dc/, sim/special/) hold the tables.
+#include "sim/behaviours.h"
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qv::sim {
+
+// Live values of a run of registers: register first + i shows base + step x i, moving by up to
+// `wobble` counts on a slow sine whose phase is (phase + i) x 0.9, so neighbours differ. With
+// Alternating signs the 2nd, 4th, ... register shows its value negative (two's complement).
+struct LiveBlock {
+    enum Sign { Positive, Alternating };
+    int first = 0;
+    int count = 1;
+    int base = 0;
+    int step = 0;
+    int wobble = 0;
+    int phase = 0;
+    Sign sign = Positive;
+};
+
+// Reply length of the 0xCE operations with operation byte `op` and a first argument byte from
+// argFrom to argTo.
+struct CeReply {
+    std::uint8_t op = 0;
+    std::uint8_t argFrom = 0;
+    std::uint8_t argTo = 0;
+    int length = 6;
+};
+
+struct Kind {
+    QString name{};
+    QString panel{};     // the window that tests it ("frmAc6")
+    QStringList models{};
+    int voltageRange = 250;
+    int currentRange = 5;
+    QList<LiveBlock> live{};
+    // First matching row wins; any other operation (and a request shorter than six bytes)
+    // is answered with the six-byte echo.
+    QList<CeReply> ce{};
+    QList<EnergyCounters> energy{};
+    std::optional<Relays> relays{};
+    QList<RangeRegister> ranges{};
+    QList<Settings> settings{};
+    std::optional<Alarms> alarms{};
+};
+
+// A module that runs its kind's table.
+class KindModule final : public Module {
+public:
+    KindModule(std::uint8_t address, const QString &model, Block block, const Kind &kind);
+
+    const Kind &kind() const { return m_kind; }
+    QString panel() const override { return m_kind.panel; }
+    void refresh(qint64 nowMs) override;
+    void afterWrite(int start, int count) override;
+    // Bytes of the block the kind answers this 0xCE request with.
+    int replyLength(const QByteArray &request) const;
+
+protected:
+    std::optional<QByteArray> calibrate(const QByteArray &request) override;
+
+private:
+    void fill(qint64 nowMs);
+
+    const Kind &m_kind;
+    std::vector<std::unique_ptr<Behaviour>> m_behaviours; // relays first, alarms last
+};
+
+// The module of the kind among `kinds` that knows the model code; nullptr when none does.
+std::unique_ptr<Module> makeKindModule(const QList<Kind> &kinds, std::uint8_t address, const QString &model, Block block);
+
+} // namespace qv::sim
