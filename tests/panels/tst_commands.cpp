@@ -71,7 +71,7 @@ struct Rig {
     Rig()
     {
         module = f.add(1, QStringLiteral("566079"));
-        sim::setAcLive(module, false);
+        module->setLive(false);
         f.ctx.mainWindow = &main;
         f.session.modAddress = QStringLiteral("1");
         connect();

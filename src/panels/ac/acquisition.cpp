@@ -1,8 +1,7 @@
 // The AC voltage/current acquisition panels: frmAc6, frmAc14, frmAc16A, frmAc24, frmAc24H.
 #include "bus/frame.h"
 #include "bus/hexlog.h"
-#include "panels/common/calibration.h"
-#include "panels/common/decode.h"
+#include "panels/ac/common.h"
 #include "panels/common/commands.h"
 #include "panels/common/counters.h"
 #include "panels/common/display.h"
@@ -10,80 +9,12 @@
 #include "panels/registry.h"
 #include <QPointer>
 
-namespace qv {
+namespace qv::ac {
 namespace {
 
-using namespace panel;
-
-const QString kRangeHint = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
 const QString kFirstBoxHint = QStringLiteral("根据产品标签在量程框中输入实际量程值");
 const QString kHarmonicNote = QStringLiteral("以上测量的谐波为每个通道的谐波总含量");
-const QString kRated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
 const QString kHarmonicError = QStringLiteral("Error! 谐波读取通讯错误 ");
-
-Command cmd(const QString &name, const QString &caption, QByteArray op, Echo echo, const QString &echoText, int await, int limitMs,
-            HexForm form = HexForm::Spaced, bool addCount = false, const QString &confirm = {})
-{
-    Command c;
-    c.name = name;
-    c.caption = caption;
-    c.confirm = confirm;
-    c.send = CalFrame{.op = std::move(op),
-                      .echo = echo,
-                      .echoText = echoText,
-                      .await = await,
-                      .limitMs = limitMs,
-                      .form = form,
-                      .addCount = addCount};
-    return c;
-}
-
-CalFrame &frameOf(Command &c) { return std::get<CalFrame>(c.send); }
-
-// A button the window carries that stays disabled throughout.
-Command inert(const QString &name, const QString &caption)
-{
-    Command c;
-    c.name = name;
-    c.caption = caption;
-    c.mode = Mode::Never;
-    return c;
-}
-
-// Command7 of the multi-channel panels: 0x1A 0x37, the number in Txt_Phase, 0x53.
-Command initialPhase()
-{
-    Command c = cmd(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), Echo::None, {}, 8, 500);
-    frameOf(c).operandAt = 2;
-    frameOf(c).operandBox = QStringLiteral("Txt_Phase");
-    return c;
-}
-
-const InputBox kTxtPhase{QStringLiteral("Txt_Phase"), QStringLiteral("初始相位值:"), QStringLiteral("20")};
-
-// The multi-channel panels show the phase button, but their phase runs through Command7.
-const PhaseSection kPhaseUnused{Mode::Never, {}};
-
-ChannelBox channelBox(QList<ChannelButton> buttons, SingleChannel single)
-{
-    ChannelBox b;
-    b.buttons = std::move(buttons);
-    b.single = single;
-    return b;
-}
-
-QList<ChannelButton> channelButtons(int voltage, int current)
-{
-    QList<ChannelButton> l;
-    for (int i = 1; i <= voltage; ++i)
-        l.append({QStringLiteral("ComV%1").arg(i), QString::number(i), QString::number(i)});
-    for (int i = 1; i <= current; ++i)
-        l.append({QStringLiteral("ComI%1").arg(i), QString::number(12 + i), QString::number(12 + i)});
-    return l;
-}
-
-QList<Insert> groupMarks() { return {{25, QStringLiteral(" 2路=>")}, {49, QStringLiteral(" 3路=>")}, {73, QStringLiteral(" 4路=>")}}; }
-QList<Insert> threeBlanks() { return {{12, QStringLiteral("   ")}, {24, QStringLiteral("   ")}, {36, QStringLiteral("   ")}}; }
 
 // Channel magnitudes of two range groups: first half scaled by Text1(0), second by Text1(1).
 QList<Field> channels(int n, const QString &label)
@@ -336,7 +267,7 @@ template <Description (*D)()> QWidget *plain(Context &ctx) { return new Panel(ct
 
 } // namespace
 
-void registerAcPanels()
+void registerAcquisitionPanels()
 {
     registerPanel(QStringLiteral("frmAc6"), plain<ac6>);
     registerPanel(QStringLiteral("frmAc14"), plain<ac14>);
@@ -345,4 +276,4 @@ void registerAcPanels()
     registerPanel(QStringLiteral("frmAc24H"), plain<ac24H>);
 }
 
-} // namespace qv
+} // namespace qv::ac

@@ -1,0 +1,69 @@
+#include "panels/ac/common.h"
+
+namespace qv::ac {
+
+const QString kRangeHint = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
+const QString kRated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
+
+Command cmd(const QString &name, const QString &caption, QByteArray op, Echo echo, const QString &echoText, int await, int limitMs,
+            HexForm form, bool addCount, const QString &confirm)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.confirm = confirm;
+    c.send = CalFrame{.op = std::move(op),
+                      .echo = echo,
+                      .echoText = echoText,
+                      .await = await,
+                      .limitMs = limitMs,
+                      .form = form,
+                      .addCount = addCount};
+    return c;
+}
+
+CalFrame &frameOf(Command &c) { return std::get<CalFrame>(c.send); }
+
+Command inert(const QString &name, const QString &caption)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.mode = Mode::Never;
+    return c;
+}
+
+Command initialPhase()
+{
+    Command c = cmd(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), Echo::None, {}, 8, 500);
+    frameOf(c).operandAt = 2;
+    frameOf(c).operandBox = QStringLiteral("Txt_Phase");
+    return c;
+}
+
+const InputBox kTxtPhase{QStringLiteral("Txt_Phase"), QStringLiteral("初始相位值:"), QStringLiteral("20")};
+
+const PhaseSection kPhaseUnused{Mode::Never, {}};
+
+ChannelBox channelBox(QList<ChannelButton> buttons, SingleChannel single)
+{
+    ChannelBox b;
+    b.buttons = std::move(buttons);
+    b.single = single;
+    return b;
+}
+
+QList<ChannelButton> channelButtons(int voltage, int current)
+{
+    QList<ChannelButton> l;
+    for (int i = 1; i <= voltage; ++i)
+        l.append({QStringLiteral("ComV%1").arg(i), QString::number(i), QString::number(i)});
+    for (int i = 1; i <= current; ++i)
+        l.append({QStringLiteral("ComI%1").arg(i), QString::number(12 + i), QString::number(12 + i)});
+    return l;
+}
+
+QList<Insert> groupMarks() { return {{25, QStringLiteral(" 2路=>")}, {49, QStringLiteral(" 3路=>")}, {73, QStringLiteral(" 4路=>")}}; }
+QList<Insert> threeBlanks() { return {{12, QStringLiteral("   ")}, {24, QStringLiteral("   ")}, {36, QStringLiteral("   ")}}; }
+
+} // namespace qv::ac

@@ -1,0 +1,9 @@
+// The AC folder's families, registered one by one.
+#include "panels/ac/common.h"
+#include "panels/registry.h"
+
+namespace qv {
+
+void registerAcPanels() { ac::registerAcquisitionPanels(); }
+
+} // namespace qv
