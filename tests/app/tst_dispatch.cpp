@@ -4,7 +4,9 @@
 #include "fixture.h"
 #include "panels/common/panel.h"
 #include "panels/registry.h"
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QtTest>
 
 using namespace qv;
@@ -136,6 +138,10 @@ private slots:
             QVERIFY2(p, qPrintable(name));
             QCOMPARE(p->objectName(), name);
             QVERIFY2(p->duplicateNames().isEmpty(), qPrintable(name + QStringLiteral(": ") + p->duplicateNames().join(QLatin1Char(' '))));
+            // The window opens inside the screen's free area (offscreen: 800x600, smaller than
+            // the 1366x768 screens the tool must fit).
+            const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY2(room.contains(p->geometry()), qPrintable(name));
             delete p;
         }
     }

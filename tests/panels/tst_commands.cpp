@@ -252,6 +252,28 @@ private slots:
         QVERIFY(!r.p->button(QStringLiteral("ComPhaseAngle"))->isEnabled());
     }
 
+    // The status line names the module's address and says plainly when the readings are stale.
+    void statusLine()
+    {
+        Rig r;
+        auto *status = r.p->find<QLabel>(QStringLiteral("LabStatus"));
+        QCOMPARE(status->text(), QStringLiteral("模块地址：1"));
+        r.f.sim.setFault(sim::Fault::Silence);
+        QCoro::waitFor(r.p->pollOnce());
+        QCOMPARE(status->text(), QStringLiteral("模块地址：1　模块无应答，尚未读到数值"));
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
+        r.f.sim.setFault(sim::Fault::None);
+        QCoro::waitFor(r.p->pollOnce());
+        QCOMPARE(status->text(), QStringLiteral("模块地址：1　通讯正常"));
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::black));
+        const QString before = r.p->box(0)->text();
+        r.f.sim.setFault(sim::Fault::Silence);
+        QCoro::waitFor(r.p->pollOnce());
+        QCOMPARE(status->text(), QStringLiteral("模块地址：1　通讯中断 0 秒，显示的是最后一次读到的数值"));
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(r.p->box(0)->text(), before);
+    }
+
     // A control name is taken once: a command named like a frame control is refused.
     void duplicateNamesRefused()
     {

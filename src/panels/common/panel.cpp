@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 namespace qv::panel {
@@ -74,6 +75,10 @@ void Panel::build()
     auto *content = new QWidget;
     scroll->setWidget(content);
     auto *v = new QVBoxLayout(content);
+    m_status = new QLabel(content);
+    m_status->setObjectName(QStringLiteral("LabStatus"));
+    m_controls.add(m_status);
+    v->addWidget(m_status);
 
     if (!m_desc.ranges.boxes.isEmpty() || !m_desc.ranges.notes.isEmpty())
         v->addWidget(buildRanges());
@@ -110,7 +115,12 @@ void Panel::build()
     v->addLayout(m_extra);
     v->addStretch(1);
 
-    resize(content->sizeHint().boundedTo(QSize(1200, 860)) + QSize(24, 24));
+    // The whole window fits the screen's free area (title bar and frame included); what does
+    // not fit scrolls.
+    QSize room(1200, 860);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        room = room.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize((content->sizeHint() + QSize(24, 24)).boundedTo(room));
 }
 
 QWidget *Panel::buildRanges()
@@ -346,8 +356,10 @@ bool Panel::pending(const QString &name) const { return m_commands->pending(name
 void Panel::load()
 {
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        // Centred, but never with the title bar above the free area's top.
         const QRect a = s->availableGeometry();
-        move(a.center() - rect().center());
+        const QPoint c = a.center() - rect().center();
+        move(std::max(c.x(), a.left()), std::max(c.y(), a.top() + 32));
     }
     // The operator expects live readings at once: a port closed since the scan is opened here.
     if (!m_bus.isOpen())
@@ -370,6 +382,7 @@ void Panel::load()
         if (QWidget *w = control(n))
             w->setEnabled(false);
     syncPortCaption();
+    m_status->setText(QStringLiteral("模块地址：%1").arg(m_session.modAddress));
     if (m_desc.afterLoad)
         m_desc.afterLoad(*this);
 }
@@ -490,6 +503,7 @@ QCoro::Task<void> Panel::pollOnce()
         m_autoCheck->clearSummary();
     const auto addr = address(false);
     bool ended = false;
+    bool good = true;
     for (int i = 0; i < m_desc.blocks.size() && !ended; ++i) {
         const Block b = block(i);
         if (b.pauseBeforeMs > 0) {
@@ -517,12 +531,14 @@ QCoro::Task<void> Panel::pollOnce()
             if (b.logTraffic)
                 appendText4(QStringLiteral(" => ") + showReply(r.bytes, HexForm::Spaced) + QLatin1Char('\n'));
         }
+        good = good && r.ok;
         ended = !handleBlock(i, b, r);
         // Fields kept from earlier replies are shown whatever this reply was.
         for (const Field &f : b.fields)
             if (f.everyTick && !r.ok)
                 applyField(f);
     }
+    showStatus(good);
     if (!ended) {
         if (m_counters->trafficKind() == Counter::Label16)
             m_counters->bump(QStringLiteral("Label16"));
@@ -554,6 +570,22 @@ bool Panel::handleBlock(int index, const Block &b, const Reply &r)
     failBlock(b);
     m_counters->error();
     return !b.endTickOnError;
+}
+
+void Panel::showStatus(bool good)
+{
+    const QString where = QStringLiteral("模块地址：%1　").arg(m_session.modAddress);
+    if (good) {
+        m_lastGood.start();
+        panel::setBoxText(m_status, where + QStringLiteral("通讯正常"));
+        setTextColor(m_status, kBlack);
+        return;
+    }
+    const QString stale = m_lastGood.isValid()
+        ? QStringLiteral("通讯中断 %1 秒，显示的是最后一次读到的数值").arg(m_lastGood.elapsed() / 1000)
+        : QStringLiteral("模块无应答，尚未读到数值");
+    panel::setBoxText(m_status, where + stale);
+    setTextColor(m_status, Qt::red);
 }
 
 void Panel::failBlock(const Block &b)

@@ -6,6 +6,7 @@
 #include "panels/common/host.h"
 #include "panels/common/inspect.h"
 #include "panels/common/replystore.h"
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -161,6 +162,8 @@ private:
     void release();
     QCoro::Task<void> correct();
     void failBlock(const Block &b);
+    // The status line: the module's address, and in red how long the readings have been stale.
+    void showStatus(bool good);
 
     Description m_desc;
     ControlMap m_controls;
@@ -174,6 +177,8 @@ private:
     int m_interval = 200;
     ReplyStore m_store;
     bool m_ticking = false;
+    QElapsedTimer m_lastGood; // since the last tick whose reads all came back
+    QLabel *m_status = nullptr;
     bool m_released = false;
     QVBoxLayout *m_extra = nullptr;
     QGridLayout *m_commandGrid = nullptr;
