@@ -8,6 +8,7 @@
 #include "sim/simbus.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace qv;
@@ -124,6 +125,57 @@ struct Rig {
     sim::Module *module = nullptr;
     QPointer<RelayPanel> p;
 };
+
+// A window of the later families' kind: no clock, no debug box, a third mode option and no mode
+// chosen at load, its own error caption and a second counter, other value-box arrays, blocks with
+// other failure forms, traffic logging, energies kept on every tick, a deferred port toggle and
+// an after-load hook.
+Description sectionsDescription()
+{
+    Description d;
+    d.name = QStringLiteral("frmSections");
+    d.caption = QStringLiteral("窗口");
+    d.clock.reset();
+    d.debugBox = NoDebugBox{};
+    d.modes.start = ModeSection::None;
+    d.modes.more = {{QStringLiteral("Option3"), QStringLiteral("只读数据"), true}};
+    d.counters.errorCaption = QStringLiteral("通讯错误次数：");
+    d.counters.second = true;
+    d.extraBoxes = {{0, QStringLiteral("状态:"), QStringLiteral("LabState"), true}};
+    Block a;
+    a.count = 4;
+    a.limitMs = 300;
+    Field p = signedScaled(0, 0, {}, QStringLiteral("P:"));
+    p.array = QStringLiteral("TxtP");
+    p.keepColorWhenNegative = true;
+    p.divisor = 1;
+    Field e = field(1, 0, QStringLiteral("E:"));
+    e.array = QStringLiteral("Text7");
+    e.rule = Rule::Energy;
+    e.divisor = 100;
+    e.everyTick = true;
+    Field lab = integer(3, 1, QStringLiteral("L:"));
+    lab.array = QStringLiteral("LabP");
+    lab.asLabel = true;
+    a.fields = {p, e, lab};
+    a.failure = {BlockFailure::StatusLabel, QStringLiteral("读数失败"), QStringLiteral("LabState(0)")};
+    a.successCounter = QStringLiteral("Labtx1");
+    Block b;
+    b.start = 0x0010;
+    b.count = 1;
+    b.logTraffic = true;
+    b.failure = {BlockFailure::MarkBoxes, QStringLiteral("--"), {}};
+    Field t = integer(0, 0, QStringLiteral("T:"));
+    t.array = QStringLiteral("Txt3");
+    b.fields = {t};
+    d.blocks = {a, b};
+    d.portToggle = PortToggle{QStringLiteral("Command4"), Mode::Always, true};
+    d.afterLoad = [](Panel &panel) -> QCoro::Task<void> {
+        panel.find<QPushButton>(QStringLiteral("Command4"))->setToolTip(QStringLiteral("loaded"));
+        co_return;
+    };
+    return d;
+}
 
 } // namespace
 
@@ -367,6 +419,79 @@ private slots:
         QVERIFY(waitUntil([&] { return r.p.isNull(); }));
         QVERIFY(waitUntil([&] { return !r.f.bus.busy(); }));
         waitUntil([] { return false; }, 80); // the late reply arrives with nobody waiting
+    }
+
+    // The optional sections and the further poll rules, on one window.
+    void sections()
+    {
+        SimFixture f;
+        QWidget main;
+        f.ctx.mainWindow = &main;
+        f.session.modAddress = QStringLiteral("1");
+        sim::Module *m = f.add(1, QStringLiteral("566079"));
+        m->setLive(false);
+        QPointer<Panel> p = new Panel(f.ctx, sectionsDescription());
+        for (const char *absent : {"Frame2", "Timer2", "Label20", "Check1", "Text6", "checkoutsendtxt", "Comfzjz", "Command1"})
+            QVERIFY2(!p->control(QLatin1String(absent)), absent);
+        QVERIFY(p->duplicateNames().isEmpty());
+        QVERIFY(!p->readingMode() && !p->polling() && !p->clockRunning());
+        QCOMPARE(p->button(QStringLiteral("Command4"))->toolTip(), QStringLiteral("loaded"));
+        QVERIFY(p->control(QStringLiteral("Labtx1")));
+        p->find<QRadioButton>(QStringLiteral("Option3"))->setChecked(true);
+        QVERIFY(p->polling());
+        p->holdTimers();
+        waitUntil([&] { return !p->tickRunning(); });
+
+        m->setReg(0, 0xFF9C); // -100
+        m->setReg(1, 0x0001);
+        m->setReg(2, 0x0000);
+        m->setReg(3, 7);
+        m->setReg(0x10, 42);
+        p->setText4({});
+        QCoro::waitFor(p->pollOnce());
+        QCOMPARE(p->find<QLineEdit>(QStringLiteral("TxtP(0)"))->text(), QStringLiteral("-100.0000"));
+        QCOMPARE(p->find<QLineEdit>(QStringLiteral("Text7(0)"))->text(), QStringLiteral("655.36"));
+        QCOMPARE(p->find<QLabel>(QStringLiteral("LabP(1)"))->text(), QStringLiteral("7"));
+        QCOMPARE(p->find<QLineEdit>(QStringLiteral("Txt3(0)"))->text(), QStringLiteral("42"));
+        QCOMPARE(p->find<QLabel>(QStringLiteral("Labtx1"))->text(), QStringLiteral("1"));
+        QCOMPARE(p->find<QLabel>(QStringLiteral("LabTX"))->text(), QStringLiteral("1")); // second block
+        QCOMPARE(p->text4(), QStringLiteral("01 03 00 10 00 01 85 CF  => 01 03 02 00 2A 39 9B \n"));
+
+        // A negative power keeps the colour it had; a positive one turns black.
+        auto *pBox = p->find<QLineEdit>(QStringLiteral("TxtP(0)"));
+        setTextColor(pBox, Qt::red);
+        QCoro::waitFor(p->pollOnce());
+        QCOMPARE(textColor(pBox), QColor(Qt::red));
+        m->setReg(0, 100);
+        QCoro::waitFor(p->pollOnce());
+        QCOMPARE(textColor(pBox), QColor(Qt::black));
+
+        // Failures: the status label of the first block, the marked boxes of the second; the
+        // energy is still shown from the kept store; the error caption is the window's own.
+        p->find<QLineEdit>(QStringLiteral("Text7(0)"))->clear();
+        f.sim.setFault(sim::Fault::Silence);
+        QCoro::waitFor(p->pollOnce());
+        QCOMPARE(p->find<QLabel>(QStringLiteral("LabState(0)"))->text(), QStringLiteral("读数失败"));
+        QCOMPARE(p->find<QLineEdit>(QStringLiteral("Txt3(0)"))->text(), QStringLiteral("--"));
+        QCOMPARE(p->find<QLineEdit>(QStringLiteral("Text7(0)"))->text(), QStringLiteral("655.36"));
+        QCOMPARE(p->find<QLabel>(QStringLiteral("LabErr"))->text(), QStringLiteral("2"));
+        bool captioned = false;
+        for (QLabel *l : p->findChildren<QLabel *>())
+            captioned = captioned || l->text() == QStringLiteral("通讯错误次数：");
+        QVERIFY(captioned);
+        f.sim.setFault(sim::Fault::None);
+
+        // The deferred port toggle is served by the next tick.
+        p->button(QStringLiteral("Command4"))->click();
+        QVERIFY(f.bus.isOpen());
+        QCoro::waitFor(p->pollOnce());
+        QVERIFY(!f.bus.isOpen());
+        QCOMPARE(p->button(QStringLiteral("Command4"))->text(), QStringLiteral("打开串口"));
+
+        // Zeroing the counters zeroes the second one too.
+        p->button(QStringLiteral("Command9"))->click();
+        QCOMPARE(p->find<QLabel>(QStringLiteral("Labtx1"))->text(), QStringLiteral("0"));
+        delete p.data();
     }
 
     // Every named control, with its text, colour and state.
