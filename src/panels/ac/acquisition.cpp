@@ -16,6 +16,26 @@ const QString kFirstBoxHint = QStringLiteral("根据产品标签在量程框中�
 const QString kHarmonicNote = QStringLiteral("以上测量的谐波为每个通道的谐波总含量");
 const QString kHarmonicError = QStringLiteral("Error! 谐波读取通讯错误 ");
 
+// The range boxes of the two channel groups, Text1(0) and Text1(1), 10000 until changed.
+QList<RangeBox> groupRanges(const QString &first, const QString &second, RangeBox::Load firstLoad = RangeBox::Keep,
+                            RangeBox::Load secondLoad = RangeBox::Keep)
+{
+    return {{QStringLiteral("Text1(0)"), first, QStringLiteral("10000"), firstLoad},
+            {QStringLiteral("Text1(1)"), second, QStringLiteral("10000"), secondLoad}};
+}
+
+// The harmonic contents of n channels at 0x023C, read 50 ms after the first block, in 0.01 %.
+Block harmonics(int n, const QString &label)
+{
+    Block b;
+    b.start = 0x023C;
+    b.count = 24;
+    b.pauseBeforeMs = 50;
+    b.failure.text = kHarmonicError;
+    b.fields = series(hundredths(0, 33, {}), n, label);
+    return b;
+}
+
 // Channel magnitudes of two range groups: first half scaled by Text1(0), second by Text1(1).
 QList<Field> channels(int n, const QString &label)
 {
@@ -111,8 +131,7 @@ Description ac14()
     Description d;
     d.name = QStringLiteral("frmAc14");
     d.caption = QStringLiteral("QV-56951 14路产品测试窗口");
-    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QStringLiteral("1-7路量程:"), QStringLiteral("10000"), RangeBox::Keep},
-                {QStringLiteral("Text1(1)"), QStringLiteral("8-14路量程:"), QStringLiteral("10000"), RangeBox::Keep}};
+    d.ranges.boxes = groupRanges(QStringLiteral("1-7路量程:"), QStringLiteral("8-14路量程:"));
     d.ranges.notes = {kRangeHint};
     Block a;
     a.start = 0x0000;
@@ -153,20 +172,14 @@ Description ac16A()
     Description d;
     d.name = QStringLiteral("frmAc16A");
     d.caption = QStringLiteral("QV-56907A 16路交流产品测试窗口");
-    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QStringLiteral("1-8路量程:"), QStringLiteral("10000"), RangeBox::FromVoltage},
-                {QStringLiteral("Text1(1)"), QStringLiteral("9-16路量程:"), QStringLiteral("10000"), RangeBox::FromCurrent}};
+    d.ranges.boxes = groupRanges(QStringLiteral("1-8路量程:"), QStringLiteral("9-16路量程:"), RangeBox::FromVoltage, RangeBox::FromCurrent);
     d.firstBoxHint = kFirstBoxHint;
     d.notes = {kHarmonicNote};
     Block a;
     a.start = 0x0000;
     a.count = 32; // registers 16-23 are read but not shown
     a.fields = channels(16, QStringLiteral("%1路:")) + series(hundredths(24, 25, {}), 3, QStringLiteral("AD%1频率:"));
-    Block b;
-    b.start = 0x023C;
-    b.count = 24;
-    b.pauseBeforeMs = 50;
-    b.failure.text = kHarmonicError;
-    b.fields = series(hundredths(0, 33, {}), 16, QStringLiteral("%1谐波含量:"));
+    const Block b = harmonics(16, QStringLiteral("%1谐波含量:"));
     d.blocks = {a, b};
     d.debugBox = channelBox(channelButtons(12, 4), {4, 16000, HexForm::LeadingBlank, true});
     d.phase = kPhaseUnused;
@@ -188,8 +201,7 @@ Description ac24()
     Description d;
     d.name = QStringLiteral("frmAc24");
     d.caption = QStringLiteral("QV-56751 12路/24路产品测试窗口");
-    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QStringLiteral("1-12路量程:"), QStringLiteral("10000"), RangeBox::Keep},
-                {QStringLiteral("Text1(1)"), QStringLiteral("13-24路量程:"), QStringLiteral("10000"), RangeBox::Keep}};
+    d.ranges.boxes = groupRanges(QStringLiteral("1-12路量程:"), QStringLiteral("13-24路量程:"));
     d.ranges.notes = {QStringLiteral("注:量程参数请对照产品标签上的输入量程填入")};
     Block a;
     a.start = 0x0000;
@@ -221,8 +233,7 @@ Description ac24H()
     Description d;
     d.name = QStringLiteral("frmAc24H");
     d.caption = QStringLiteral("QV-56759H/56757H/56759H 12路/24路交流产品测试窗口");
-    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QStringLiteral("1-12路量程:"), QStringLiteral("10000"), RangeBox::Keep},
-                {QStringLiteral("Text1(1)"), QStringLiteral("13-24路量程:"), QStringLiteral("10000"), RangeBox::Keep}};
+    d.ranges.boxes = groupRanges(QStringLiteral("1-12路量程:"), QStringLiteral("13-24路量程:"));
     d.firstBoxHint = kFirstBoxHint;
     d.notes = {kHarmonicNote};
     Block a;
@@ -230,12 +241,7 @@ Description ac24H()
     a.count = 32;
     a.fields = channels(24, QStringLiteral("%1路:")) + series(hundredths(24, 25, {}), 4, QStringLiteral("AD%1频率"))
         + series(integer(28, 29, {}), 4, QStringLiteral("AD%1相序"));
-    Block b;
-    b.start = 0x023C;
-    b.count = 24;
-    b.pauseBeforeMs = 50;
-    b.failure.text = kHarmonicError;
-    b.fields = series(hundredths(0, 33, {}), 24, QStringLiteral("%1谐波含量"));
+    const Block b = harmonics(24, QStringLiteral("%1谐波含量"));
     d.blocks = {a, b};
     d.debugBox = channelBox(channelButtons(12, 12), {5, 16000, HexForm::LeadingBlank, true});
     d.phase = kPhaseUnused;
