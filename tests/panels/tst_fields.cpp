@@ -1,6 +1,7 @@
 // Field decoding without a window: register values in a reply store, the field's rule, scaling
 // and form, the text a box shows.
 #include "panels/common/fields.h"
+#include "panels/power/common.h"
 #include <QtTest>
 
 using namespace qv::panel;
@@ -124,6 +125,34 @@ private slots:
             b.append(char((r >> 8) & 0xFF)).append(char(r & 0xFF));
         store.store(b);
         const auto number = [range](const QString &name) { return name == QLatin1String("Combo1") ? 10.0 : range; };
+        QTEST(decodeField(field, store, number).text, "text");
+    }
+
+    // The power meters' encodings on 220 V / 30 A ranges.
+    void power_data()
+    {
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<QList<int>>("regs");
+        QTest::addColumn<QString>("text");
+        using namespace qv::power;
+        QTest::newRow("voltage") << voltage(0, 0, {}) << QList<int>{0x8000 + 10000} << "220";
+        QTest::newRow("current") << current(0, 0, {}) << QList<int>{5000} << "15";
+        QTest::newRow("frequency") << frequency(0, 0, {}) << QList<int>{4999} << "49.99";
+        QTest::newRow("power negative") << qv::power::power(0, 0, {}) << QList<int>{0xFFFF} << "-0.6600";
+        QTest::newRow("power factor") << powerFactor(0, 0, {}) << QList<int>{7071} << "+0.7071";
+        QTest::newRow("energy A, top bit ignored") << energy(Energy::A, 0, 0, {}) << QList<int>{0x8001, 0x0000} << "120.1493";
+        QTest::newRow("energy B") << energy(Energy::B, 0, 0, {}) << QList<int>{0x8001, 0x0000} << "65.5360";
+    }
+    void power()
+    {
+        QFETCH(Field, field);
+        QFETCH(QList<int>, regs);
+        ReplyStore store;
+        QByteArray b;
+        for (int r : regs)
+            b.append(char((r >> 8) & 0xFF)).append(char(r & 0xFF));
+        store.store(b);
+        const auto number = [](const QString &name) { return name == QLatin1String("Text1") ? 220.0 : 30.0; };
         QTEST(decodeField(field, store, number).text, "text");
     }
 
