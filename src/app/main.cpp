@@ -1,6 +1,7 @@
 #include "app/cli.h"
 #include "core/context.h"
 #include "app/mainwindow.h"
+#include "core/modulelist.h"
 #include "core/port.h"
 #include "core/prompter.h"
 #include "core/session.h"
@@ -75,11 +76,13 @@ int main(int argc, char **argv)
     qv::Bus bus;
     qv::Port port(&bus);
     qv::BoxPrompter prompter;
+    qv::ModuleList modules;
     qv::Context ctx;
     ctx.session = &session;
     ctx.bus = &bus;
     ctx.port = &port;
     ctx.prompter = &prompter;
+    ctx.modules = &modules;
     QString error;
     if (!port.select(portSpec, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

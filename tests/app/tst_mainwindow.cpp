@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/uiutil.h"
 #include "discovery/frmsearch.h"
+#include "discovery/scanner.h"
 #include "sim/simbus.h"
 #include <QAction>
 #include <QFontInfo>
@@ -18,7 +19,11 @@ using namespace qv::test;
 
 namespace {
 
-void addRow(MainWindow &w, const QStringList &texts) { new QTreeWidgetItem(w.list(), texts); }
+// A module as the scan adds it to the found modules (the list shows them).
+void addModule(SimFixture &f, int address, const QString &model, int voltage, int current)
+{
+    f.modules.add({address, model, voltage, current, scanRow(address, model, voltage, current)});
+}
 
 QAction *action(MainWindow &w, const QString &name) { return w.findChild<QAction *>(name); }
 
@@ -136,9 +141,10 @@ private slots:
         Gui g;
         g.f.session.Voltage = 100;
         g.f.session.Current = 7;
-        addRow(g.main, {"12(0CH)", "566079", " 250V", " 5A"});
-        addRow(g.main, {"250(0FAH)", "VLMA", " 256V", " 5A"});
-        addRow(g.main, {"1(01H)", "QW62R", " 10V", " 1A"});
+        addModule(g.f, 12, "566079", 250, 5);
+        addModule(g.f, 250, "VLMA", 256, 5);
+        addModule(g.f, 1, "QW62R", 10, 1);
+        QCOMPARE(rowTexts(g.main.list(), 1), (QStringList{"250(0FAH)", "VLMA", " 256V", " 5A"}));
         clickRow(g.main.list(), row);
         QCOMPARE(g.f.session.SelectedIndex, row + 1);
         QCOMPARE(g.f.session.modAddress, address);
@@ -194,7 +200,7 @@ private slots:
         QFETCH(QString, message);
         Gui g;
         g.f.add(12, "566079");
-        addRow(g.main, {"12(0CH)", "566079", " 250V", " 5A"});
+        addModule(g.f, 12, "566079", 250, 5);
         clickRow(g.main.list(), 0);
         g.main.findChild<QToolButton *>(button)->click();
         QCOMPARE(g.f.session.SelectedIndex, 0);

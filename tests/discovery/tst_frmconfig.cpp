@@ -194,14 +194,16 @@ private slots:
         QCOMPARE(child<QLineEdit>(d, "Text2")->text(), QStringLiteral("1"));
         QCOMPARE(child<QComboBox>(d, "Cbospeed2")->currentText(), QStringLiteral("9600"));
         child<QLineEdit>(d, "Text2")->setText("5");
+        g.f.prompter.answer(Prompter::Ok); // the broadcast reaches every module: confirmed
         click(d, "Command3");
         QVERIFY(waitUntil(configClosed));
         QCOMPARE(g.f.sim.received().size(), 1);
         QCOMPARE(g.f.sim.received().first().toHex(' '), hex("FA10002000010205" "04").toHex(' '));
-        QCOMPARE(g.f.prompter.shown.size(), 1);
-        QCOMPARE(g.f.prompter.shown[0].icon, Prompter::Icon::Information);
-        QCOMPARE(g.f.prompter.shown[0].title, QStringLiteral("提示!"));
-        QCOMPARE(g.f.prompter.shown[0].text, QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！"));
+        QCOMPARE(g.f.prompter.shown.size(), 2);
+        QCOMPARE(g.f.prompter.shown[0].icon, Prompter::Icon::Question);
+        QCOMPARE(g.f.prompter.shown[1].icon, Prompter::Icon::Information);
+        QCOMPARE(g.f.prompter.shown[1].title, QStringLiteral("提示!"));
+        QCOMPARE(g.f.prompter.shown[1].text, QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！"));
         QVERIFY(!g.f.bus.isOpen());
         QVERIFY(g.main.isEnabled());
         QCOMPARE(g.f.session.modAddress, QStringLiteral("5"));

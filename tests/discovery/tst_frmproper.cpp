@@ -1,7 +1,7 @@
 // The serial settings dialog: preselection from the port's settings, OK and Cancel, the four
 // stored keys, refusals with the port service's text, and the search dialog refreshed.
 #include "guihelpers.h"
-#include "app/frmproper.h"
+#include "discovery/frmproper.h"
 #include "core/port.h"
 #include "core/session.h"
 #include "bus/seriallink.h"
@@ -103,7 +103,7 @@ private slots:
     {
         Gui g;
         QVERIFY(g.f.bus.open());
-        FrmProper *d = showSerialDialog(g.f.ctx);
+        FrmProper *d = openSerialSettings(g.f.ctx); // as the main window and the search dialog open it
         child<QComboBox>(d, "cboSpeed")->setCurrentIndex(4);  // 19200
         child<QComboBox>(d, "cboParity")->setCurrentIndex(0); // 偶校验
         child<QRadioButton>(d, "optFlow(1)")->click();
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(::openpty(&master, &slave, name, nullptr, nullptr) == 0);
         Gui g;
         QVERIFY(g.f.bus.open());
-        FrmProper *d = showSerialDialog(g.f.ctx);
+        FrmProper *d = openSerialSettings(g.f.ctx); // as the main window and the search dialog open it
         child<QComboBox>(d, "cboPort")->setEditText(QString::fromLocal8Bit(name));
         click(d, "cmdOK");
         QVERIFY(g.f.prompter.shown.isEmpty());
