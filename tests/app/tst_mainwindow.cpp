@@ -211,6 +211,44 @@ private slots:
         QCOMPARE(g.f.prompter.lastText(), message);
     }
 
+    // The row shown selected and SelectedIndex are one thing: actions that clear the selection
+    // clear the highlight, a new scan (even from the menu entry that keeps the selection)
+    // leaves nothing selected, a row chosen with the keyboard selects its module.
+    void visibleSelection()
+    {
+        Gui g;
+        g.f.add(3, "566079");
+        g.f.add(4, "569519");
+        scanFromMain(g, "3", "4");
+        QTreeWidget *lv = g.main.list();
+        auto shown = [lv] { return lv->selectedItems().size() == 1 ? lv->indexOfTopLevelItem(lv->selectedItems()[0]) + 1 : 0; };
+        clickRow(lv, 1);
+        QCOMPARE(g.f.session.SelectedIndex, 2);
+        QCOMPARE(shown(), 2);
+        g.f.session.SelectedIndex = 0; // as the options, test and address actions do
+        QCOMPARE(shown(), 0);
+        QCOMPARE(g.f.session.modAddress, QStringLiteral("4")); // the address stays
+
+        clickRow(lv, 1);
+        action(g.main, "Search")->trigger(); // keeps the selection while the dialog is open
+        QCOMPARE(shown(), 2);
+        QWidget *search = window("frmSearch");
+        child<QLineEdit>(search, "Text2")->setText("3");
+        child<QLineEdit>(search, "Text1")->setText("3");
+        click(search, "OK");
+        QVERIFY(waitUntil([] { return !window("frmSearching"); }));
+        QCOMPARE(lv->topLevelItemCount(), 1);
+        QCOMPARE(g.f.session.SelectedIndex, 0);
+        QCOMPARE(shown(), 0);
+
+        lv->setFocus();
+        QTest::keyClick(lv, Qt::Key_Down);
+        QCOMPARE(shown(), 1);
+        QCOMPARE(g.f.session.SelectedIndex, 1);
+        QCOMPARE(g.f.session.modAddress, QStringLiteral("3"));
+        QCOMPARE(g.f.session.CurrentModel, QStringLiteral("566079"));
+    }
+
     void searchActions()
     {
         Gui g;
