@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "bus/bus.h"
 #include "core/context.h"
+#include "core/modulelist.h"
 #include "core/port.h"
 #include "core/prompter.h"
 #include "core/session.h"
@@ -89,11 +90,13 @@ int main(int argc, char **argv)
     qv::Bus bus;
     qv::Port port(&bus);
     qv::BoxPrompter prompter;
+    qv::ModuleList modules;
     qv::Context ctx;
     ctx.session = &session;
     ctx.bus = &bus;
     ctx.port = &port;
     ctx.prompter = &prompter;
+    ctx.modules = &modules;
     QString error;
     if (!port.select(portSpec, &error)) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());

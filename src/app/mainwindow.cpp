@@ -1,9 +1,9 @@
 #include "app/mainwindow.h"
 #include "app/about.h"
-#include "app/frmproper.h"
+#include "app/testaction.h"
+#include "core/modulelist.h"
 #include "core/prompter.h"
 #include "core/session.h"
-#include "app/testaction.h"
 #include "core/uiutil.h"
 #include "discovery/frmconfig.h"
 #include "discovery/frmsearch.h"
@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,7 +46,18 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     m_lv->header()->setStretchLastSection(false);
     m_lv->header()->setSectionResizeMode(QHeaderView::Interactive);
     connect(m_lv, &QTreeWidget::itemClicked, this, &MainWindow::onRowClicked);
+    connect(m_lv, &QTreeWidget::itemSelectionChanged, this, &MainWindow::onSelectionChanged);
     setCentralWidget(m_lv);
+    // The list shows the found modules; the row shown selected follows SelectedIndex.
+    if (m_ctx.modules) {
+        connect(m_ctx.modules, &ModuleList::added, this, &MainWindow::onModuleAdded);
+        connect(m_ctx.modules, &ModuleList::cleared, this, &MainWindow::onModulesCleared);
+        connect(m_ctx.modules, &ModuleList::summaryChanged, this, [this](const QString &t) { statusBar()->showMessage(t); });
+        for (int i = 0; i < m_ctx.modules->count(); ++i)
+            onModuleAdded(i);
+    }
+    connect(m_ctx.session, &Session::selectedIndexChanged, this, &MainWindow::selectRow);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
     // Toolbar: a picture button with its caption label under it, per command.
     auto *bar = new QToolBar(QStringLiteral("工具栏"));
@@ -96,22 +108,26 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     file->setObjectName(QStringLiteral("File"));
     QAction *exit = file->addAction(QStringLiteral("退出(&x)"));
     exit->setObjectName(QStringLiteral("Exit"));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)); // the desktop's quit (Windows has none of its own)
     connect(exit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     QMenu *conf = menuBar()->addMenu(QStringLiteral("配置操作(&C)"));
     conf->setObjectName(QStringLiteral("Configueation"));
-    auto add = [this](QMenu *m, const char *name, const char *text, void (MainWindow::*slot)()) {
+    auto add = [this](QMenu *m, const char *name, const char *text, void (MainWindow::*slot)(),
+                      const QKeySequence &key = {}) {
         QAction *a = m->addAction(QString::fromUtf8(text));
         a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
         connect(a, &QAction::triggered, this, slot);
     };
+    // Shortcuts where the desktop has them: quit, find, help.
     add(conf, "ComPort", "串口通讯设置(&C)", &MainWindow::serialSettings);
     add(conf, "Address", "地址设置(&A)", &MainWindow::menuAddress);
-    add(conf, "Search", "搜索(&S)", &MainWindow::menuSearch);
+    add(conf, "Search", "搜索(&S)", &MainWindow::menuSearch, QKeySequence::Find);
     add(conf, "Diagnostic", "测试(&D)", &MainWindow::menuDiagnostic);
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("Help"));
-    add(help, "content", "使用说明(C)", &MainWindow::usage);
+    add(help, "content", "使用说明(C)", &MainWindow::usage, QKeySequence::HelpContents);
     add(help, "About", "联系我们(&A)", &MainWindow::about);
 
     resize(760, 480);
@@ -122,8 +138,7 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
 void MainWindow::startUp()
 {
     show();
-    showSearchDialog(m_ctx);
-    setEnabled(false);
+    showSearchDialog(m_ctx); // holds this window disabled until it closes
 }
 
 void MainWindow::layoutColumns()
@@ -148,14 +163,58 @@ void MainWindow::closeEvent(QCloseEvent *e)
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void MainWindow::onRowClicked(QTreeWidgetItem *item)
+void MainWindow::onModuleAdded(int index)
+{
+    const FoundModule &m = m_ctx.modules->at(index);
+    auto *item = new QTreeWidgetItem(m_lv, m.row);
+    item->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void MainWindow::onModulesCleared()
+{
+    m_lv->clear();
+    m_ctx.session->SelectedIndex = 0; // the rows it named are gone
+}
+
+void MainWindow::select(int row)
 {
     Session &s = *m_ctx.session;
-    s.SelectedIndex = static_cast<int>(m_lv->indexOfTopLevelItem(item)) + 1;
-    // "12(0CH)" -> "12": the decimal digits before the bracket.
-    const QString first = item->text(0);
-    s.modAddress = QString::number(first.left(first.indexOf(QLatin1Char('('))).trimmed().toInt());
-    s.CurrentModel = item->text(1);
+    s.SelectedIndex = row + 1;
+    // The address and model come from the found module itself, not from the row's texts.
+    if (m_ctx.modules && row < m_ctx.modules->count()) {
+        const FoundModule &m = m_ctx.modules->at(row);
+        s.modAddress = QString::number(m.address);
+        s.CurrentModel = m.model;
+    }
+}
+
+void MainWindow::onRowClicked(QTreeWidgetItem *item)
+{
+    const int row = static_cast<int>(m_lv->indexOfTopLevelItem(item));
+    if (row >= 0)
+        select(row);
+}
+
+void MainWindow::onSelectionChanged()
+{
+    // A row chosen with the keyboard selects the module as a click does.
+    const QList<QTreeWidgetItem *> items = m_lv->selectedItems();
+    if (items.size() == 1)
+        onRowClicked(items.first());
+}
+
+void MainWindow::selectRow(int index)
+{
+    // Only the view follows here: the globals stay as they are.
+    const QSignalBlocker block(m_lv);
+    QTreeWidgetItem *item = index > 0 ? m_lv->topLevelItem(index - 1) : nullptr;
+    if (item) {
+        if (!item->isSelected() || m_lv->selectedItems().size() != 1)
+            m_lv->setCurrentItem(item);
+    } else if (!m_lv->selectedItems().isEmpty() || m_lv->currentItem()) {
+        m_lv->clearSelection();
+        m_lv->setCurrentItem(nullptr);
+    }
 }
 
 void MainWindow::search()
@@ -166,14 +225,13 @@ void MainWindow::search()
 
 void MainWindow::menuSearch() { showSearchDialog(m_ctx); }
 
-void MainWindow::serialSettings() { showSerialDialog(m_ctx); }
+void MainWindow::serialSettings() { openSerialSettings(m_ctx); }
 
 void MainWindow::configure()
 {
     if (m_ctx.session->SelectedIndex == 0)
         return;
-    setEnabled(false);
-    showConfigDialog(m_ctx);
+    showConfigDialog(m_ctx); // holds this window disabled while it is open
     m_ctx.session->SelectedIndex = 0;
 }
 
@@ -181,7 +239,6 @@ void MainWindow::menuAddress()
 {
     // With a module selected: the address dialog for it (the selection stays); without one:
     // the dialog's broadcast command.
-    setEnabled(false);
     showConfigDialog(m_ctx);
 }
 
@@ -191,9 +248,7 @@ void MainWindow::menuDiagnostic()
 {
     if (m_ctx.session->SelectedIndex == 0)
         return;
-    setEnabled(false);
-    if (!runTestAction(m_ctx))
-        setEnabled(true); // nothing opened that would enable it again
+    runTestAction(m_ctx, true); // the panel it opens holds this window disabled
 }
 
 void MainWindow::options()

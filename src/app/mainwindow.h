@@ -7,8 +7,9 @@ class QTreeWidgetItem;
 
 namespace qv {
 
-// The main window: the list of modules the last scan found, the toolbar and the menus.
-// It lives for the whole run; a row click selects the module every later window works on.
+// The main window: the list of modules the last scan found (it shows the found-modules list of
+// the context), the toolbar and the menus. It lives for the whole run; selecting a row selects
+// the module every later window works on, and the row shown selected is always `SelectedIndex`.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -40,6 +41,11 @@ protected:
 
 private:
     void onRowClicked(QTreeWidgetItem *item);
+    void onSelectionChanged();
+    void selectRow(int index); // SelectedIndex -> the row shown selected
+    void select(int row);      // the globals from a row of the found modules
+    void onModuleAdded(int index);
+    void onModulesCleared();
     void layoutColumns();
 
     Context &m_ctx;

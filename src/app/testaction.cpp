@@ -1,7 +1,9 @@
 #include "app/testaction.h"
 #include "app/dispatch.h"
+#include "core/modulelist.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "core/windowguard.h"
 #include "panels/registry.h"
 
 namespace qv {
@@ -9,6 +11,11 @@ namespace qv {
 QWidget *runTestAction(Context &ctx, bool fromMenu)
 {
     Session &s = *ctx.session;
+    if (ctx.modules && ctx.modules->scanning()) {
+        // The scan owns the bus until it ends; a panel would only fight it for the line.
+        ctx.prompter->info(ctx.mainWindow, QStringLiteral("提示"), QStringLiteral("正在搜索模块，总线忙，请搜索结束后再测试！"));
+        return nullptr;
+    }
     if (s.SelectedIndex == 0) {
         if (fromMenu)
             return nullptr;
@@ -24,15 +31,11 @@ QWidget *runTestAction(Context &ctx, bool fromMenu)
                            QStringLiteral("型号%1对应的测试窗口%2尚未提供，无法打开。").arg(s.CurrentModel, name));
         return nullptr;
     }
-    if (ctx.mainWindow)
-        ctx.mainWindow->setEnabled(false);
     s.SelectedIndex = 0;
     QWidget *panel = createPanel(name, ctx);
-    if (!panel) {
-        if (ctx.mainWindow)
-            ctx.mainWindow->setEnabled(true);
+    if (!panel)
         return nullptr;
-    }
+    holdDisabled(ctx.mainWindow, panel); // until the panel closes, however it closes
     panel->show();
     return panel;
 }

@@ -275,6 +275,7 @@ QCoro::Task<Reply> Bus::exchange(Request request)
         return r;
     };
 
+    emit exchangeStarted(request);
     if (request.discard)
         link->discard();
 

@@ -116,6 +116,9 @@ signals:
     void portError(const QString &message); // the link failed and was closed
     void openChanged(bool open);
     void wake();     // something happened on the link (bytes, failure, close)
+    // An exchange got its turn and is about to discard (if asked) and write: the request as
+    // the caller made it, for monitors and tests. Nothing is spent while nobody listens.
+    void exchangeStarted(const qv::Request &request);
     void released(); // the bus became free
 
 private:

@@ -106,19 +106,43 @@ bool Port::select(const QString &spec, QString *error)
         return true;
     m_bus->setLink(makeLink(s));
     m_spec = s;
+    emit changed();
     return true;
+}
+
+QString Port::unsupported(const LineSettings &line)
+{
+    if (line.dataBits < 5 || line.dataBits > 8)
+        return QStringLiteral("串口不支持%1位数据位，请选择5、6、7或8位数据位。").arg(line.dataBits);
+    if (line.flow == 3)
+        return QStringLiteral("串口不支持流控制“Xon/RTS”(不能同时使用Xon/Xoff和RTS)，请选择None、Xon/Xoff或RTS。");
+    if (line.flow < 0 || line.flow > 3)
+        return QStringLiteral("无效的流控制：%1").arg(line.flow);
+#ifndef Q_OS_WIN
+    if (line.stopBits == QLatin1String("1.5"))
+        return QStringLiteral("本机串口不支持1.5位停止位，请选择1或2位停止位。");
+#endif
+    return {};
 }
 
 bool Port::applyLine(const LineSettings &line, QString *error)
 {
     if (auto *serial = qobject_cast<SerialLink *>(m_bus->link())) {
+        if (const QString why = unsupported(line); !why.isEmpty()) {
+            if (error)
+                *error = why;
+            return false;
+        }
         if (!serial->apply(line)) {
             if (error)
                 *error = serial->errorString();
             return false;
         }
     }
+    const bool same = line.text() == m_line.text() && line.flow == m_line.flow;
     m_line = line;
+    if (!same)
+        emit changed();
     return true;
 }
 

@@ -39,7 +39,12 @@ public:
 
     const LineSettings &line() const { return m_line; }
     QString settingsString() const { return m_line.text(); }
+    // Applies line settings. A serial port refuses what it cannot run (see unsupported()).
     bool applyLine(const LineSettings &line, QString *error = nullptr);
+    // Why a serial port cannot run these settings as asked, or an empty string. The serial
+    // service runs data bits 5 to 8 only, one flow control at a time (not Xon/Xoff and RTS
+    // together) and, outside Windows, no 1.5 stop bits; it would quietly run something else.
+    static QString unsupported(const LineSettings &line);
 
     // The built-in simulated bus (created with the demonstration modules on first use).
     sim::SimBus *simBus();
@@ -48,6 +53,10 @@ public:
     void setSimTimeScale(double s) { m_simScale = s; }
 
     Bus *bus() const { return m_bus; }
+
+signals:
+    // Another port was selected or new line settings were applied.
+    void changed();
 
 private:
     std::unique_ptr<Link> makeLink(const QString &spec);

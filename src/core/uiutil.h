@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace qv {
@@ -13,10 +15,16 @@ QStringList chineseFontCandidates();
 // Returns the family chosen, or an empty string when none is installed.
 QString applyChineseFont();
 
-// Centres a top-level window on the screen it is on (or the primary screen).
+// Places a top-level window wholly on the available area of its screen (the primary screen
+// before it is shown): shrunk to fit if it is larger, then centred.
 void centreOnScreen(QWidget *w);
 // Shows a modeless window above another one without making it its child, so that disabling
 // the window below does not disable this one.
 void showOver(QWidget *w, QWidget *below);
+
+// The keys of a dialog that is not a QDialog: Enter presses the focused push button, or else
+// the button `accept` returns (nothing when it returns null or a disabled button); Esc
+// presses `cancel`, or closes the window when `cancel` is null.
+void dialogKeys(QWidget *window, std::function<QAbstractButton *()> accept, QAbstractButton *cancel);
 
 } // namespace qv

@@ -1,9 +1,12 @@
 #include "discovery/frmconfig.h"
+#include "core/modulelist.h"
 #include "core/port.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/uiutil.h"
+#include "core/windowguard.h"
 #include "bus/bus.h"
+#include "bus/crc.h"
 #include "bus/frame.h"
 #include "discovery/frmsearch.h"
 #include <QCloseEvent>
@@ -76,6 +79,9 @@ QPushButton *button(const QString &name, const QString &text)
     b->setObjectName(name);
     return b;
 }
+
+// Addresses every module on the line listens to: Modbus broadcast 0 and the modules' own 250.
+bool reachesEveryone(int address) { return address == 0 || address == BroadcastAddress; }
 
 QComboBox *baudList(const QString &name)
 {
@@ -194,26 +200,57 @@ FrmConfig::FrmConfig(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
         m_ctx.session->SelectedIndex = 0;
         finish();
     });
+    // Enter sends the group the cursor is in (the enabled group otherwise); Esc closes.
+    dialogKeys(
+        this,
+        [this, ok1, ok5, ok3]() -> QAbstractButton * {
+            QWidget *f = focusWidget();
+            if (f && m_parity->isAncestorOf(f))
+                return ok5;
+            if (f && m_broad->isAncestorOf(f))
+                return ok3;
+            return m_broadcast ? ok3 : ok1;
+        },
+        nullptr);
 }
 
-FrmConfig::~FrmConfig()
+void FrmConfig::finish() { close(); }
+
+bool FrmConfig::echoFrom(const QByteArray &reply, const QByteArray &request, int address)
 {
-    if (m_ctx.mainWindow)
-        m_ctx.mainWindow->setEnabled(true);
+    if (request.size() < 8 || reply.size() < 8)
+        return false;
+    QByteArray echo = request.left(6);
+    echo[0] = static_cast<char>(address);
+    return reply.startsWith(withCrc(echo));
 }
 
-void FrmConfig::closeEvent(QCloseEvent *e)
+bool FrmConfig::confirmBroadcast(const QString &text)
 {
-    if (m_ctx.mainWindow)
-        m_ctx.mainWindow->setEnabled(true);
-    QWidget::closeEvent(e);
+    return m_ctx.prompter->message(this, Prompter::Icon::Question, QStringLiteral("提示"), text,
+                                   Prompter::Ok | Prompter::Cancel, Prompter::Cancel)
+           == Prompter::Ok;
 }
 
-void FrmConfig::finish()
+bool FrmConfig::newAddressAllowed(int address, bool unicast)
 {
-    if (m_ctx.mainWindow)
-        m_ctx.mainWindow->setEnabled(true);
-    close();
+    if (address == 0) {
+        m_ctx.prompter->warn(this, QStringLiteral("提示"), QStringLiteral("地址0是广播地址，不能设为模块地址！"));
+        return false;
+    }
+    if (!unicast || !m_ctx.modules || QString::number(address) == m_oldAddress.trimmed())
+        return true;
+    const int row = m_ctx.modules->indexOfAddress(address);
+    if (row < 0)
+        return true;
+    const FoundModule &other = m_ctx.modules->at(row);
+    const QString text = QStringLiteral("地址%1已被列表中的模块%2(型号%3)占用，两个模块地址相同将无法通讯！"
+                                        "按确定仍然修改，否则按取消")
+                             .arg(address)
+                             .arg(other.row.value(0), other.model);
+    return m_ctx.prompter->message(this, Prompter::Icon::Question, QStringLiteral("提示"), text,
+                                   Prompter::Ok | Prompter::Cancel, Prompter::Cancel)
+           == Prompter::Ok;
 }
 
 void FrmConfig::onText1Changed(const QString &t)
@@ -282,17 +319,17 @@ void FrmConfig::setBusy(bool busy)
         b->setDisabled(busy);
 }
 
-QCoro::Task<std::optional<bool>> FrmConfig::send(Request r)
+QCoro::Task<std::optional<Reply>> FrmConfig::send(Request r)
 {
     // The send buttons stay disabled while the write waits; nullopt when the dialog went meanwhile.
     QPointer<FrmConfig> self(this);
     Bus *bus = m_ctx.bus;
     setBusy(true);
-    const Reply reply = co_await bus->exchange(r);
+    Reply reply = co_await bus->exchange(r);
     if (!self)
         co_return std::nullopt;
     setBusy(false);
-    co_return reply.ok && (r.broadcast || reply.size() >= r.await);
+    co_return reply;
 }
 
 QCoro::Task<void> FrmConfig::unicastOk()
@@ -305,6 +342,12 @@ QCoro::Task<void> FrmConfig::unicastOk()
     const auto old = address(m_oldAddress);
     if (!old)
         co_return;
+    if (!newAddressAllowed(target->address, true))
+        co_return;
+    if (reachesEveryone(*old)
+        && !confirmBroadcast(QStringLiteral("地址%1是广播地址，此命令将修改总线上所有模块的地址和波特率！按确定发送，否则按取消")
+                                 .arg(*old)))
+        co_return;
     if (!openPort())
         co_return;
     Context &ctx = m_ctx;
@@ -313,10 +356,12 @@ QCoro::Task<void> FrmConfig::unicastOk()
     s.SelectedIndex = 0;
     const Request r = answeredWrite(*old, s.identityBase(), bytes({0, target->address, 0, target->baud}), 1000);
     QPointer<FrmConfig> self(this);
-    const std::optional<bool> done = co_await send(r);
-    if (!done)
+    const std::optional<Reply> reply = co_await send(r);
+    if (!reply)
         co_return;
-    if (*done) {
+    // Some modules take the new address before they answer: their echo comes from there.
+    const bool done = reply->ok || (reply->failure == Failure::Corrupt && echoFrom(reply->bytes, r.frame, target->address));
+    if (done) {
         ctx.prompter->info(this, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
         // The next scan starts at the module's new address.
         searchDialog(ctx)->setStartAddress(QString::number(target->address));
@@ -342,16 +387,20 @@ QCoro::Task<void> FrmConfig::parityOk()
     const auto old = address(m_oldAddress);
     if (!old)
         co_return;
+    if (reachesEveryone(*old)
+        && !confirmBroadcast(QStringLiteral("地址%1是广播地址，此命令将修改总线上所有模块的奇偶校验！按确定发送，否则按取消")
+                                 .arg(*old)))
+        co_return;
     if (!openPort())
         co_return;
     Context &ctx = m_ctx;
     ctx.session->SelectedIndex = 0;
     const Request r = answeredWrite(*old, ctx.session->identityBase() + 2, bytes({0, code}), 500);
     QPointer<FrmConfig> self(this);
-    const std::optional<bool> done = co_await send(r);
-    if (!done)
+    const std::optional<Reply> reply = co_await send(r);
+    if (!reply)
         co_return;
-    if (*done)
+    if (reply->ok)
         ctx.prompter->info(this, QStringLiteral("成功!"), QStringLiteral("奇偶校验配置成功!"));
     else
         ctx.prompter->error(this, QStringLiteral("失败!"), QStringLiteral("奇偶校验配置失败!"));
@@ -366,6 +415,12 @@ QCoro::Task<void> FrmConfig::broadcastOk()
     const auto target = baudAndAddress(m_speed2, m_text2);
     if (!target)
         co_return;
+    if (!newAddressAllowed(target->address, false))
+        co_return;
+    if (!confirmBroadcast(QStringLiteral("广播命令将把总线上所有模块的地址改为%1、波特率改为%2！按确定发送，否则按取消")
+                              .arg(target->address)
+                              .arg(m_speed2->itemText(target->baud))))
+        co_return;
     if (!openPort())
         co_return;
     Context &ctx = m_ctx;
@@ -375,13 +430,19 @@ QCoro::Task<void> FrmConfig::broadcastOk()
     r.discard = true;
     r.broadcast = true; // write, pause 0.1 s, read nothing
     QPointer<FrmConfig> self(this);
-    if (!co_await send(r))
+    const std::optional<Reply> reply = co_await send(r);
+    if (!reply)
         co_return;
+    if (!reply->ok) {
+        // The port failed on the way: nothing can be said to have been sent. The dialog stays
+        // for another try.
+        const QString why = ctx.bus->lastError().isEmpty() ? reply->describe() : ctx.bus->lastError();
+        ctx.prompter->error(this, QStringLiteral("失败!"), QStringLiteral("广播命令发送失败：%1").arg(why));
+        co_return;
+    }
     ctx.prompter->info(this, QStringLiteral("提示!"), QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！"));
     if (!self)
         co_return;
-    if (ctx.mainWindow)
-        ctx.mainWindow->setEnabled(true);
     ctx.bus->close();
     close();
 }
@@ -390,6 +451,7 @@ FrmConfig *showConfigDialog(Context &ctx)
 {
     auto *d = new FrmConfig(ctx);
     centreOnScreen(d);
+    holdDisabled(ctx.mainWindow, d);
     showOver(d, ctx.mainWindow);
     return d;
 }

@@ -24,19 +24,23 @@ class FrmConfig : public QWidget {
     Q_OBJECT
 public:
     explicit FrmConfig(Context &ctx, QWidget *parent = nullptr);
-    ~FrmConfig() override;
 
     bool broadcastMode() const { return m_broadcast; }
 
-protected:
-    void closeEvent(QCloseEvent *e) override;
+    // True when the reply to a 0x10 write is its echo sent from `address` (a module that takes
+    // its new address before it answers echoes from there).
+    static bool echoFrom(const QByteArray &reply, const QByteArray &request, int address);
 
 private:
     QCoro::Task<void> unicastOk();
     QCoro::Task<void> parityOk();
     QCoro::Task<void> broadcastOk();
-    // Sends one write; whether it was answered as awaited, nullopt when the dialog closed meanwhile.
-    QCoro::Task<std::optional<bool>> send(Request r);
+    // Sends one write; the reply, nullopt when the dialog closed meanwhile.
+    QCoro::Task<std::optional<Reply>> send(Request r);
+    // Asks before a write that reaches every module on the line (`what` it changes); true to go on.
+    bool confirmBroadcast(const QString &text);
+    // A new address: 0 is refused; one the list shows for another module is asked about.
+    bool newAddressAllowed(int address, bool unicast);
     void onText1Changed(const QString &t);
     // The list index of the baud text (the chosen item, or the first item with that text);
     // -1 after a refusal message.
@@ -54,7 +58,7 @@ private:
     static Request answeredWrite(int address, int start, const QByteArray &data, int limitMs);
     bool openPort();
     void setBusy(bool busy);
-    void finish(); // enable the main window and close
+    void finish(); // close (the main window is enabled again by its hold)
 
     Context &m_ctx;
     QString m_oldAddress;

@@ -1,10 +1,12 @@
 #include "discovery/frmsearch.h"
-#include "app/frmproper.h"
+#include "core/modulelist.h"
 #include "core/port.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/uiutil.h"
+#include "core/windowguard.h"
 #include "bus/bus.h"
+#include "discovery/frmproper.h"
 #include "discovery/frmsearching.h"
 #include "discovery/scanner.h"
 #include <QCheckBox>
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -27,11 +28,6 @@ QHash<const Session *, QPointer<FrmSearch>> &instances()
     return map;
 }
 } // namespace
-
-QTreeWidget *moduleList(const Context &ctx)
-{
-    return ctx.mainWindow ? ctx.mainWindow->findChild<QTreeWidget *>(QStringLiteral("LV")) : nullptr;
-}
 
 FrmSearch::FrmSearch(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog), m_ctx(ctx)
 {
@@ -116,6 +112,10 @@ FrmSearch::FrmSearch(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     connect(m_checkUP, &QCheckBox::clicked, this, [this](bool on) { m_ctx.session->UPProduct = on ? 1 : 0; });
     connect(ok, &QPushButton::clicked, this, &FrmSearch::onOk);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    dialogKeys(this, [ok] { return ok; }, cancel);
+    // The value labels follow the port: another port or new settings show here at once.
+    connect(m_ctx.port, &Port::changed, this,
+            [this] { setPortLabels(m_ctx.port->label(), Port::baudText(m_ctx.port->settingsString())); });
 
     // Load: the value labels and the two options from the flags (a check runs its click).
     setPortLabels(m_ctx.port->label(), Port::baudText(m_ctx.port->settingsString()));
@@ -128,8 +128,6 @@ FrmSearch::FrmSearch(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     instances()[m_ctx.session] = this;
 }
 
-FrmSearch::~FrmSearch() { enableMain(); }
-
 void FrmSearch::setStartAddress(const QString &text) { m_text2->setText(text); }
 
 void FrmSearch::setPortLabels(const QString &port, const QString &baud)
@@ -138,31 +136,12 @@ void FrmSearch::setPortLabels(const QString &port, const QString &baud)
     m_label2[3]->setText(baud);
 }
 
-void FrmSearch::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    if (m_ctx.mainWindow)
-        m_ctx.mainWindow->setEnabled(false);
-}
-
-void FrmSearch::closeEvent(QCloseEvent *e)
-{
-    enableMain();
-    QWidget::closeEvent(e);
-}
-
-void FrmSearch::enableMain()
-{
-    if (m_ctx.mainWindow)
-        m_ctx.mainWindow->setEnabled(true);
-}
-
 bool FrmSearch::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
         for (QLabel *l : m_label2)
             if (l && o == l) {
-                showSerialDialog(m_ctx);
+                openSerialSettings(m_ctx);
                 return true;
             }
     return QWidget::eventFilter(o, e);
@@ -188,8 +167,8 @@ void FrmSearch::onOk()
     s.ScanStartAddress = QString::number(from);
     Context &ctx = m_ctx;
     close();
-    if (QTreeWidget *lv = moduleList(ctx))
-        lv->clear();
+    if (ctx.modules)
+        ctx.modules->clear();
     showScanWindow(ctx);
 }
 
@@ -204,9 +183,22 @@ FrmSearch *searchDialog(Context &ctx, bool create)
 FrmSearch *showSearchDialog(Context &ctx)
 {
     FrmSearch *d = searchDialog(ctx);
-    if (!d->isVisible())
+    if (!d->isVisible()) {
         centreOnScreen(d);
+        holdDisabled(ctx.mainWindow, d);
+    }
     showOver(d, ctx.mainWindow);
+    return d;
+}
+
+FrmProper *openSerialSettings(Context &ctx)
+{
+    bool created = false;
+    FrmProper *d = showSerialDialog(ctx, &created);
+    if (created) {
+        Context *c = &ctx;
+        QObject::connect(d, &FrmProper::applied, d, [c] { showSearchDialog(*c); });
+    }
     return d;
 }
 

@@ -6,17 +6,18 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 
 namespace qv {
 
-// The search dialog: address range, the two scan options, the current port and baud rate.
-// OK starts the scan window; closing it (by any means) enables the main window again.
+class FrmProper;
+
+// The search dialog: address range, the two scan options, the current port and baud rate
+// (following the port as it changes). OK starts the scan window. While it is shown the main
+// window is held disabled.
 class FrmSearch : public QWidget {
     Q_OBJECT
 public:
     explicit FrmSearch(Context &ctx, QWidget *parent = nullptr);
-    ~FrmSearch() override;
 
     // The start box (Text2); the address dialog sets it after a successful write.
     void setStartAddress(const QString &text);
@@ -27,14 +28,11 @@ public:
     QLineEdit *endBox() const { return m_text1; }
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void onBattery(bool checked);
     void onOk();
-    void enableMain();
 
     Context &m_ctx;
     QLineEdit *m_text1 = nullptr; // last address
@@ -46,10 +44,11 @@ private:
 
 // The session's search dialog: the one open or prepared, or (create) a new one, not shown.
 FrmSearch *searchDialog(Context &ctx, bool create = true);
-// Shows the session's search dialog over the main window, which it disables while open.
+// Shows the session's search dialog over the main window, which it holds disabled while open.
 FrmSearch *showSearchDialog(Context &ctx);
 
-// The main window's module list (`LV`), if there is one.
-QTreeWidget *moduleList(const Context &ctx);
+// Shows the serial settings dialog (or raises the open one); its OK shows the search dialog
+// with the new port and baud rate (loading it if it is not open).
+FrmProper *openSerialSettings(Context &ctx);
 
 } // namespace qv

@@ -1,19 +1,43 @@
 #include "discovery/frmsearching.h"
+#include "core/modulelist.h"
 #include "core/port.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/uiutil.h"
+#include "core/windowguard.h"
 #include "bus/bus.h"
-#include "discovery/frmsearch.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qv {
+
+namespace {
+QString progressText(int done, int total, int found)
+{
+    return QStringLiteral("已扫描 %1/%2 个地址，找到 %3 个模块").arg(done).arg(total).arg(found);
+}
+} // namespace
+
+QString FrmSearching::summaryText(End end, int from, int to, int done, int found, const QString &why)
+{
+    const int total = to - from + 1;
+    switch (end) {
+    case End::Complete:
+        return QStringLiteral("搜索结束：地址%1～%2共%3个，找到%4个模块").arg(from).arg(to).arg(total).arg(found);
+    case End::Stopped:
+        return QStringLiteral("搜索已停止：地址%1～%2共%3个，已扫描%4个，找到%5个模块")
+            .arg(from).arg(to).arg(total).arg(done).arg(found);
+    case End::Failed:
+        return QStringLiteral("搜索中断(%1)：地址%2～%3共%4个，已扫描%5个，找到%6个模块")
+            .arg(why).arg(from).arg(to).arg(total).arg(done).arg(found);
+    }
+    return {};
+}
 
 FrmSearching::FrmSearching(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog), m_ctx(ctx)
 {
@@ -32,6 +56,17 @@ FrmSearching::FrmSearching(Context &ctx, QWidget *parent) : QWidget(parent, Qt::
     m_label4->setObjectName(QStringLiteral("Label4"));
     m_label4->setStyleSheet(QStringLiteral("color: #0050c0;"));
     m_label4->setVisible(false);
+    m_bar = new QProgressBar;
+    m_bar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_bar->setRange(0, 1);
+    m_bar->setValue(0);
+    m_bar->setFormat(QStringLiteral("%v/%m"));
+    m_progress = new QLabel;
+    m_progress->setObjectName(QStringLiteral("LabProgress"));
+    m_summary = new QLabel;
+    m_summary->setObjectName(QStringLiteral("LabSummary"));
+    m_summary->setWordWrap(true);
+    m_summary->setVisible(false);
     auto *stop = new QPushButton(QStringLiteral("停止"));
     stop->setObjectName(QStringLiteral("Command1"));
 
@@ -46,9 +81,12 @@ FrmSearching::FrmSearching(Context &ctx, QWidget *parent) : QWidget(parent, Qt::
     auto *v = new QVBoxLayout(this);
     v->addLayout(addr);
     v->addWidget(m_label1);
+    v->addWidget(m_bar);
+    v->addWidget(m_progress);
+    v->addWidget(m_summary);
     v->addStretch();
     v->addLayout(bottom);
-    resize(340, 200);
+    resize(360, 240);
 
     // Port and baud rate as the operator chose them; the line breaks of the caption are kept
     // as blank lines.
@@ -56,14 +94,17 @@ FrmSearching::FrmSearching(Context &ctx, QWidget *parent) : QWidget(parent, Qt::
                           .arg(ctx.port->label(), Port::baudText(ctx.port->settingsString())));
 
     connect(stop, &QPushButton::clicked, this, &FrmSearching::onStop);
+    dialogKeys(this, nullptr, stop); // Esc stops like the button
 }
 
-FrmSearching::~FrmSearching() { enableMain(); }
+FrmSearching::~FrmSearching()
+{
+    if (m_ctx.modules)
+        m_ctx.modules->setScanning(false);
+}
 
 void FrmSearching::begin()
 {
-    if (m_ctx.mainWindow)
-        m_ctx.mainWindow->setEnabled(false);
     Session &s = *m_ctx.session;
     int from = 0, to = 0;
     const QString rangeError = checkScanRange(s.ScanStartAddress, s.ScanEndAddress, &from, &to);
@@ -83,26 +124,60 @@ void FrmSearching::begin()
     m_scanner = new Scanner(*m_ctx.bus, o, this);
     connect(m_scanner, &Scanner::addressChanged, m_label3, [this](int a) { m_label3->setText(QString::number(a)); });
     connect(m_scanner, &Scanner::found, this, &FrmSearching::onFound);
+    connect(m_scanner, &Scanner::progress, this, &FrmSearching::onProgress);
     connect(m_scanner, &Scanner::finished, this, &FrmSearching::onFinished);
     connect(m_scanner, &Scanner::failed, this, &FrmSearching::onFailed);
     m_label3->setText(QString::number(from));
+    m_bar->setRange(0, m_scanner->total());
+    onProgress(0, m_scanner->total());
+    if (m_ctx.modules)
+        m_ctx.modules->setScanning(true);
     m_scanner->start();
 }
 
 void FrmSearching::onFound(const ScanHit &hit)
 {
-    if (QTreeWidget *lv = moduleList(m_ctx)) {
-        auto *item = new QTreeWidgetItem(lv, hit.row);
-        item->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    if (m_ctx.modules)
+        m_ctx.modules->add(hit);
     m_ctx.session->Voltage = hit.voltage;
     m_ctx.session->Current = hit.current;
     m_label4->setVisible(true);
+    if (m_scanner)
+        m_progress->setText(progressText(m_scanner->done(), m_scanner->total(), m_scanner->foundCount()));
+}
+
+void FrmSearching::onProgress(int done, int total)
+{
+    m_bar->setValue(done);
+    m_progress->setText(progressText(done, total, m_scanner ? m_scanner->foundCount() : 0));
+}
+
+void FrmSearching::conclude(End end, const QString &why)
+{
+    if (m_concluded)
+        return;
+    m_concluded = true;
+    if (m_scanner)
+        m_scanner->stop();
+    QString text;
+    if (m_scanner) {
+        const ScanOptions &o = m_scanner->options();
+        text = summaryText(end, o.from, o.to, m_scanner->done(), m_scanner->foundCount(), why);
+    } else {
+        text = QStringLiteral("搜索未能开始：%1").arg(why);
+    }
+    m_summary->setText(text);
+    m_summary->setVisible(true);
+    if (m_ctx.modules) {
+        m_ctx.modules->setSummary(text);
+        m_ctx.modules->setScanning(false);
+    }
 }
 
 void FrmSearching::onFinished(bool foundAny)
 {
     Context &ctx = m_ctx;
+    conclude(End::Complete);
     close();
     if (!foundAny)
         ctx.prompter->warn(ctx.mainWindow, QStringLiteral("搜索模块失败!"), QStringLiteral("没有找到模块,请查明原因!"));
@@ -111,8 +186,7 @@ void FrmSearching::onFinished(bool foundAny)
 void FrmSearching::onFailed(const QString &message)
 {
     Context &ctx = m_ctx;
-    if (m_scanner)
-        m_scanner->stop();
+    conclude(End::Failed, message);
     close();
     ctx.prompter->warn(ctx.mainWindow, QStringLiteral("错误提示"), message);
 }
@@ -121,8 +195,7 @@ void FrmSearching::onStop()
 {
     Context &ctx = m_ctx;
     const bool foundAny = m_scanner && m_scanner->foundAny();
-    if (m_scanner)
-        m_scanner->stop();
+    conclude(End::Stopped);
     close();
     if (!foundAny)
         ctx.prompter->warn(ctx.mainWindow, QStringLiteral("停止搜索!"), QStringLiteral("没有搜索到模块!"));
@@ -130,22 +203,15 @@ void FrmSearching::onStop()
 
 void FrmSearching::closeEvent(QCloseEvent *e)
 {
-    if (m_scanner)
-        m_scanner->stop();
-    enableMain();
+    conclude(End::Stopped); // closed by the window frame: as good as stopped
     QWidget::closeEvent(e);
-}
-
-void FrmSearching::enableMain()
-{
-    if (m_ctx.mainWindow)
-        m_ctx.mainWindow->setEnabled(true);
 }
 
 FrmSearching *showScanWindow(Context &ctx)
 {
     auto *w = new FrmSearching(ctx);
     centreOnScreen(w);
+    holdDisabled(ctx.mainWindow, w);
     showOver(w, ctx.mainWindow);
     w->begin();
     return w;

@@ -65,6 +65,18 @@ QString checkScanRange(const QString &startText, const QString &endText, int *fr
     return {};
 }
 
+Request identityRequest(int address, const ScanOptions &o)
+{
+    Request r;
+    r.frame = frame::readHolding(static_cast<std::uint8_t>(address), static_cast<std::uint16_t>(identityRegister(o)), 8);
+    r.discard = true;
+    r.await = 21; // wait for more than 20 bytes
+    r.limitMs = 300;
+    r.accept = Accept::Exactly;
+    r.yieldBeforeRead = true;
+    return r;
+}
+
 Scanner::Scanner(Bus &bus, const ScanOptions &options, QObject *parent)
     : QObject(parent), m_bus(bus), m_options(options), m_address(options.from)
 {
@@ -79,6 +91,8 @@ void Scanner::start()
 {
     m_address = m_options.from;
     m_found = false;
+    m_foundCount = 0;
+    m_done = 0;
     m_timer.start(std::max(1, m_bus.scaled(100)));
 }
 
@@ -99,13 +113,7 @@ QCoro::Task<void> Scanner::tick()
     emit addressChanged(address);
     if (!self)
         co_return;
-    Request r;
-    r.frame = frame::readHolding(static_cast<std::uint8_t>(address), static_cast<std::uint16_t>(identityRegister(m_options)), 8);
-    r.discard = false;       // the previous read emptied the input
-    r.await = 21;            // wait for more than 20 bytes
-    r.limitMs = 300;
-    r.accept = Accept::Exactly;
-    r.yieldBeforeRead = true;
+    const Request r = identityRequest(address, m_options);
     const Reply reply = co_await m_bus.exchange(r);
     if (!self)
         co_return; // the window closed while the module was being asked
@@ -121,11 +129,16 @@ QCoro::Task<void> Scanner::tick()
     if (reply.ok) {
         if (auto hit = decodeIdentity(address, reply.bytes, m_options.battery)) {
             m_found = true;
+            ++m_foundCount;
             emit found(*hit);
             if (!self || !m_timer.isActive())
                 co_return;
         }
     }
+    m_done = address - m_options.from + 1;
+    emit progress(m_done, total());
+    if (!self || !m_timer.isActive())
+        co_return;
     m_address = address + 1;
     if (m_address == m_options.to + 1) {
         m_timer.stop();

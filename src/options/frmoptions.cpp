@@ -1,18 +1,18 @@
 #include "options/frmoptions.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "core/uiutil.h"
 #include "bus/frame.h"
 #include <QButtonGroup>
+#include <QHash>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -42,6 +42,15 @@ const QString kTimeDone = QStringLiteral("模块配置成功!时间写入10代�
 const QString kCountDone = QStringLiteral("主动上传参数个数配置成功!");
 const QString kNotANumber = QStringLiteral("数据格式错误，请输入不小于0的整数!");
 const QString kChooseMode = QStringLiteral("请先选择测量方式(三相四线或三相三线)!");
+
+const QString kPortTitle = QStringLiteral("错误提示");
+
+// The open dialog of each session (one at a time).
+QHash<const Session *, QPointer<FrmOptions>> &instances()
+{
+    static QHash<const Session *, QPointer<FrmOptions>> map;
+    return map;
+}
 
 const char *const kResponseCaptions[] = {"100mS", "80mS", "60mS", "40mS", "20mS", "400mS", "1S"};
 const char *const kResponseCaptionsExtended[] = {"400ms", "60ms", "80ms", "100ms", "800ms", "200ms"};
@@ -94,9 +103,10 @@ FrmOptions::FrmOptions(const Context &ctx, QWidget *parent) : QDialog(parent), m
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("参数配置选项"));
+    const Session &s = *m_ctx.session;
+    m_address = s.modAddress;
     buildUi();
 
-    const Session &s = *m_ctx.session;
     m_text2->setText(QString::number(s.Voltage));
     m_text3->setText(QString::number(s.Current));
     m_text1->setText(s.CurrentModel);
@@ -115,14 +125,23 @@ FrmOptions::FrmOptions(const Context &ctx, QWidget *parent) : QDialog(parent), m
     }
 
     adjustSize();
-    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
+    instances()[m_ctx.session] = this;
 
     load();
 }
 
-FrmOptions::~FrmOptions() = default;
+FrmOptions::~FrmOptions()
+{
+    if (instances().value(m_ctx.session) == this)
+        instances().remove(m_ctx.session);
+}
+
+void FrmOptions::reject()
+{
+    m_ctx.session->SelectedIndex = 0;
+    QDialog::reject();
+}
 
 void FrmOptions::buildUi()
 {
@@ -250,6 +269,9 @@ void FrmOptions::buildUi()
     m_version->setMinimumWidth(60);
     bottom->addWidget(m_version);
     bottom->addStretch();
+    // Which module the dialog works on (it keeps the one selected when it opened).
+    bottom->addWidget(label(QStringLiteral("模块地址：%1").arg(m_address), QStringLiteral("LabAddress")));
+    bottom->addSpacing(12);
     auto *cancel = button(QStringLiteral("cmdCancel"), QStringLiteral("退出"));
     bottom->addWidget(cancel);
     root->addLayout(bottom);
@@ -268,6 +290,13 @@ void FrmOptions::buildUi()
         m_ctx.session->SelectedIndex = 0;
         close();
     });
+    // Enter in a box presses the button of its frame.
+    const QList<QPair<QLineEdit *, int>> enter{{m_text1, 1}, {m_text2, 2}, {m_text3, 2},
+                                               {m_text4, 5}, {m_text5, 6}, {m_text6, 7}};
+    for (const auto &[box, command] : enter)
+        connect(box, &QLineEdit::returnPressed, m_commands[command - 1], &QPushButton::click);
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false); // Enter in a box must not also press a button of another frame
 }
 
 bool FrmOptions::extended() const { return m_ctx.session->UPProduct == 1; }
@@ -297,22 +326,42 @@ QCoro::Task<void> FrmOptions::run(Command command)
     emit commandFinished();
 }
 
-QCoro::Task<Reply> FrmOptions::exchange(QByteArray frame, int await, int limitMs, Accept accept, bool discard)
+Request FrmOptions::request(QByteArray frame, int await, int limitMs, Accept accept)
 {
     Request r;
     r.frame = std::move(frame);
-    r.discard = discard;
+    r.discard = true; // a late reply to an earlier read must not be taken for this one
     r.await = await;
     r.limitMs = limitMs;
     r.deadlineAfterWrite = true;
     r.accept = accept;
+    return r;
+}
+
+QCoro::Task<Reply> FrmOptions::exchange(QByteArray frame, int await, int limitMs, Accept accept)
+{
+    QPointer<FrmOptions> self(this);
     Bus *bus = m_ctx.bus;
-    co_return co_await bus->exchange(std::move(r));
+    Prompter *prompter = m_ctx.prompter;
+    const QString doing = m_loaded ? QStringLiteral("命令未发送") : QStringLiteral("未能读取模块参数");
+    if (!bus->isOpen() && !bus->open()) {
+        prompter->warn(this, kPortTitle, QStringLiteral("串口打开失败，%1：%2").arg(doing, bus->lastError()));
+        Reply closed;
+        closed.failure = Failure::PortClosed;
+        co_return closed;
+    }
+    const Request r = request(std::move(frame), await, limitMs, accept);
+    Reply reply = co_await bus->exchange(r);
+    if (self && portFailed(reply)) {
+        const QString why = bus->lastError().isEmpty() ? reply.describe() : bus->lastError();
+        prompter->warn(this, kPortTitle, QStringLiteral("串口出错，%1：%2").arg(doing, why));
+    }
+    co_return reply;
 }
 
 std::optional<std::uint8_t> FrmOptions::address(bool tell)
 {
-    const AddressResult a = parseAddress(m_ctx.session->modAddress);
+    const AddressResult a = parseAddress(m_address);
     if (!a.address && tell)
         m_ctx.prompter->error(this, kFailed, a.error);
     return a.address;
@@ -331,6 +380,8 @@ std::optional<qint64> FrmOptions::number(QLineEdit *box)
 
 void FrmOptions::report(const Reply &reply, const QString &success)
 {
+    if (portFailed(reply))
+        return; // the port message said it already
     if (reply.ok)
         m_ctx.prompter->info(this, kDone, success);
     else
@@ -341,36 +392,47 @@ QCoro::Task<void> FrmOptions::load()
 {
     QPointer<FrmOptions> self(this);
     setBusy(true);
-    const QString model = m_text1->text();
-    if (const auto addr = address(false)) {
-        // Four-character models keep their ranges at 0x0024/0x0025.
-        if (model.size() == 4) {
-            const Reply r = co_await exchange(frame::readHolding(*addr, 0x0024, 2), 9, 500, Accept::Exactly);
-            if (!self)
-                co_return;
-            if (r.ok) {
-                m_text2->setText(QString::number(be16(r.bytes, 3)));
-                m_text3->setText(QString::number(be16(r.bytes, 5)));
-            }
-        }
-        const Reply z = co_await exchange(frame::readHolding(*addr, extended() ? 0x00EE : 0x004E, 1), 7, 300, Accept::Exactly);
-        if (!self)
-            co_return;
-        if (z.ok)
-            m_text4->setText(QString::number(static_cast<std::uint8_t>(z.bytes[4])));
-        if (hasUploadRegisters(model)) {
-            const Reply u = co_await exchange(frame::readHolding(*addr, 0x0058, 2), 9, 300, Accept::Exactly);
-            if (!self)
-                co_return;
-            if (u.ok) {
-                m_text5->setText(QString::number(be16(u.bytes, 3)));
-                m_text6->setText(QString::number(be16(u.bytes, 5)));
-            }
-        }
-    }
+    co_await readOnOpening();
+    if (!self)
+        co_return;
     m_loaded = true;
     setBusy(false);
     emit loaded();
+}
+
+QCoro::Task<void> FrmOptions::readOnOpening()
+{
+    // Replies of another length leave the boxes as they are; a port that cannot be used ends
+    // the reads after its one message.
+    QPointer<FrmOptions> self(this);
+    const QString model = m_text1->text();
+    const auto addr = address(false);
+    if (!addr)
+        co_return;
+    // Four-character models keep their ranges at 0x0024/0x0025.
+    if (model.size() == 4) {
+        const Reply r = co_await exchange(frame::readHolding(*addr, 0x0024, 2), 9, 500, Accept::Exactly);
+        if (!self || portFailed(r))
+            co_return;
+        if (r.ok) {
+            m_text2->setText(QString::number(be16(r.bytes, 3)));
+            m_text3->setText(QString::number(be16(r.bytes, 5)));
+        }
+    }
+    const Reply z = co_await exchange(frame::readHolding(*addr, extended() ? 0x00EE : 0x004E, 1), 7, 300, Accept::Exactly);
+    if (!self || portFailed(z))
+        co_return;
+    if (z.ok)
+        m_text4->setText(QString::number(static_cast<std::uint8_t>(z.bytes[4])));
+    if (hasUploadRegisters(model)) {
+        const Reply u = co_await exchange(frame::readHolding(*addr, 0x0058, 2), 9, 300, Accept::Exactly);
+        if (!self)
+            co_return;
+        if (u.ok) {
+            m_text5->setText(QString::number(be16(u.bytes, 3)));
+            m_text6->setText(QString::number(be16(u.bytes, 5)));
+        }
+    }
 }
 
 QCoro::Task<void> FrmOptions::writeModel()
@@ -562,7 +624,7 @@ QCoro::Task<void> FrmOptions::readResponseTime()
     if (!addr)
         co_return;
     const Reply r = co_await exchange(frame::readHolding(*addr, extended() ? 0x00EF : 0x004F, 1), 7, 2000,
-                                      Accept::Exactly, true);
+                                      Accept::Exactly);
     if (!self || !r.ok)
         co_return;
     // The code is the low byte; the extended block knows six response times, the standard one seven.
@@ -574,9 +636,14 @@ QCoro::Task<void> FrmOptions::readResponseTime()
 
 QWidget *showOptionsDialog(Context &ctx)
 {
-    auto *dialog = new FrmOptions(ctx, ctx.mainWindow);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    FrmOptions *dialog = instances().value(ctx.session);
+    if (!dialog || !dialog->isVisible()) {
+        // A window of its own, not the main window's child: disabling the main window (a scan,
+        // a panel) leaves it usable.
+        dialog = new FrmOptions(ctx);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    showOver(dialog, ctx.mainWindow);
     return dialog;
 }
 

@@ -57,7 +57,7 @@ std::optional<Fault> faultFromName(const QString &name)
         {"none", Fault::None},       {"silence", Fault::Silence}, {"short", Fault::Short},
         {"long", Fault::Long},       {"badcrc", Fault::BadCrc},   {"split", Fault::Split},
         {"delay", Fault::Delay},     {"garbage", Fault::Garbage}, {"exception", Fault::Exception},
-        {"die", Fault::Die},         {"trailing", Fault::Trailing},
+        {"die", Fault::Die},         {"trailing", Fault::Trailing}, {"twice", Fault::Twice},
     };
     for (const auto &n : names)
         if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
@@ -79,6 +79,7 @@ QString faultName(Fault fault)
     case Fault::Exception: return QStringLiteral("exception");
     case Fault::Die: return QStringLiteral("die");
     case Fault::Trailing: return QStringLiteral("trailing");
+    case Fault::Twice: return QStringLiteral("twice");
     }
     return {};
 }
@@ -255,6 +256,10 @@ Delivery SimBus::shape(QByteArray reply, std::uint8_t address, std::uint8_t func
     case Fault::Trailing:
         d.chunks.append({reply, m_latencyMs});
         d.chunks.append({QByteArray("\x00\xFF", 2), std::max(1, m_faultDelay)});
+        return d;
+    case Fault::Twice:
+        d.chunks.append({reply, m_latencyMs});
+        d.chunks.append({reply, std::max(1, m_faultDelay)});
         return d;
     }
     if (!reply.isEmpty())

@@ -23,6 +23,7 @@ enum class Fault {
     Exception, // the module answers with a Modbus exception (code 4)
     Die,       // the link dies delayMs after the request (SimLink fails, the pty server closes)
     Trailing,  // the reply is whole, then stray bytes follow delayMs later
+    Twice,     // the module answers twice: the whole reply again delayMs later
 };
 
 // Fault names as given on qvsim's command line ("silence", "badcrc", ...); nullopt if unknown.

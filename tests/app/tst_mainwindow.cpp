@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/uiutil.h"
 #include "discovery/frmsearch.h"
+#include "discovery/scanner.h"
 #include "sim/simbus.h"
 #include <QAction>
 #include <QFontInfo>
@@ -18,7 +19,11 @@ using namespace qv::test;
 
 namespace {
 
-void addRow(MainWindow &w, const QStringList &texts) { new QTreeWidgetItem(w.list(), texts); }
+// A module as the scan adds it to the found modules (the list shows them).
+void addModule(SimFixture &f, int address, const QString &model, int voltage, int current)
+{
+    f.modules.add({address, model, voltage, current, scanRow(address, model, voltage, current)});
+}
 
 QAction *action(MainWindow &w, const QString &name) { return w.findChild<QAction *>(name); }
 
@@ -136,9 +141,10 @@ private slots:
         Gui g;
         g.f.session.Voltage = 100;
         g.f.session.Current = 7;
-        addRow(g.main, {"12(0CH)", "566079", " 250V", " 5A"});
-        addRow(g.main, {"250(0FAH)", "VLMA", " 256V", " 5A"});
-        addRow(g.main, {"1(01H)", "QW62R", " 10V", " 1A"});
+        addModule(g.f, 12, "566079", 250, 5);
+        addModule(g.f, 250, "VLMA", 256, 5);
+        addModule(g.f, 1, "QW62R", 10, 1);
+        QCOMPARE(rowTexts(g.main.list(), 1), (QStringList{"250(0FAH)", "VLMA", " 256V", " 5A"}));
         clickRow(g.main.list(), row);
         QCOMPARE(g.f.session.SelectedIndex, row + 1);
         QCOMPARE(g.f.session.modAddress, address);
@@ -194,7 +200,7 @@ private slots:
         QFETCH(QString, message);
         Gui g;
         g.f.add(12, "566079");
-        addRow(g.main, {"12(0CH)", "566079", " 250V", " 5A"});
+        addModule(g.f, 12, "566079", 250, 5);
         clickRow(g.main.list(), 0);
         g.main.findChild<QToolButton *>(button)->click();
         QCOMPARE(g.f.session.SelectedIndex, 0);
@@ -203,6 +209,44 @@ private slots:
         g.f.prompter.clear();
         g.main.findChild<QToolButton *>(button)->click();
         QCOMPARE(g.f.prompter.lastText(), message);
+    }
+
+    // The row shown selected and SelectedIndex are one thing: actions that clear the selection
+    // clear the highlight, a new scan (even from the menu entry that keeps the selection)
+    // leaves nothing selected, a row chosen with the keyboard selects its module.
+    void visibleSelection()
+    {
+        Gui g;
+        g.f.add(3, "566079");
+        g.f.add(4, "569519");
+        scanFromMain(g, "3", "4");
+        QTreeWidget *lv = g.main.list();
+        auto shown = [lv] { return lv->selectedItems().size() == 1 ? lv->indexOfTopLevelItem(lv->selectedItems()[0]) + 1 : 0; };
+        clickRow(lv, 1);
+        QCOMPARE(g.f.session.SelectedIndex, 2);
+        QCOMPARE(shown(), 2);
+        g.f.session.SelectedIndex = 0; // as the options, test and address actions do
+        QCOMPARE(shown(), 0);
+        QCOMPARE(g.f.session.modAddress, QStringLiteral("4")); // the address stays
+
+        clickRow(lv, 1);
+        action(g.main, "Search")->trigger(); // keeps the selection while the dialog is open
+        QCOMPARE(shown(), 2);
+        QWidget *search = window("frmSearch");
+        child<QLineEdit>(search, "Text2")->setText("3");
+        child<QLineEdit>(search, "Text1")->setText("3");
+        click(search, "OK");
+        QVERIFY(waitUntil([] { return !window("frmSearching"); }));
+        QCOMPARE(lv->topLevelItemCount(), 1);
+        QCOMPARE(g.f.session.SelectedIndex, 0);
+        QCOMPARE(shown(), 0);
+
+        lv->setFocus();
+        QTest::keyClick(lv, Qt::Key_Down);
+        QCOMPARE(shown(), 1);
+        QCOMPARE(g.f.session.SelectedIndex, 1);
+        QCOMPARE(g.f.session.modAddress, QStringLiteral("3"));
+        QCOMPARE(g.f.session.CurrentModel, QStringLiteral("566079"));
     }
 
     void searchActions()

@@ -1,9 +1,12 @@
 // The address dialog: unicast address/baud write, parity write and broadcast, on the simulated bus.
 #include "core/session.h"
 #include "bus/crc.h"
+#include "core/modulelist.h"
 #include "discovery/frmconfig.h"
 #include "discovery/frmsearch.h"
+#include "discovery/scanner.h"
 #include "guihelpers.h"
+#include "scriptlink.h"
 #include "sim/module.h"
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +32,12 @@ QWidget *openUnicast(Gui &g, int address, const QString &model)
 }
 
 bool configClosed() { return !window("frmConfig"); }
+
+// A module the last scan listed.
+void listed(Gui &g, int address, const QString &model)
+{
+    g.f.modules.add({address, model, 250, 5, scanRow(address, model, 250, 5)});
+}
 
 } // namespace
 
@@ -122,6 +131,151 @@ private slots:
         QVERIFY(g.main.isEnabled());
     }
 
+    // The address write answered from the old address, from the new one (a module that takes
+    // its new address before it answers) or from a third: only the third is a failure.
+    void echoAddress_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("old address") << 12 << true;
+        QTest::newRow("new address") << 5 << true;
+        QTest::newRow("another address") << 9 << false;
+    }
+    void echoAddress()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, done);
+        Gui g;
+        g.f.bus.setLink(std::make_unique<ScriptLink>([from](const QByteArray &frame) -> QList<Piece> {
+            QByteArray echo = frame.left(6);
+            echo[0] = static_cast<char>(from);
+            return {{withCrc(echo), 1}};
+        }));
+        QWidget *d = openUnicast(g, 12, "566079");
+        child<QLineEdit>(d, "Text1")->setText("5");
+        child<QComboBox>(d, "Cbospeed1")->setCurrentIndex(1);
+        click(d, "Command1");
+        QVERIFY(waitUntil(configClosed));
+        QCOMPARE(g.f.prompter.shown.size(), 1);
+        QCOMPARE(g.f.prompter.shown[0].text, done ? QStringLiteral("模块配置成功!") : QStringLiteral("模块配置失败!"));
+    }
+
+    // A new address the list shows for another module is asked about (OK/Cancel, Cancel the
+    // default) and names that module; its own address or a free one is not.
+    void takenAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("answer"); // 0: no question expected
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("taken, cancelled") << "5" << int(Prompter::Cancel) << false;
+        QTest::newRow("taken, confirmed") << "5" << int(Prompter::Ok) << true;
+        QTest::newRow("its own address") << "12" << 0 << true;
+        QTest::newRow("free") << "6" << 0 << true;
+    }
+    void takenAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, answer);
+        QFETCH(bool, sent);
+        Gui g;
+        g.f.add(12, "566079");
+        g.f.add(5, "569519");
+        listed(g, 5, "569519");
+        listed(g, 12, "566079");
+        QWidget *d = openUnicast(g, 12, "566079");
+        child<QLineEdit>(d, "Text1")->setText(address);
+        if (answer)
+            g.f.prompter.answer(answer);
+        click(d, "Command1");
+        if (answer) {
+            const auto &q = g.f.prompter.shown.first();
+            QCOMPARE(q.icon, Prompter::Icon::Question);
+            QCOMPARE(q.buttons, Prompter::Ok | Prompter::Cancel);
+            QCOMPARE(q.defaultButton, int(Prompter::Cancel));
+            QVERIFY2(q.text.contains(QStringLiteral("5(05H)")) && q.text.contains(QStringLiteral("569519")), qPrintable(q.text));
+        }
+        if (sent) {
+            QVERIFY(waitUntil(configClosed));
+            QCOMPARE(g.f.sim.received().size(), 1);
+        } else {
+            QVERIFY(window("frmConfig")); // stays for another address
+            QVERIFY(g.f.sim.received().isEmpty());
+            QCOMPARE(g.f.session.modAddress, QStringLiteral("12"));
+        }
+        QCOMPARE(g.f.prompter.shown.size(), (answer ? 1 : 0) + (sent ? 1 : 0)); // the question, the outcome
+    }
+
+    // Address 0 is the broadcast address: refused as a new address, unicast and broadcast.
+    void addressZero_data()
+    {
+        QTest::addColumn<bool>("broadcast");
+        QTest::newRow("unicast") << false;
+        QTest::newRow("broadcast") << true;
+    }
+    void addressZero()
+    {
+        QFETCH(bool, broadcast);
+        Gui g;
+        g.f.add(12, "566079");
+        QWidget *d = broadcast ? (g.main.menuAddress(), window("frmConfig")) : openUnicast(g, 12, "566079");
+        child<QLineEdit>(d, broadcast ? "Text2" : "Text1")->setText("0");
+        click(d, broadcast ? "Command3" : "Command1");
+        QCOMPARE(g.f.prompter.shown.size(), 1);
+        QCOMPARE(g.f.prompter.shown[0].text, QStringLiteral("地址0是广播地址，不能设为模块地址！"));
+        QVERIFY(window("frmConfig"));
+        QVERIFY(g.f.sim.received().isEmpty());
+    }
+
+    // Writes that reach every module on the line ask first; Cancel sends nothing. A unicast or
+    // parity write to the broadcast address 250 reaches every module as well.
+    void everyModuleAsked_data()
+    {
+        QTest::addColumn<int>("old"); // the selected module's address; 0: the broadcast group
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("broadcast") << 0 << "Command3" << "地址改为5、波特率改为9600";
+        QTest::newRow("address write to 250") << 250 << "Command1" << "所有模块的地址和波特率";
+        QTest::newRow("parity write to 250") << 250 << "Command5" << "所有模块的奇偶校验";
+    }
+    void everyModuleAsked()
+    {
+        QFETCH(int, old);
+        QFETCH(QString, button);
+        QFETCH(QString, says);
+        Gui g;
+        g.f.add(12, "566079");
+        QWidget *d = old ? openUnicast(g, old, "566079") : (g.main.menuAddress(), window("frmConfig"));
+        child<QLineEdit>(d, old ? "Text1" : "Text2")->setText("5");
+        click(d, button); // the prompter answers with the default button: Cancel
+        QCOMPARE(g.f.prompter.shown.size(), 1);
+        QCOMPARE(g.f.prompter.shown[0].icon, Prompter::Icon::Question);
+        QCOMPARE(g.f.prompter.shown[0].defaultButton, int(Prompter::Cancel));
+        QVERIFY2(g.f.prompter.shown[0].text.contains(says), qPrintable(g.f.prompter.shown[0].text));
+        QVERIFY(window("frmConfig"));
+        QVERIFY(g.f.sim.received().isEmpty());
+    }
+
+    // The port fails while the broadcast is on its way: no "已发送", the failure said instead.
+    void broadcastPortFails()
+    {
+        Gui g(0.5);
+        auto link = std::make_unique<ScriptLink>();
+        link->failAfterNextWrite(5); // within the 50 ms pause after the write
+        ScriptLink *l = link.get();
+        g.f.bus.setLink(std::move(link));
+        g.main.menuAddress();
+        QWidget *d = window("frmConfig");
+        child<QLineEdit>(d, "Text2")->setText("5");
+        g.f.prompter.answer(Prompter::Ok);
+        click(d, "Command3");
+        QVERIFY(waitUntil([&] { return g.f.prompter.shown.size() == 2; }));
+        QCOMPARE(l->written.size(), 1);
+        QCOMPARE(g.f.prompter.shown[1].icon, Prompter::Icon::Critical);
+        QCOMPARE(g.f.prompter.shown[1].title, QStringLiteral("失败!"));
+        QVERIFY2(g.f.prompter.shown[1].text.startsWith(QStringLiteral("广播命令发送失败：")), qPrintable(g.f.prompter.shown[1].text));
+        QVERIFY(window("frmConfig")); // stays for another try
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("baud");
@@ -194,14 +348,16 @@ private slots:
         QCOMPARE(child<QLineEdit>(d, "Text2")->text(), QStringLiteral("1"));
         QCOMPARE(child<QComboBox>(d, "Cbospeed2")->currentText(), QStringLiteral("9600"));
         child<QLineEdit>(d, "Text2")->setText("5");
+        g.f.prompter.answer(Prompter::Ok); // the broadcast reaches every module: confirmed
         click(d, "Command3");
         QVERIFY(waitUntil(configClosed));
         QCOMPARE(g.f.sim.received().size(), 1);
         QCOMPARE(g.f.sim.received().first().toHex(' '), hex("FA10002000010205" "04").toHex(' '));
-        QCOMPARE(g.f.prompter.shown.size(), 1);
-        QCOMPARE(g.f.prompter.shown[0].icon, Prompter::Icon::Information);
-        QCOMPARE(g.f.prompter.shown[0].title, QStringLiteral("提示!"));
-        QCOMPARE(g.f.prompter.shown[0].text, QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！"));
+        QCOMPARE(g.f.prompter.shown.size(), 2);
+        QCOMPARE(g.f.prompter.shown[0].icon, Prompter::Icon::Question);
+        QCOMPARE(g.f.prompter.shown[1].icon, Prompter::Icon::Information);
+        QCOMPARE(g.f.prompter.shown[1].title, QStringLiteral("提示!"));
+        QCOMPARE(g.f.prompter.shown[1].text, QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！"));
         QVERIFY(!g.f.bus.isOpen());
         QVERIFY(g.main.isEnabled());
         QCOMPARE(g.f.session.modAddress, QStringLiteral("5"));

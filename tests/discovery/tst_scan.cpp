@@ -5,11 +5,15 @@
 #include "discovery/frmsearch.h"
 #include "discovery/frmsearching.h"
 #include "discovery/scanner.h"
+#include "app/testaction.h"
 #include "guihelpers.h"
+#include "scriptlink.h"
 #include "sim/module.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QtTest>
 
 using namespace qv;
@@ -116,6 +120,71 @@ private slots:
         for (int a = 0; a <= 10; ++a)
             expected.append({a, 0x0050});
         QCOMPARE(identityReads(g.f.sim), expected);
+        // How the scan ended, kept with the found modules and shown under the list.
+        QCOMPARE(g.f.modules.summary(), QStringLiteral("搜索结束：地址0～10共11个，找到2个模块"));
+        QCOMPARE(g.main.statusBar()->currentMessage(), g.f.modules.summary());
+    }
+
+    // Replies the scan must not list, each before a module that answers properly: the module
+    // after them is still found. The stray row is a module that answers twice: its second
+    // reply waits on the line when the next address is asked.
+    void faults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("21 bytes with a bad CRC") << "badcrc" << QList<int>{6};
+        QTest::newRow("21 bytes from another address") << "address" << QList<int>{6};
+        QTest::newRow("stray bytes before the probe") << "twice" << QList<int>{5, 6};
+    }
+    void faults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QList<int>, found);
+        SimFixture f(0.5); // a tick of 50 ms, the wait 150 ms
+        auto link = std::make_unique<ScriptLink>([&](const QByteArray &frame) -> QList<Piece> {
+            const int a = static_cast<std::uint8_t>(frame[0]);
+            if (a == 6)
+                return {{identityReply(6, 250, 5, "566079"), 1}};
+            if (a != 5)
+                return {};
+            QByteArray r = identityReply(5, 250, 5, "569519");
+            if (fault == "badcrc")
+                r[20] = static_cast<char>(r[20] ^ 0x5A);
+            if (fault == "address")
+                return {{identityReply(9, 250, 5, "569519"), 1}};
+            if (fault == "twice")
+                return {{r, 1}, {r, 25}};
+            return {{r, 1}};
+        });
+        ScriptLink *l = link.get();
+        f.bus.setLink(std::move(link));
+        QVERIFY(f.bus.open());
+        Scanner scan(f.bus, ScanOptions{5, 7, false, false});
+        QList<int> listed;
+        connect(&scan, &Scanner::found, this, [&](const ScanHit &h) { listed.append(h.address); });
+        QSignalSpy done(&scan, &Scanner::finished);
+        scan.start();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(listed, found);
+        QCOMPARE(l->written.size(), 3); // one probe per address
+        f.bus.setLink(nullptr);
+    }
+
+    // While a scan runs the test action opens nothing: the bus is the scan's.
+    void testActionWhileScanning()
+    {
+        Gui g(1.0);
+        g.f.add(2, "566079");
+        startScan(g, "0", "250");
+        QVERIFY(window("frmSearching"));
+        QVERIFY(g.f.modules.scanning());
+        g.f.session.SelectedIndex = 1;
+        g.f.session.CurrentModel = "566079";
+        QCOMPARE(runTestAction(g.f.ctx), nullptr);
+        QCOMPARE(g.f.prompter.lastText(), QStringLiteral("正在搜索模块，总线忙，请搜索结束后再测试！"));
+        window("frmSearching")->close();
+        QVERIFY(!g.f.modules.scanning());
+        QVERIFY(g.main.isEnabled());
     }
 
     void emptyBus()
@@ -159,6 +228,11 @@ private slots:
         QVERIFY(scan);
         QVERIFY(waitUntil([&] { return child<QLabel>(scan, "Label3")->text().toInt() >= 4; }));
         QCOMPARE(child<QLabel>(scan, "Label4")->isVisible(), module);
+        // Progress over the range: addresses done of all, modules found so far.
+        auto *bar = child<QProgressBar>(scan, "ProgressBar1");
+        QCOMPARE(bar->maximum(), 251);
+        QVERIFY(bar->value() >= 3);
+        QVERIFY(child<QLabel>(scan, "LabProgress")->text().endsWith(QStringLiteral("找到 %1 个模块").arg(module ? 1 : 0)));
         click(scan, "Command1");
         QVERIFY(waitUntil(scanDone));
         QVERIFY(g.main.isEnabled());
@@ -171,6 +245,8 @@ private slots:
             QCOMPARE(g.f.prompter.shown[0].title, QStringLiteral("停止搜索!"));
             QCOMPARE(g.f.prompter.shown[0].text, QStringLiteral("没有搜索到模块!"));
         }
+        QVERIFY(g.f.modules.summary().startsWith(QStringLiteral("搜索已停止：地址0～250共251个，已扫描")));
+        QVERIFY(g.f.modules.summary().endsWith(QStringLiteral("找到%1个模块").arg(module ? 1 : 0)));
         // Nothing more is sent once the window is gone.
         const auto sent = g.f.sim.received().size();
         waitUntil([] { return false; }, 50);

@@ -129,6 +129,24 @@ private slots:
         QCOMPARE(row(o)[3], QStringLiteral(" %1A").arg(o.value("current").toInt()));
     }
 
+    // A module at 5 that answers every probe twice, 50 ms apart, before a module at 6, over a
+    // real pseudo-terminal: the repeated reply waits on the line when 6 is asked, and the probe
+    // discards it first, so 6 is listed.
+    void repeatedReplyOverPty()
+    {
+        QVERIFY2(QFileInfo(qvsimPath()).isExecutable(), "QVSIM not set");
+        Child sim;
+        const QString device = startQvsim(sim, {"5:566079", "6:569519"}, {"--fault", "twice:1:50"});
+        QVERIFY2(!device.isEmpty(), qPrintable(QString::fromLocal8Bit(sim.p.readAllStandardError())));
+        const Run r = runScan({"--port", device, "--from", "5", "--to", "7"});
+        QCOMPARE(r.code, 0);
+        QList<int> listed;
+        for (const QJsonObject &o : r.lines)
+            listed << o.value("address").toInt();
+        QCOMPARE(listed, (QList<int>{5, 6}));
+        QCOMPARE(r.lines[1].value("model").toString(), QStringLiteral("569519"));
+    }
+
     // An independent Modbus RTU server answers at 12 on the far end of a socat pair; the scan
     // window lists it from a real QSerialPort.
     void windowOverPtyWithPymodbus()

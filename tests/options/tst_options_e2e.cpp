@@ -2,7 +2,9 @@
 // scan again and see the module as it now is.
 #include "guihelpers.h"
 #include "core/session.h"
+#include "discovery/frmsearch.h"
 #include "options/frmoptions.h"
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -21,6 +23,74 @@ private slots:
         QCOMPARE(g.f.prompter.shown[0].title, QStringLiteral("提示"));
         QCOMPARE(g.f.prompter.shown[0].icon, Prompter::Icon::Information);
         QVERIFY(!window("frmOptions"));
+    }
+
+    // The dialog is a window of its own: the main window disabled (here by the search dialog)
+    // leaves it working. A second press raises the open dialog, which keeps its module.
+    void whileMainDisabled()
+    {
+        Gui g;
+        g.f.add(4, "569519");
+        g.f.add(5, "566079");
+        scanFromMain(g, "4", "5");
+        clickRow(g.main.list(), 0);
+        click(&g.main, "Command5");
+        auto *dlg = qobject_cast<FrmOptions *>(window("frmOptions"));
+        QVERIFY(dlg);
+        QVERIFY(!dlg->parent());
+        QVERIFY(waitUntil([&] { return dlg->isLoaded(); }));
+        QCOMPARE(child<QLabel>(dlg, "LabAddress")->text(), QStringLiteral("模块地址：4"));
+
+        clickRow(g.main.list(), 1);
+        click(&g.main, "Command5");
+        QCOMPARE(window("frmOptions"), dlg);
+        int open = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            open += w->objectName() == "frmOptions" && w->isVisible();
+        QCOMPARE(open, 1);
+
+        showSearchDialog(g.f.ctx);
+        QVERIFY(!g.main.isEnabled());
+        QVERIFY(dlg->isEnabled());
+        g.f.sim.clearReceived();
+        click(dlg, "Command8");
+        QVERIFY(waitUntil([&] { return !dlg->isBusy(); }));
+        QCOMPARE(g.f.sim.received().size(), 1);
+        QCOMPARE(static_cast<int>(g.f.sim.received()[0][0]), 4); // the module it opened for
+        QVERIFY(child<QLabel>(dlg, "Label6(1)")->text().endsWith(QStringLiteral("版")));
+    }
+
+    // On a closed port the dialog opens it and reads; on a port that cannot open it says so
+    // once at opening and once per command, and never reports a write as failed by the module.
+    void closedPort()
+    {
+        Gui g;
+        g.f.add(4, "569519");
+        g.f.session.modAddress = "4";
+        g.f.session.CurrentModel = "569519";
+        g.f.session.SelectedIndex = 1;
+        QVERIFY(!g.f.bus.isOpen());
+        click(&g.main, "Command5");
+        auto *dlg = qobject_cast<FrmOptions *>(window("frmOptions"));
+        QVERIFY(waitUntil([&] { return dlg->isLoaded(); }));
+        QVERIFY(g.f.bus.isOpen());
+        QCOMPARE(g.f.sim.received().size(), 1); // the zero-suppression read
+        QVERIFY(g.f.prompter.shown.isEmpty());
+        click(dlg, "cmdCancel");
+
+        QVERIFY(g.f.port.select(QStringLiteral("/nonexistent/qv-tty")));
+        g.f.session.SelectedIndex = 1;
+        click(&g.main, "Command5");
+        dlg = qobject_cast<FrmOptions *>(window("frmOptions"));
+        QVERIFY(waitUntil([&] { return dlg->isLoaded(); }));
+        QCOMPARE(g.f.prompter.shown.size(), 1);
+        QCOMPARE(g.f.prompter.shown[0].title, QStringLiteral("错误提示"));
+        QVERIFY(g.f.prompter.shown[0].text.startsWith(QStringLiteral("串口打开失败，未能读取模块参数：")));
+        QVERIFY(g.f.prompter.shown[0].text.contains(QStringLiteral("qv-tty")));
+        click(dlg, "Command2");
+        QVERIFY(waitUntil([&] { return !dlg->isBusy(); }));
+        QCOMPARE(g.f.prompter.shown.size(), 2);
+        QVERIFY(g.f.prompter.shown[1].text.startsWith(QStringLiteral("串口打开失败，命令未发送：")));
     }
 
     void changeModelAndRanges()

@@ -16,6 +16,7 @@ SimFixture::SimFixture(double scale)
     ctx.bus = &bus;
     ctx.port = &port;
     ctx.prompter = &prompter;
+    ctx.modules = &modules;
 }
 
 SimFixture::~SimFixture()

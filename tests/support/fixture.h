@@ -1,5 +1,6 @@
 #pragma once
 #include "core/context.h"
+#include "core/modulelist.h"
 #include "core/port.h"
 #include "core/session.h"
 #include "bus/bus.h"
@@ -23,6 +24,7 @@ struct SimFixture {
     Bus bus;
     Port port{&bus};
     ScriptedPrompter prompter;
+    ModuleList modules;
     Context ctx;
 };
 

@@ -1,14 +1,14 @@
-#include "app/frmproper.h"
+#include "discovery/frmproper.h"
 #include "core/port.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/uiutil.h"
 #include "bus/bus.h"
 #include "bus/seriallink.h"
-#include "discovery/frmsearch.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +36,13 @@ QComboBox *combo(const char *name, const QStringList &items)
 
 // Where the error boxes of the port service are titled.
 QString appTitle() { return QCoreApplication::applicationName(); }
+
+// The open dialog of each session (one at a time).
+QHash<const Session *, QPointer<FrmProper>> &instances()
+{
+    static QHash<const Session *, QPointer<FrmProper>> map;
+    return map;
+}
 } // namespace
 
 FrmProper::FrmProper(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog), m_ctx(ctx)
@@ -113,7 +120,15 @@ FrmProper::FrmProper(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     connect(m_port, &QComboBox::currentTextChanged, this, &FrmProper::updateDevice);
     connect(ok, &QPushButton::clicked, this, &FrmProper::onOk);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    dialogKeys(this, [ok] { return ok; }, cancel);
     preselect();
+    instances()[m_ctx.session] = this;
+}
+
+FrmProper::~FrmProper()
+{
+    if (instances().value(m_ctx.session) == this)
+        instances().remove(m_ctx.session);
 }
 
 QString FrmProper::chosenPort() const
@@ -177,22 +192,8 @@ void FrmProper::onOk()
 {
     Port &port = *m_ctx.port;
     Prompter &prompter = *m_ctx.prompter;
-    // 1. Another port: close the old one and take the new one (not opened here).
-    const QString chosen = chosenPort();
-    const bool samePort = Port::comNumber(chosen) ? Port::comNumber(chosen) == port.commPort() : chosen == port.spec();
-    if (!samePort) {
-        QString error;
-        if (!Port::exists(chosen, &error)) {
-            prompter.warn(this, appTitle(), error);
-            return; // the old port stays selected
-        }
-        m_ctx.bus->close();
-        if (!port.select(chosen, &error)) {
-            prompter.warn(this, appTitle(), error);
-            return;
-        }
-    }
-    // 2 and 3. The settings string and the flow control.
+    // The whole choice is checked before anything changes: a refusal leaves the port as it
+    // was and stores nothing.
     const int pi = m_parity->findText(m_parity->currentText().trimmed());
     const QString letter = pi >= 0 ? QString(parityLetters().at(pi)) : QString();
     const QString text = QStringLiteral("%1,%2,%3,%4")
@@ -205,6 +206,27 @@ void FrmProper::onOk()
         return;
     }
     line->flow = m_flow;
+    // Settings the serial service would quietly run otherwise (data bits 4 run as 8,
+    // Xon/RTS as Xon/Xoff) are refused, whichever port is chosen.
+    if (const QString why = Port::unsupported(*line); !why.isEmpty()) {
+        prompter.warn(this, appTitle(), why);
+        return;
+    }
+    // 1. Another port: close the old one and take the new one (not opened here).
+    const QString chosen = chosenPort();
+    const bool samePort = Port::comNumber(chosen) ? Port::comNumber(chosen) == port.commPort() : chosen == port.spec();
+    if (!samePort) {
+        if (!Port::exists(chosen, &error)) {
+            prompter.warn(this, appTitle(), error);
+            return; // the old port stays selected
+        }
+        m_ctx.bus->close();
+        if (!port.select(chosen, &error)) {
+            prompter.warn(this, appTitle(), error);
+            return;
+        }
+    }
+    // 2 and 3. The settings string and the flow control.
     if (!port.applyLine(*line, &error)) {
         prompter.warn(this, appTitle(), error);
         return;
@@ -218,19 +240,22 @@ void FrmProper::onOk()
     store.setValue(QStringLiteral("Echo"), m_echo ? QStringLiteral("True") : QStringLiteral("False"));
     store.endGroup();
     store.sync();
-    // 5 and 6. Close, and show the search dialog with the new port and baud rate.
-    Context &ctx = m_ctx;
-    const QString speed = m_speed->currentText().trimmed();
+    // 5 and 6. Close; the opener shows the search dialog, whose labels follow the port.
     close();
-    FrmSearch *search = searchDialog(ctx);
-    search->setPortLabels(port.label(), speed);
-    showSearchDialog(ctx);
+    emit applied();
 }
 
-FrmProper *showSerialDialog(Context &ctx)
+FrmProper *showSerialDialog(Context &ctx, bool *created)
 {
-    auto *d = new FrmProper(ctx);
-    centreOnScreen(d);
+    FrmProper *d = instances().value(ctx.session);
+    if (d && !d->isVisible())
+        d = nullptr; // closed, about to go
+    if (created)
+        *created = !d;
+    if (!d) {
+        d = new FrmProper(ctx);
+        centreOnScreen(d);
+    }
     showOver(d, ctx.mainWindow);
     return d;
 }

@@ -9,12 +9,14 @@ class QRadioButton;
 namespace qv {
 
 // The serial settings dialog: port, baud rate, parity, data bits, stop bits and flow control.
-// OK applies the choice to the port, writes it to the per-user settings store and shows the
-// search dialog with the new port and baud rate.
+// OK applies the choice to the port (whose changed() tells every window that shows it), writes
+// it to the per-user settings store, closes and emits applied(); the window that opened the
+// dialog then shows the search dialog. It knows nothing of the windows above it.
 class FrmProper : public QWidget {
     Q_OBJECT
 public:
     explicit FrmProper(Context &ctx, QWidget *parent = nullptr);
+    ~FrmProper() override;
 
     // The port spec the port combo stands for ("Com3", a device path, "sim").
     QString chosenPort() const;
@@ -22,6 +24,10 @@ public:
 
     // The store the dialog writes to: section "Properties" of the application's settings.
     static QString settingsGroup() { return QStringLiteral("Properties"); }
+
+signals:
+    // OK went through: the port runs the new choice and the dialog has closed.
+    void applied();
 
 private:
     void preselect();
@@ -40,8 +46,9 @@ private:
     bool m_echo = false; // no control changes it; it is only saved
 };
 
-// Opens a fresh serial settings dialog (modeless; the main window stays enabled).
-FrmProper *showSerialDialog(Context &ctx);
+// Shows the session's serial settings dialog (modeless; the main window stays enabled): the
+// open one is raised, otherwise a fresh one is loaded. `created` tells which.
+FrmProper *showSerialDialog(Context &ctx, bool *created = nullptr);
 
 // The parity letters of the parity combo's items, in item order.
 QString parityLetters(); // "eonms"

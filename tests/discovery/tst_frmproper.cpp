@@ -1,11 +1,12 @@
 // The serial settings dialog: preselection from the port's settings, OK and Cancel, the four
 // stored keys, refusals with the port service's text, and the search dialog refreshed.
 #include "guihelpers.h"
-#include "app/frmproper.h"
+#include "discovery/frmproper.h"
 #include "core/port.h"
 #include "core/session.h"
 #include "bus/seriallink.h"
 #include "discovery/frmsearch.h"
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,7 +104,7 @@ private slots:
     {
         Gui g;
         QVERIFY(g.f.bus.open());
-        FrmProper *d = showSerialDialog(g.f.ctx);
+        FrmProper *d = openSerialSettings(g.f.ctx); // as the main window and the search dialog open it
         child<QComboBox>(d, "cboSpeed")->setCurrentIndex(4);  // 19200
         child<QComboBox>(d, "cboParity")->setCurrentIndex(0); // 偶校验
         child<QRadioButton>(d, "optFlow(1)")->click();
@@ -134,7 +135,7 @@ private slots:
         QVERIFY(::openpty(&master, &slave, name, nullptr, nullptr) == 0);
         Gui g;
         QVERIFY(g.f.bus.open());
-        FrmProper *d = showSerialDialog(g.f.ctx);
+        FrmProper *d = openSerialSettings(g.f.ctx); // as the main window and the search dialog open it
         child<QComboBox>(d, "cboPort")->setEditText(QString::fromLocal8Bit(name));
         click(d, "cmdOK");
         QVERIFY(g.f.prompter.shown.isEmpty());
@@ -158,10 +159,20 @@ private slots:
         QTest::addColumn<QString>("speed");
         QTest::addColumn<QString>("parity");
         QTest::addColumn<QString>("dataBits");
+        QTest::addColumn<QString>("stopBits");
+        QTest::addColumn<int>("flow");
         QTest::addColumn<QString>("expected"); // part of the message
-        QTest::newRow("port that does not exist") << "/dev/qv-no-such-port" << "9600" << "无" << "8" << "/dev/qv-no-such-port";
-        QTest::newRow("parity typed by hand") << "sim" << "9600" << "abc" << "8" << "校验";
-        QTest::newRow("speed not a number") << "sim" << "fast" << "无" << "8" << "波特率";
+        QTest::newRow("port that does not exist") << "/dev/qv-no-such-port" << "9600" << "无" << "8" << "1" << 0 << "/dev/qv-no-such-port";
+        QTest::newRow("parity typed by hand") << "sim" << "9600" << "abc" << "8" << "1" << 0 << "校验";
+        QTest::newRow("speed not a number") << "sim" << "fast" << "无" << "8" << "1" << 0 << "波特率";
+        // What the serial service would quietly run otherwise: 4 data bits as 8, Xon/RTS as
+        // Xon/Xoff (refused on every port, also before another port is taken).
+        QTest::newRow("4 data bits") << "sim" << "9600" << "无" << "4" << "1" << 0 << "4位数据位";
+        QTest::newRow("Xon/RTS") << "sim" << "9600" << "无" << "8" << "1" << 3 << "Xon/RTS";
+        QTest::newRow("Xon/RTS on another port") << "Com2" << "9600" << "无" << "8" << "1" << 3 << "Xon/RTS";
+#ifndef Q_OS_WIN
+        QTest::newRow("1.5 stop bits") << "sim" << "9600" << "无" << "8" << "1.5" << 0 << "1.5位停止位";
+#endif
     }
     void refused()
     {
@@ -169,6 +180,8 @@ private slots:
         QFETCH(QString, speed);
         QFETCH(QString, parity);
         QFETCH(QString, dataBits);
+        QFETCH(QString, stopBits);
+        QFETCH(int, flow);
         QFETCH(QString, expected);
         Gui g;
         FrmProper *d = showSerialDialog(g.f.ctx);
@@ -176,6 +189,8 @@ private slots:
         child<QComboBox>(d, "cboSpeed")->setEditText(speed);
         child<QComboBox>(d, "cboParity")->setEditText(parity);
         child<QComboBox>(d, "cboDataBits")->setEditText(dataBits);
+        child<QComboBox>(d, "cboStopBits")->setEditText(stopBits);
+        child<QRadioButton>(d, QStringLiteral("optFlow(%1)").arg(flow))->click();
         click(d, "cmdOK");
         QCOMPARE(g.f.prompter.shown.size(), 1);
         QCOMPARE(g.f.prompter.shown[0].icon, Prompter::Icon::Warning);
@@ -184,7 +199,25 @@ private slots:
         QVERIFY(window("frmProper"));
         QCOMPARE(g.f.port.spec(), Port::simName());
         QCOMPARE(g.f.port.settingsString(), QStringLiteral("9600,n,8,1"));
+        QCOMPARE(g.f.port.line().flow, 0);
         QVERIFY(store().allKeys().isEmpty());
+    }
+
+    // One dialog at a time: a second press raises the open one.
+    void oneAtATime()
+    {
+        Gui g;
+        click(&g.main, "Command2");
+        QWidget *first = window("frmProper");
+        QVERIFY(first);
+        child<QComboBox>(first, "cboSpeed")->setEditText("4800");
+        g.main.findChild<QAction *>("ComPort")->trigger();
+        QCOMPARE(window("frmProper"), first);
+        QCOMPARE(text(first, "cboSpeed"), QStringLiteral("4800")); // nothing reloaded
+        int open = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            open += w->objectName() == "frmProper" && w->isVisible();
+        QCOMPARE(open, 1);
     }
 
     void cancel()
