@@ -50,6 +50,18 @@ private:
 
 } // namespace
 
+void releaseHolds(QWidget *window)
+{
+    if (!window)
+        return;
+    // Hold carries no meta-object of its own: pick it out by its C++ type.
+    QList<Hold *> holds;
+    for (QObject *o : window->children())
+        if (auto *h = dynamic_cast<Hold *>(o))
+            holds.append(h);
+    qDeleteAll(holds);
+}
+
 int holdCount(const QWidget *below) { return below ? below->property(kHolds).toInt() : 0; }
 
 void holdDisabled(QWidget *below, QWidget *window)

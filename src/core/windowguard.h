@@ -11,6 +11,9 @@ namespace qv {
 // happens then).
 void holdDisabled(QWidget *below, QWidget *window);
 
+// Releases at once every hold `window` has (a window closing in code, before it is destroyed).
+void releaseHolds(QWidget *window);
+
 // How many windows hold `below` disabled now.
 int holdCount(const QWidget *below);
 

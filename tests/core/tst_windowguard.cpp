@@ -74,6 +74,23 @@ private slots:
         w.close();
         holdDisabled(nullptr, &w); // nothing to hold: no effect
     }
+
+    // Releasing a window's holds in code enables the window below at once and leaves the
+    // window's other children alone.
+    void releaseInCode()
+    {
+        QWidget below;
+        QWidget window;
+        auto *child = new QObject(&window);
+        QPointer<QObject> guard(child);
+        holdDisabled(&below, &window);
+        holdDisabled(&below, &window);
+        QVERIFY(!below.isEnabled());
+        releaseHolds(&window);
+        QVERIFY(below.isEnabled());
+        QCOMPARE(holdCount(&below), 0);
+        QVERIFY(!guard.isNull());
+    }
 };
 
 QTEST_MAIN(TestWindowGuard)

@@ -2,6 +2,7 @@
 #include "bus/frame.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "core/windowguard.h"
 #include "panels/common/autocheck.h"
 #include "panels/common/clock.h"
 #include "panels/common/commands.h"
@@ -383,6 +384,8 @@ void Panel::load()
             w->setEnabled(false);
     syncPortCaption();
     m_status->setText(QStringLiteral("模块地址：%1").arg(m_session.modAddress));
+    // The main window stays disabled while the panel lives, however it is closed.
+    holdDisabled(m_ctx.mainWindow, this);
     if (m_desc.afterLoad)
         m_desc.afterLoad(*this);
 }
@@ -455,8 +458,7 @@ void Panel::release()
     m_timer1->stop();
     if (m_clock)
         m_clock->stop();
-    if (m_ctx.mainWindow)
-        m_ctx.mainWindow->setEnabled(true);
+    releaseHolds(this);
 }
 
 void Panel::closeEvent(QCloseEvent *e)
