@@ -29,9 +29,9 @@ const char usage[] =
     "  --link PATH           with --pty: also make PATH a symbolic link to the device\n"
     "  --latency MS          delay before every reply (default 0)\n"
     "  --fault NAME[:COUNT[:MS]]  inject a fault into the next COUNT replies (default: all);\n"
-    "                        MS is the delay of delay/split/trailing/die.\n"
+    "                        MS is the delay of delay/split/trailing/die/twice.\n"
     "                        NAME: silence short long badcrc split delay garbage exception\n"
-    "                        die trailing\n"
+    "                        die trailing twice (the reply comes again MS later)\n"
     "  --verbose             log every frame on stderr\n"
     "  --help                this text\n";
 
