@@ -49,6 +49,9 @@ struct Kind {
     QList<RangeRegister> ranges{};
     QList<Settings> settings{};
     std::optional<Alarms> alarms{};
+    // A module's own reaction to host writes that no behaviour above tells (registers start ..
+    // start + count - 1 were written).
+    void (*written)(Module &, int start, int count) = nullptr;
 };
 
 // A module that runs its kind's table.

@@ -411,7 +411,13 @@ void Panel::startTimer1() { m_timer1->start(std::max(1, m_bus.scaled(m_interval)
 bool Panel::readingMode() const
 {
     auto *o2 = find<QRadioButton>(QStringLiteral("Option2"));
-    return o2 && o2->isChecked();
+    if (o2 && o2->isChecked())
+        return true;
+    // A further option that polls (a window's own "开始读数,停止修改") reads as well.
+    for (const ModeOption &m : m_desc.modes.more)
+        if (auto *o = find<QRadioButton>(m.name); m.reading && o && o->isChecked())
+            return true;
+    return false;
 }
 
 void Panel::chooseReading() { find<QRadioButton>(QStringLiteral("Option2"))->setChecked(true); }

@@ -1,0 +1,137 @@
+// qvbench dump of the DC acquisition panels: every member on the built-in bus's demonstration
+// modules and against qvsim over a pseudo-terminal; one member of each kind (32-channel,
+// isolated, programmable gain) against an independent pymodbus server holding known registers.
+#include "fixture.h"
+#include "peers.h"
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qv::test;
+
+namespace {
+
+struct Dump {
+    int code = -1;
+    QJsonObject json;
+    QString err;
+    QJsonObject control(const QString &name) const { return json.value(QStringLiteral("controls")).toObject().value(name).toObject(); }
+    QString text(const QString &name) const { return control(name).value(QStringLiteral("text")).toString(); }
+};
+
+Dump dump(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(qvbenchPath(), QStringList{QStringLiteral("dump")} + args);
+    Dump d;
+    if (!p.waitForFinished(60000))
+        return d;
+    d.code = p.exitCode();
+    d.err = QString::fromLocal8Bit(p.readAllStandardError());
+    d.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return d;
+}
+
+using Named = QList<std::pair<QString, QString>>;
+
+} // namespace
+
+class TestDcDump : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(qvbenchPath()).isExecutable(), "QVBENCH not set");
+        QVERIFY2(QFileInfo(qvsimPath()).isExecutable(), "QVSIM not set");
+    }
+
+    // Each member's panel with live values, on the demonstration bus and over a pseudo-terminal.
+    void members_data()
+    {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<double>("reading");
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("frmDc32") << 50 << "571779" << "frmDc32" << "Text3(0)" << 200.0 << "LabTX";
+        QTest::newRow("frmDcIso24") << 51 << "557519" << "frmDcIso24" << "Text3(1)" << 60.0 << "LabTX";
+        QTest::newRow("frmDcIso24A") << 52 << "55791A" << "frmDcIso24A" << "Text3(1)" << 120.0 << "LabTX";
+        QTest::newRow("frmDcIso12") << 53 << "559719" << "frmDcIso12" << "Text3(12)" << 2.0 << "Labtx1";
+        QTest::newRow("frmDc16") << 54 << "559096" << "frmDc16" << "Text3(0)" << 3.0 << "Labtx1";
+        QTest::newRow("frmDcIso12A") << 55 << "159793" << "frmDcIso12A" << "Text3(12)" << 3.0 << "Labtx1";
+    }
+    void members()
+    {
+        QFETCH(int, address);
+        QFETCH(QString, model);
+        QFETCH(QString, box);
+        QFETCH(double, reading);
+        QFETCH(QString, counter);
+        const Dump builtIn = dump({QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--address"), QString::number(address),
+                                   QStringLiteral("--time-scale"), QStringLiteral("0.01"), QStringLiteral("--ticks"), QStringLiteral("2")});
+        Child sim;
+        const QString device = startQvsim(sim, {QStringLiteral("1:") + model});
+        QVERIFY2(!device.isEmpty(), qPrintable(QString::fromLocal8Bit(sim.p.readAllStandardError())));
+        const Dump pty = dump({QStringLiteral("--port"), device, QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--ticks"),
+                               QStringLiteral("2")});
+        for (const Dump *d : {&builtIn, &pty}) {
+            QVERIFY2(d->code == 0, qPrintable(d->err));
+            QTEST(d->json.value(QStringLiteral("panel")).toString(), "panel");
+            QVERIFY2(qAbs(d->text(box).toDouble() - reading) < reading * 0.01, qPrintable(d->text(box)));
+            QVERIFY(d->text(counter).toInt() >= 2);
+            QCOMPARE(d->text(QStringLiteral("LabErr")), QStringLiteral("0"));
+        }
+    }
+
+    // Known registers behind socat: every text is exact.
+    void againstPymodbus_data()
+    {
+        QTest::addColumn<QStringList>("registers");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<Named>("expected");
+        QTest::newRow("frmDc32") << QStringList{"0x50=1,1,0,250,20,0x3539,0x3137,0x3939", "0x100=0xFFFF,0x8000,0x7FFF,100",
+                                                "0x110=5000", "0xE9=1,0,0,0,2,30,3", "0xFF=0"}
+                                 << "frmDc32"
+                                 << Named{{"Text3(0)", "-0.0250"}, {"Text3(1)", "-819.2000"}, {"Text3(2)", "+819.1750"},
+                                          {"Text3(3)", "+2.5000"}, {"Text3(16)", "+10.0000"}, {"Combo3", "时间减半"},
+                                          {"Combo5", "10Hz高通滤波"}, {"Text7", "30"}, {"Label4", "AD状态：正常"}, {"LabTX", "12"},
+                                          {"LabErr", "0"}, {"Text8", "20"}};
+        QTest::newRow("frmDcIso24") << QStringList{"0x50=1,1,0,100,20,0x3535,0x3735,0x3939", "0=5000,1", "12=0x89C4", "23=10000"}
+                                    << "frmDcIso24"
+                                    << Named{{"Text3(1)", "50"}, {"Text3(2)", "0.01"}, {"Text3(13)", "5"}, {"Text3(24)", "20"},
+                                             {"LabTX", "2"}, {"LabErr", "0"}, {"checkoutsendtxt", "1"}, {"Check_Phase", "手动"}};
+        QTest::newRow("frmDc16") << QStringList{"0x50=1,1,0,5,60,0x3535,0x3930,0x3736", "0=30000", "8=30000", "0x10=0x8064",
+                                                "0x20=4,0x93E0", "0x40=0xFFFF,0xFFFF", "0xD7=2,4"}
+                                 << "frmDc16"
+                                 << Named{{"Text3(0)", "3.0000"}, {"Text3(8)", "30.0000"}, {"Text3(16)", "0.0100"}, {"Text3(32)", "3"},
+                                          {"Text3(48)", "-0.00001"}, {"Text5(0)", "2"}, {"Text5(1)", "4"}, {"Labtx1", "8"},
+                                          {"LabErr", "0"}, {"Text1", "5"}};
+    }
+    void againstPymodbus()
+    {
+        if (const QString why = missingPeers(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QFETCH(QStringList, registers);
+        QFETCH(Named, expected);
+        QTemporaryDir dir;
+        Child socat, server;
+        QVERIFY(startPtyPair(socat, dir.path()));
+        QVERIFY(startPymodbus(server, dir.filePath(QStringLiteral("ttyA")), 1, registers));
+        const Dump d = dump({QStringLiteral("--port"), dir.filePath(QStringLiteral("ttyB")), QStringLiteral("--address"), QStringLiteral("1"),
+                             QStringLiteral("--ticks"), QStringLiteral("2")});
+        QVERIFY2(d.code == 0, qPrintable(d.err));
+        QTEST(d.json.value(QStringLiteral("panel")).toString(), "panel");
+        for (const auto &[name, text] : expected)
+            QVERIFY2(d.text(name) == text, qPrintable(name + QStringLiteral(": ") + d.text(name)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDcDump)
+#include "tst_dc_dump.moc"
