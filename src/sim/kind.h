@@ -5,6 +5,7 @@
 #include "sim/behaviours.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +50,8 @@ struct Kind {
     QList<RangeRegister> ranges{};
     QList<Settings> settings{};
     std::optional<Alarms> alarms{};
+    // The family's own module logic beyond the behaviours above, made afresh for each module.
+    QList<std::function<std::unique_ptr<Behaviour>()>> own{};
 };
 
 // A module that runs its kind's table.

@@ -186,7 +186,7 @@ void Panel::buildValues(QGridLayout *grid)
 
 QWidget *Panel::buildModeFrame()
 {
-    auto *f = new QGroupBox(QStringLiteral("读数据与调试"));
+    auto *f = new QGroupBox(m_desc.modes.frame);
     f->setObjectName(QStringLiteral("Frame1"));
     m_controls.add(f);
     auto *v = new QVBoxLayout(f);
@@ -213,7 +213,7 @@ QWidget *Panel::buildModeFrame()
                                QStringLiteral("请先停止'自动检验数据'再进行调试！"));
             return;
         }
-        applyMode(false);
+        applyMode(m_desc.modes.bothPoll);
     });
     for (const ModeOption &m : m_desc.modes.more) {
         const bool reading = m.reading;
@@ -411,6 +411,9 @@ void Panel::startTimer1() { m_timer1->start(std::max(1, m_bus.scaled(m_interval)
 bool Panel::readingMode() const
 {
     auto *o2 = find<QRadioButton>(QStringLiteral("Option2"));
+    if (m_desc.modes.bothPoll)
+        if (auto *o1 = find<QRadioButton>(QStringLiteral("Option1")); o1 && o1->isChecked())
+            return true;
     return o2 && o2->isChecked();
 }
 
