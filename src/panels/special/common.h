@@ -17,6 +17,7 @@ using namespace panel;
 // appended. Returns whether any reply came (nothing is sent without an address).
 QCoro::Task<bool> loggedExchange(PanelHost &host, QByteArray frame, QString tag, int await, int limitMs, QString noReply = {});
 
+void registerHighFreqPanels();
 void registerBatteryPanels();
 
 } // namespace qv::special

@@ -6,6 +6,7 @@ namespace qv {
 
 void registerSpecialPanels()
 {
+    special::registerHighFreqPanels();
     special::registerBatteryPanels();
 }
 
