@@ -61,7 +61,7 @@ const QList<TableRow> kTable = {
     {38, {"569519"}, "frmAc14"},
     {39, {"566359"}, "frmPower1p7"},
     {40, {"567199", "567195", "5671A9"}, "frmPower1pRelay"},
-    {41, {"H87969", "H87967", "H87961", "H87965"}},
+    {41, {"H87969", "H87967", "H87961", "H87965"}, "frmAnalogOut10"},
     {42, {"QW62TC", "QW90TC"}, "frmThermocouple"},
     {43, {"QW62TI"}, "frmThermocoupleI"},
     {44, {"QW62PT", "T62NTC", "QW90PT"}, "frmRtd"},
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(all.first(), QStringLiteral("frmAlarm24"));
         QCOMPARE(all.last(), fallbackPanel());
         registerAllPanels();
-        for (const char *p : {"frmAc6", "frmAc14", "frmAc16A", "frmAc24", "frmAc24H", "frmHighFreq8", "frmBattery24"})
+        for (const char *p : {"frmAc6", "frmAc14", "frmAc16A", "frmAc24", "frmAc24H", "frmHighFreq8", "frmAnalogOut10", "frmBattery24"})
             QVERIFY2(panelAvailable(QLatin1String(p)), p);
     }
 

@@ -18,6 +18,7 @@ using namespace panel;
 QCoro::Task<bool> loggedExchange(PanelHost &host, QByteArray frame, QString tag, int await, int limitMs, QString noReply = {});
 
 void registerHighFreqPanels();
+void registerAnalogOutPanels();
 void registerBatteryPanels();
 
 } // namespace qv::special

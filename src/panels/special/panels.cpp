@@ -7,6 +7,7 @@ namespace qv {
 void registerSpecialPanels()
 {
     special::registerHighFreqPanels();
+    special::registerAnalogOutPanels();
     special::registerBatteryPanels();
 }
 
