@@ -36,6 +36,7 @@ void registerAllPanels()
     done = true;
     registerAcPanels();
     registerDcPanels();
+    registerSpecialPanels();
 }
 
 } // namespace qv

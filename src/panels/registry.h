@@ -23,5 +23,6 @@ void registerAllPanels();
 // One per family folder.
 void registerAcPanels();
 void registerDcPanels();
+void registerSpecialPanels();
 
 } // namespace qv

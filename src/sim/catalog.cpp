@@ -8,7 +8,7 @@ const QList<const Kind *> &allKinds()
 {
     static const QList<const Kind *> all = [] {
         QList<const Kind *> l;
-        for (const QList<Kind> *family : {&acKinds(), &dcKinds()})
+        for (const QList<Kind> *family : {&acKinds(), &dcKinds(), &highFreqKinds(), &analogOutKinds(), &batteryKinds()})
             for (const Kind &k : *family)
                 l.append(&k);
         return l;

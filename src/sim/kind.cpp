@@ -31,6 +31,8 @@ KindModule::KindModule(std::uint8_t address, const QString &model, Block block, 
         m_behaviours.push_back(rangeBehaviour(r));
     if (kind.alarms)
         m_behaviours.push_back(alarmBehaviour(*kind.alarms, relays));
+    for (const auto &make : kind.own)
+        m_behaviours.push_back(make());
     fill(0);
 }
 

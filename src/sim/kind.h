@@ -5,6 +5,7 @@
 #include "sim/behaviours.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +53,8 @@ struct Kind {
     // A module's own reaction to host writes that no behaviour above tells (registers start ..
     // start + count - 1 were written).
     void (*written)(Module &, int start, int count) = nullptr;
+    // The family's own module logic beyond the behaviours above, made afresh for each module.
+    QList<std::function<std::unique_ptr<Behaviour>()>> own{};
 };
 
 // A module that runs its kind's table.

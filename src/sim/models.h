@@ -9,6 +9,11 @@ namespace qv::sim {
 // The kinds of each family, kept in the folder that mirrors its panels' folder.
 const QList<Kind> &acKinds(); // sim/ac
 const QList<Kind> &dcKinds(); // sim/dc
+const QList<Kind> &highFreqKinds();  // sim/special
+const QList<Kind> &analogOutKinds(); // sim/special
+const QList<Kind> &batteryKinds();   // sim/special
+// The word the analog output modules take at 0x0027 to enable their calibration.
+inline constexpr std::uint16_t analogOutCalibrationWord = 0x5AA5;
 
 // Family models. Each returns nullptr when the model code is not one of its family's.
 std::unique_ptr<Module> makeAcModule(std::uint8_t address, const QString &model, Block block);

@@ -149,6 +149,9 @@ struct ModeSection {
     QString debug = QStringLiteral("停止读数,开始调试");
     enum Start { Reading, Debug, None } start = Reading; // the option selected at load
     QList<ModeOption> more{};
+    QString frame = QStringLiteral("读数据与调试"); // caption of Frame1
+    // Option1 polls as well: windows whose two options choose what is read, not a mode.
+    bool bothPoll = false;
 };
 
 // A range box: the channel group's full scale as printed on the module's label.

@@ -186,7 +186,7 @@ void Panel::buildValues(QGridLayout *grid)
 
 QWidget *Panel::buildModeFrame()
 {
-    auto *f = new QGroupBox(QStringLiteral("读数据与调试"));
+    auto *f = new QGroupBox(m_desc.modes.frame);
     f->setObjectName(QStringLiteral("Frame1"));
     m_controls.add(f);
     auto *v = new QVBoxLayout(f);
@@ -213,7 +213,7 @@ QWidget *Panel::buildModeFrame()
                                QStringLiteral("请先停止'自动检验数据'再进行调试！"));
             return;
         }
-        applyMode(false);
+        applyMode(m_desc.modes.bothPoll);
     });
     for (const ModeOption &m : m_desc.modes.more) {
         const bool reading = m.reading;
@@ -413,6 +413,10 @@ bool Panel::readingMode() const
     auto *o2 = find<QRadioButton>(QStringLiteral("Option2"));
     if (o2 && o2->isChecked())
         return true;
+    // Windows whose Option1 polls as well (it only changes what the window shows).
+    if (m_desc.modes.bothPoll)
+        if (auto *o1 = find<QRadioButton>(QStringLiteral("Option1")); o1 && o1->isChecked())
+            return true;
     // A further option that polls (a window's own "开始读数,停止修改") reads as well.
     for (const ModeOption &m : m_desc.modes.more)
         if (auto *o = find<QRadioButton>(m.name); m.reading && o && o->isChecked())

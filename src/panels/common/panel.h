@@ -117,6 +117,8 @@ protected:
     virtual QCoro::Task<void> afterBlocks() { co_return; }
     // ComPhaseAngle (default: the three phase codes from the power-factor boxes).
     virtual QCoro::Task<void> phaseAngle();
+    // Comfzjz "单路校正" (default: the debug box's single-channel correction).
+    virtual QCoro::Task<void> correct();
 
     // A field's text into its box, black (or the colour it had, for a negative value that keeps it).
     void applyField(const Field &f);
@@ -160,7 +162,6 @@ private:
     void togglePort();
     void syncPortCaption();
     void release();
-    QCoro::Task<void> correct();
     void failBlock(const Block &b);
     // The status line: the module's address, and in red how long the readings have been stale.
     void showStatus(bool good);
