@@ -35,6 +35,7 @@ void registerAllPanels()
         return;
     done = true;
     registerAcPanels();
+    registerPowerPanels();
 }
 
 } // namespace qv

@@ -22,5 +22,6 @@ void registerAllPanels();
 
 // One per family folder.
 void registerAcPanels();
+void registerPowerPanels();
 
 } // namespace qv

@@ -8,9 +8,11 @@ namespace qv::sim {
 
 // The kinds of each family, kept in the folder that mirrors its panels' folder.
 const QList<Kind> &acKinds(); // sim/ac
+const QList<Kind> &powerKinds(); // sim/power
 
 // Family models. Each returns nullptr when the model code is not one of its family's.
 std::unique_ptr<Module> makeAcModule(std::uint8_t address, const QString &model, Block block);
+std::unique_ptr<Module> makePowerModule(std::uint8_t address, const QString &model, Block block);
 
 // Every kind of every family, in family order.
 const QList<const Kind *> &allKinds();
