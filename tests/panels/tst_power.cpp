@@ -427,18 +427,23 @@ private slots:
         QTest::addColumn<Texts>("factors");
         QTest::addColumn<bool>("ab");
         QTest::addColumn<QByteArray>("op"); // empty: nothing sent
+        QTest::addColumn<bool>("manual");
         QTest::addColumn<QString>("message");
         QTest::newRow("frmPower1p12 three-phase") << "H56915" << "6C" << Texts{{26, "+0.7071"}, {27, "+0.7071"}, {28, "+0.7071"}} << false
-                                                  << bytes("2A191818") << "";
-        QTest::newRow("frmPower1pMulti channel 2") << "569729" << "2" << Texts{{27, "+0.7083"}} << false << bytes("2A421253") << "";
-        QTest::newRow("frmPower1p7 channel 1") << "566359" << "1" << Texts{{23, "+0.5000"}} << false << bytes("2A411653") << "";
-        QTest::newRow("frmPower1p7 not at 60") << "566359" << "1" << Texts{{23, "+0.7071"}} << false << QByteArray() << kAngle60;
-        QTest::newRow("frmPower1p12B channel 1") << "H56755" << "1" << Texts{{37, "+0.7071"}} << false << bytes("2A411800") << "";
-        QTest::newRow("frmPower1p12B not at 45") << "H56755" << "1" << Texts{{37, "+0.9999"}} << false << QByteArray() << kAngle45;
+                                                  << bytes("2A191818") << false << "";
+        QTest::newRow("frmPower1pMulti channel 2") << "569729" << "2" << Texts{{27, "+0.7083"}} << false << bytes("2A421253") << false << "";
+        QTest::newRow("frmPower1p7 channel 1") << "566359" << "1" << Texts{{23, "+0.5000"}} << false << bytes("2A411653") << false << "";
+        QTest::newRow("frmPower1p7 not at 60") << "566359" << "1" << Texts{{23, "+0.7071"}} << false << QByteArray() << false << kAngle60;
+        QTest::newRow("frmPower1p12B channel 1") << "H56755" << "1" << Texts{{37, "+0.7071"}} << false << bytes("2A411800") << false << "";
+        QTest::newRow("frmPower1p12B not at 45") << "H56755" << "1" << Texts{{37, "+0.9999"}} << false << QByteArray() << false << kAngle45;
         QTest::newRow("frmPower3pPerPhase A and B") << "566017" << "6C" << Texts{{10, "+0.7071"}, {11, "+0.7050"}, {12, "+0.7071"}} << true
-                                                    << bytes("2A192000") << "";
+                                                    << bytes("2A192000") << false << "";
         QTest::newRow("frmPower3pLine far off") << "561915" << "6C" << Texts{{9, "+0.2000"}, {10, "+0.7071"}, {11, "+0.7071"}} << false
-                                                << QByteArray() << "";
+                                                << QByteArray() << false << "";
+        QTest::newRow("frmPower3pLoop manual channel 2") << "563729" << "2" << Texts{{62, "+0.5000"}} << false << bytes("2A421853") << true
+                                                         << "";
+        QTest::newRow("frmPower3pLoop not at 60") << "563729" << "2" << Texts{{62, "+0.7071"}} << false << QByteArray() << true << kAngle60;
+        QTest::newRow("frmPower3pLoop4 manual channel 3") << "565959" << "3" << Texts{} << false << bytes("2A431853") << true << "";
     }
     void phase()
     {
@@ -447,11 +452,13 @@ private slots:
         QFETCH(Texts, factors);
         QFETCH(bool, ab);
         QFETCH(QByteArray, op);
+        QFETCH(bool, manual);
         QFETCH(QString, message);
         PanelRig rig(model);
         QVERIFY(rig.open());
         rig.debugMode();
         rig.p->find<QLineEdit>("checkoutsendtxt")->setText(channel);
+        rig.p->find<QCheckBox>("Check_Phase")->setChecked(manual);
         for (const auto &[box, text] : factors)
             rig.p->box(box)->setText(text);
         if (ab)
@@ -491,6 +498,25 @@ private slots:
         QVERIFY(waitUntil([&] { return !rig.f.prompter.shown.isEmpty(); }));
         QCOMPARE(rig.f.prompter.lastText(), kAngle60);
         QCOMPARE(rig.module->calibrationLog().size(), 7);
+    }
+
+    // frmPower3pLoop4's automatic adjustment: the channels whose voltage shows more than half the
+    // range, each with the power factor of its power, voltage and current; the even code itself.
+    void loop4AutoPhase()
+    {
+        PanelRig rig("565959");
+        QVERIFY(rig.open());
+        rig.debugMode();
+        rig.p->find<QLineEdit>("Text1")->setText("36");
+        for (int k = 1; k <= 12; ++k) {
+            rig.p->box(2 * k)->setText(k <= 2 ? "22" : "10");
+            rig.p->box(2 * k - 1)->setText("2.5");
+            rig.p->box(32 + k)->setText(k == 1 ? "+27.5000" : "+27.0050");
+        }
+        QVERIFY(rig.command("ComPhaseAngle", 20000));
+        // 27.005 / 55 = 0.491: x = -40, code 64.
+        QCOMPARE(rig.module->calibrationLog(), (QList<QByteArray>{bytes("01CE2A411853"), bytes("01CE2A424053")}));
+        QVERIFY(rig.p->text4().startsWith(QStringLiteral("校准结束")));
     }
 
     // The automatic check of the power panels: a three-phase reading of the reply judged against
