@@ -47,11 +47,14 @@ AutoCheck::AutoCheck(PanelHost &host, LinearPoints points, QWidget *parent) : m_
            QStringLiteral("5   "), QStringLiteral("0")},
           6);
     if (m_points.check == LinearPoints::ThreePhase && !m_points.phasePoints.isEmpty()) {
-        auto *c = new QComboBox(w);
+        auto *f = new QGroupBox(QStringLiteral("相位角测试点"), w);
+        auto *l = new QVBoxLayout(f);
+        auto *c = new QComboBox(f);
         c->setObjectName(QStringLiteral("Comphase"));
         c->addItems(m_points.phasePoints);
         controls.add(c);
-        h->addWidget(c);
+        l->addWidget(c);
+        h->addWidget(f);
     }
     v->addLayout(h);
     v->addWidget(new QLabel(QStringLiteral(" 线性测试为自动跟踪"), w));
