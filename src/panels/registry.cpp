@@ -37,6 +37,7 @@ void registerAllPanels()
     registerAcPanels();
     registerDcPanels();
     registerSpecialPanels();
+    registerPowerPanels();
 }
 
 } // namespace qv

@@ -24,5 +24,6 @@ void registerAllPanels();
 void registerAcPanels();
 void registerDcPanels();
 void registerSpecialPanels();
+void registerPowerPanels();
 
 } // namespace qv

@@ -8,7 +8,7 @@ const QList<const Kind *> &allKinds()
 {
     static const QList<const Kind *> all = [] {
         QList<const Kind *> l;
-        for (const QList<Kind> *family : {&acKinds(), &dcKinds(), &highFreqKinds(), &analogOutKinds(), &batteryKinds()})
+        for (const QList<Kind> *family : {&acKinds(), &powerKinds(), &dcKinds(), &highFreqKinds(), &analogOutKinds(), &batteryKinds()})
             for (const Kind &k : *family)
                 l.append(&k);
         return l;
@@ -95,6 +95,9 @@ void populateDemo(SimBus &bus)
         {13, "571799", Block::Extended}, {14, "556559", Block::Standard}, {15, "577199", Block::Standard},
         {16, "559076", Block::Standard}, {17, "557599", Block::Standard}, {18, "QW62PT", Block::Standard},
         {19, "156299", Block::Extended}, {20, "H87969", Block::Standard}, {21, "QW62RB", Block::Standard},
+        {30, "H56915", Block::Standard}, {31, "569729", Block::Standard}, {32, "H56755", Block::Standard},
+        {33, "566359", Block::Standard}, {34, "561995", Block::Standard}, {35, "566017", Block::Standard},
+        {36, "565999", Block::Standard}, {37, "563729", Block::Standard}, {38, "565959", Block::Standard},
         {50, "571779", Block::Standard}, {51, "557519", Block::Standard}, {52, "55791A", Block::Standard},
         {53, "559719", Block::Standard}, {54, "559096", Block::Standard}, {55, "159793", Block::Standard},
         {110, "517519", Block::Battery},

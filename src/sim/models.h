@@ -8,6 +8,8 @@ namespace qv::sim {
 
 // The kinds of each family, kept in the folder that mirrors its panels' folder.
 const QList<Kind> &acKinds(); // sim/ac
+const QList<Kind> &powerKinds(); // sim/power
+
 const QList<Kind> &dcKinds(); // sim/dc
 const QList<Kind> &highFreqKinds();  // sim/special
 const QList<Kind> &analogOutKinds(); // sim/special
@@ -17,6 +19,7 @@ inline constexpr std::uint16_t analogOutCalibrationWord = 0x5AA5;
 
 // Family models. Each returns nullptr when the model code is not one of its family's.
 std::unique_ptr<Module> makeAcModule(std::uint8_t address, const QString &model, Block block);
+std::unique_ptr<Module> makePowerModule(std::uint8_t address, const QString &model, Block block);
 std::unique_ptr<Module> makeDcModule(std::uint8_t address, const QString &model, Block block);
 
 // Every kind of every family, in family order.

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTime>
 #include <QVBoxLayout>
+#include <cmath>
+#include <optional>
 
 namespace qv::panel {
 
@@ -45,11 +47,14 @@ AutoCheck::AutoCheck(PanelHost &host, LinearPoints points, QWidget *parent) : m_
            QStringLiteral("5   "), QStringLiteral("0")},
           6);
     if (m_points.check == LinearPoints::ThreePhase && !m_points.phasePoints.isEmpty()) {
-        auto *c = new QComboBox(w);
+        auto *f = new QGroupBox(QStringLiteral("相位角测试点"), w);
+        auto *l = new QVBoxLayout(f);
+        auto *c = new QComboBox(f);
         c->setObjectName(QStringLiteral("Comphase"));
         c->addItems(m_points.phasePoints);
         controls.add(c);
-        h->addWidget(c);
+        l->addWidget(c);
+        h->addWidget(f);
     }
     v->addLayout(h);
     v->addWidget(new QLabel(QStringLiteral(" 线性测试为自动跟踪"), w));
@@ -87,6 +92,8 @@ void AutoCheck::clearSummary()
 
 void AutoCheck::run(const ReplyStore &store)
 {
+    if (m_points.check == LinearPoints::Hold)
+        return;
     ControlMap &controls = m_host.controls();
     for (const QString &name : {m_points.voltageRange, m_points.currentRange}) {
         auto *e = controls.find<QLineEdit>(name);
@@ -133,6 +140,93 @@ void AutoCheck::run(const ReplyStore &store)
         Display &d = m_host.display();
         d.append(d.text().isEmpty() ? line : QLatin1Char('\n') + line);
     }
+    if (m_points.check == LinearPoints::ThreePhase && !m_points.phasePoints.isEmpty())
+        runPower(store);
+}
+
+namespace {
+// The sign of a register's top bit and its 15-bit magnitude.
+double signedMagnitude(const ReplyStore &store, int reg)
+{
+    const int v = (store.hi(reg) & 0x7F) * 256 + store.lo(reg);
+    return (store.hi(reg) & 0x80) ? -v : v;
+}
+QString signText(double v) { return v < 0 ? QStringLiteral("-") : QStringLiteral("+"); }
+} // namespace
+
+void AutoCheck::runPower(const ReplyStore &store)
+{
+    ControlMap &controls = m_host.controls();
+    const double vr = m_host.number(m_points.voltageRange);
+    const double ir = m_host.number(m_points.currentRange);
+    const double u = m_host.number(QStringLiteral("ComVolt")) / 100;
+    const double i = m_host.number(QStringLiteral("ComCurren")) / 100;
+    auto *t5 = controls.find<QLineEdit>(QStringLiteral("Text5"));
+    auto show = [&](int box, const QString &text) {
+        if (QWidget *w = controls.get(QStringLiteral("Text3(%1)").arg(box)))
+            setBoxText(w, text);
+    };
+    auto fail = [&](int box, const QString &message) {
+        if (QWidget *w = controls.get(QStringLiteral("Text3(%1)").arg(box))) {
+            setBoxText(w, boxText(w) + QStringLiteral("超标"));
+            setTextColor(w, Qt::red);
+        }
+        t5->setVisible(true);
+        t5->setText(t5->text() + message);
+    };
+
+    // The phase-angle point from the power factor's first four characters and the reactive sign.
+    const double pfRaw = signedMagnitude(store, 8);
+    const QString pfHead = (signText(pfRaw) + decode::fixed4(std::abs(pfRaw) / 10000)).left(4);
+    const bool reactiveNegative = store.hi(7) & 0x80;
+    struct Point {
+        int entry;
+        double cos, sin;
+        bool upper;
+    };
+    std::optional<Point> point;
+    if (pfHead == QLatin1String("+1.0") || pfHead == QLatin1String("+0.9"))
+        point = Point{0, 1, 0, true};
+    else if (pfHead == QLatin1String("+0.8"))
+        point = Point{1, 0.866, 0.5, true};
+    else if (pfHead == QLatin1String("+0.7"))
+        point = reactiveNegative ? Point{6, 0.7071, -0.7071, true} : Point{2, 0.7071, 0.7071, true};
+    else if (pfHead == QLatin1String("+0.5"))
+        point = Point{3, 0.5, 0.866, true};
+    else if (pfHead == QLatin1String("-0.7"))
+        point = reactiveNegative ? Point{5, -0.7071, -0.7071, false} : Point{4, -0.7071, 0.7071, false};
+    const Point p = point.value_or(Point{-1, 0, 0, false});
+    if (auto *combo = controls.find<QComboBox>(QStringLiteral("Comphase")); combo && p.entry >= 0 && p.entry < combo->count())
+        combo->setCurrentIndex(p.entry);
+
+    const double w = 3 * vr * ir * 0.3 / 100;
+    auto power = [&](int reg, int box, double factor, double expected, const QString &message) {
+        const double v = signedMagnitude(store, reg) * factor * vr * ir / 10000;
+        show(box, signText(v) + decode::fixed4(std::abs(v)));
+        if (v < expected - w || v > expected + w)
+            fail(box, message);
+    };
+    power(6, 7, 3, 3 * vr * ir * i * u * p.cos, QStringLiteral(" 有功功率超标"));
+    power(7, 8, 3, 3 * vr * ir * i * u * p.sin, QStringLiteral(" 无功功率超标"));
+
+    const double pf = pfRaw / 10000;
+    show(9, signText(pfRaw) + decode::shortest(std::abs(pf)));
+    const double lo = p.upper ? 0.9965 * p.cos : 1.0035 * p.cos;
+    const double hi = p.upper ? 1.0035 * p.cos : 0.9965 * p.cos;
+    if (pf < lo || pf > hi)
+        fail(9, QStringLiteral(" 功率因数超标"));
+
+    const double f = (store.hi(9) * 256 + store.lo(9)) / 1000.0;
+    show(10, decode::shortest(f));
+    if (QWidget *ua = controls.get(QStringLiteral("Text3(1)")); ua && boxText(ua) != QLatin1String("0") && (f < 49 || f > 61)) {
+        QWidget *box = controls.get(QStringLiteral("Text3(10)"));
+        setBoxText(box, boxText(box) + QStringLiteral("不正常"));
+        setTextColor(box, Qt::red);
+    }
+
+    const QStringList phases{QStringLiteral(" Pa有功功率超标"), QStringLiteral(" Pb有功功率超标"), QStringLiteral(" Pc有功功率超标")};
+    for (int k = 0; k < 3; ++k)
+        power(14 + k, 12 + k, 1, vr * ir * i * u * p.cos, phases[k]);
 }
 
 } // namespace qv::panel

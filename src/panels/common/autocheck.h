@@ -23,6 +23,9 @@ public:
     void run(const ReplyStore &store);
 
 private:
+    // The power meters' part: powers, power factor and frequency against the phase-angle point.
+    void runPower(const ReplyStore &store);
+
     PanelHost &m_host;
     LinearPoints m_points;
     QWidget *m_widget = nullptr;

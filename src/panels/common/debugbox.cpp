@@ -275,7 +275,7 @@ QCoro::Task<void> sendPhaseCodes(PanelHost &host, const PhaseSection &phase, Com
     }
     Command c;
     c.name = QStringLiteral("ComPhaseAngle");
-    c.send = CalFrame{.op = QByteArray(1, char(0x2A)) + codes, .await = 6, .limitMs = 500, .replaceText4 = true};
+    c.send = CalFrame{.op = QByteArray(1, char(0x2A)) + codes, .await = phase.await, .limitMs = phase.limitMs, .replaceText4 = true};
     co_await runner.run(c);
 }
 

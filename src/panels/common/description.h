@@ -229,19 +229,24 @@ using DebugBox = std::variant<OpCodeBox, ChannelBox, NoDebugBox>;
 struct PhaseSection {
     Mode mode = Mode::Debug;
     QList<int> powerFactorBoxes{}; // phases A, B, C
+    int await = 6;                 // reply awaited, and its limit
+    int limitMs = 500;
 };
 
 // The linear-point frames Fravolt/Fraline and, with `check`, the automatic check CheAutodata
 // with its summary box Text5: each poll, the phase A, B, C voltages and currents (fields of the
 // first block) are held against the point their ratio to the range selects.
 struct LinearPoints {
-    enum Check { None, Ac, ThreePhase };
+    // Hold: the check box only; while it is ticked a poll decodes nothing but the every-tick
+    // fields (no check runs).
+    enum Check { None, Ac, ThreePhase, Hold };
     Check check = None;
     QList<Field> voltages{}; // phases A, B, C
     QList<Field> currents{};
     QString voltageRange = QStringLiteral("Text1");
     QString currentRange = QStringLiteral("Text2");
-    // The three-phase form adds the phase-angle points of its combo Comphase.
+    // The three-phase form adds the phase-angle points of its combo Comphase; with them the check
+    // also judges the powers, the power factor and the frequency of the power meters.
     QStringList phasePoints{};
 };
 

@@ -623,6 +623,10 @@ void Panel::decodeBlock(int index)
 {
     if (index == 0 && m_autoCheck && m_autoCheck->active()) {
         m_autoCheck->run(m_store);
+        // Counters kept from the reply (energies) are shown as usual while the check runs.
+        for (const Field &f : block(index).fields)
+            if (f.everyTick)
+                applyField(f);
         return;
     }
     const Block b = block(index);

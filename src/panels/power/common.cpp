@@ -43,3 +43,387 @@ Field energy(Energy kind, int reg, int box, const QString &label, const Ranges &
 }
 
 } // namespace qv::power
+
+// ---------------------------------------------------------------------------------------------
+
+#include "bus/frame.h"
+#include "bus/hexlog.h"
+#include "core/prompter.h"
+#include "core/session.h"
+#include "panels/common/calibration.h"
+#include "panels/common/commands.h"
+#include "panels/common/counters.h"
+#include "panels/common/decode.h"
+#include "panels/common/display.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+namespace qv::power {
+
+const QString kRangeHint = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
+const QString kRangeNote = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入");
+const QString kRated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
+const QString kAngle60 = QStringLiteral("请输入电压电流的满量程,相位角在60度时调试校准！");
+const QString kAngle45 = QStringLiteral("请输入电压电流的满量程,相位角在45度时调试校准！");
+
+namespace {
+
+const QString kBox = QStringLiteral("checkoutsendtxt");
+
+QString shown(const QByteArray &bytes, Shown form)
+{
+    switch (form) {
+    case Shown::Packed: return hexlog::packed(bytes);
+    case Shown::Blanked: return hexlog::leadingBlank(bytes);
+    case Shown::Trailed: return hexlog::spaced(bytes);
+    }
+    return {};
+}
+
+// One exchange of a register command: the reply (whatever came) shown and counted.
+QCoro::Task<Reply> exchangeShown(PanelHost &host, QByteArray frame, int await, int limitMs, Shown form, int showAtMost = 8)
+{
+    QPointer<QWidget> self(host.window());
+    const Request request{.frame = frame, .discard = true, .await = await, .limitMs = limitMs, .accept = Accept::NotEmpty};
+    const Reply r = co_await host.bus().exchange(request);
+    if (!self)
+        co_return r;
+    host.counters().set(QStringLiteral("Labfhzj"), r.size());
+    if (!r.bytes.isEmpty()) {
+        const QString text = shown(r.bytes.left(showAtMost), form);
+        if (form == Shown::Trailed)
+            host.display().append(text);
+        else
+            host.display().set(text);
+    }
+    co_return r;
+}
+
+Command action(const QString &name, const QString &caption, Mode mode, Action a)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.mode = mode;
+    c.send = std::move(a);
+    return c;
+}
+
+} // namespace
+
+Command cal(const QString &name, const QString &caption, QByteArray op, int await, int limitMs, Echo echo, const QString &echoText,
+            HexForm form, bool addCount, const QString &confirm)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.confirm = confirm;
+    c.send = CalFrame{.op = std::move(op), .echo = echo, .echoText = echoText, .await = await, .limitMs = limitMs, .form = form,
+                      .addCount = addCount};
+    return c;
+}
+
+Command initialPhase()
+{
+    Command c = cal(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), 8, 500);
+    auto &f = std::get<CalFrame>(c.send);
+    f.operandAt = 2;
+    f.operandBox = QStringLiteral("Txt_Phase");
+    return c;
+}
+
+InputBox txtPhase(const QString &defaultText) { return {QStringLiteral("Txt_Phase"), QStringLiteral("初始相位值:"), defaultText}; }
+
+Command clearEnergy(quint16 reg, int await)
+{
+    Command c = action(QStringLiteral("Command4"), QStringLiteral("电量清零"), Mode::Always,
+                       [reg, await](CommandRunner &run) -> QCoro::Task<bool> {
+                           PanelHost &host = run.host();
+                           QPointer<QWidget> self(host.window());
+                           const auto addr = host.address();
+                           if (!addr)
+                               co_return false;
+                           const QByteArray frame = frame::writeMultiple(*addr, reg, {0});
+                           const Reply r = co_await exchangeShown(host, frame, await, 500, Shown::Packed);
+                           if (!self)
+                               co_return false;
+                           if (!host.bus().isOpen())
+                               host.bus().open();
+                           co_return !r.bytes.isEmpty();
+                       });
+    c.holdsTimer = true;
+    return c;
+}
+
+Command resetModule(bool extended)
+{
+    Command c = action(QStringLiteral("Command8"), QStringLiteral("复位"), Mode::Always,
+                       [extended](CommandRunner &run) -> QCoro::Task<bool> {
+                           PanelHost &host = run.host();
+                           QPointer<QWidget> self(host.window());
+                           const auto addr = host.address();
+                           if (!addr)
+                               co_return false;
+                           // Extended form: 0xFE, then the address as a 16-bit number, then the write.
+                           const QByteArray frame = extended
+                               ? frame::raw(0xFE, 0x00, QByteArray(1, char(*addr)) + QByteArray::fromHex("1000820001020000"))
+                               : frame::writeMultiple(*addr, 0x0082, {0});
+                           const Reply r = co_await exchangeShown(host, frame, 8, 1000, Shown::Blanked, 64);
+                           if (!self)
+                               co_return false;
+                           if (!host.bus().isOpen())
+                               host.bus().open();
+                           co_return !r.bytes.isEmpty();
+                       });
+    c.holdsTimer = true;
+    return c;
+}
+
+Command rangeSwitch()
+{
+    return action(QStringLiteral("Command5"), QStringLiteral("量程切换"), Mode::Always, [](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        QPointer<QWidget> self(host.window());
+        host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("调试错误提示"),
+                                QStringLiteral("量程切换在以下文本框中输入1时代表切换为小电流测量，此时量程为额定量程的五分之一；"
+                                               "在文本框中输入0切换为原额定量程！"));
+        if (!self)
+            co_return false;
+        const double n = host.number(QStringLiteral("Text7"));
+        // Only a whole number that fits the low byte can be framed.
+        if (n < 0 || n > 255 || n != std::floor(n)) {
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("调试错误提示"),
+                                    QStringLiteral("请在文本框中输入1或0！"));
+            co_return false;
+        }
+        const auto addr = host.address();
+        if (!addr)
+            co_return false;
+        auto *text2 = host.controls().find<QLineEdit>(QStringLiteral("Text2"));
+        if (text2 && n == 1)
+            text2->setText(decode::shortest(host.number(QStringLiteral("Text2")) / 5));
+        else if (text2 && n == 0)
+            text2->setText(decode::shortest(host.number(QStringLiteral("Text2")) * 5));
+        const QByteArray frame = frame::writeSingle(*addr, 0x004F, static_cast<std::uint16_t>(n));
+        const Reply r = co_await exchangeShown(host, frame, 8, 500, Shown::Trailed);
+        co_return !r.bytes.isEmpty();
+    });
+}
+
+Command writeRanges(const QString &name, const QString &caption, quint16 start, int extendedStart)
+{
+    return action(name, caption, Mode::Always, [start, extendedStart](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        QPointer<QWidget> self(host.window());
+        const double v = host.number(QStringLiteral("Text1"));
+        const double i = host.number(QStringLiteral("Text2"));
+        const qint64 vn = decode::roundHalfEven(v);
+        const qint64 in = decode::roundHalfEven(i);
+        // Fractions are rounded; what does not fit a register (or is negative) is refused.
+        if (vn >= 65536 || in >= 65536 || vn < 0 || in < 0) {
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"),
+                                    QStringLiteral("数据超范围，应小于65536!"));
+            co_return false;
+        }
+        const auto addr = host.address();
+        if (!addr)
+            co_return false;
+        Session &s = host.session();
+        s.Voltage = int(vn);
+        s.Current = int(in);
+        const quint16 reg = extendedStart >= 0 && s.UPProduct == 1 ? quint16(extendedStart) : start;
+        const QByteArray frame = frame::writeMultiple(*addr, reg, {std::uint16_t(vn), std::uint16_t(in)});
+        const Request request{.frame = frame, .discard = true, .await = 8, .limitMs = 200, .accept = Accept::NotEmpty};
+        const Reply r = co_await host.bus().exchange(request);
+        if (!self)
+            co_return false;
+        host.counters().set(QStringLiteral("Labfhzj"), r.size());
+        if (r.size() >= 8)
+            host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
+        else
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"), QStringLiteral("模块配置失败!"));
+        co_return r.size() >= 8;
+    });
+}
+
+Command relay(const QString &name, int n, quint16 reg)
+{
+    const QString close = QStringLiteral("继电器%1合").arg(n);
+    const QString open = QStringLiteral("继电器%1分").arg(n);
+    Command c = action(name, close, Mode::Always, [name, close, open, reg](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        const auto addr = host.address();
+        if (!addr)
+            co_return false;
+        auto *b = host.controls().find<QPushButton>(name);
+        const bool closing = !b || b->text() == close;
+        // The caption is the state as last commanded: the module is not read back.
+        if (b)
+            b->setText(closing ? open : close);
+        const QByteArray frame = frame::writeSingle(*addr, reg, closing ? 0x000F : 0x0000);
+        const Reply r = co_await exchangeShown(host, frame, 8, 1000, Shown::Blanked);
+        co_return !r.bytes.isEmpty();
+    });
+    c.deferred = true;
+    return c;
+}
+
+QList<ChannelButton> channelButtons(const QList<std::pair<QString, QString>> &voltage, const QList<std::pair<QString, QString>> &current)
+{
+    QList<ChannelButton> l;
+    for (int k = 0; k < voltage.size(); ++k)
+        l.append({QStringLiteral("ComV%1").arg(k + 1), voltage[k].first, voltage[k].second});
+    for (int k = 0; k < current.size(); ++k)
+        l.append({QStringLiteral("ComI%1").arg(k + 1), current[k].first, current[k].second});
+    return l;
+}
+
+QStringList phasePoints()
+{
+    return {QStringLiteral("0 "), QStringLiteral("30"), QStringLiteral("45"), QStringLiteral("60"), QStringLiteral("135"),
+            QStringLiteral("225"), QStringLiteral("315")};
+}
+
+LinearPoints powerCheck()
+{
+    LinearPoints l;
+    l.check = LinearPoints::ThreePhase;
+    l.voltages = {voltage(0, 1, {}), voltage(2, 3, {}), voltage(4, 5, {})};
+    l.currents = {current(1, 2, {}), current(3, 4, {}), current(5, 6, {})};
+    l.phasePoints = phasePoints();
+    return l;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Meter::Meter(Context &ctx, Description d, std::optional<PhaseAdjust> single, std::optional<AutoPhase> automatic, QString phaseCaption)
+    : Panel(ctx, std::move(d)), m_single(std::move(single)), m_auto(std::move(automatic))
+{
+    if (!phaseCaption.isEmpty())
+        if (auto *b = button(QStringLiteral("ComPhaseAngle")))
+            b->setText(phaseCaption);
+    if (m_auto && m_auto->name != QLatin1String("ComPhaseAngle"))
+        addAction(m_auto->name, m_auto->caption, Mode::Debug, [this]() { return autoPhase(); });
+}
+
+std::optional<int> Meter::channelCode(PanelHost &host, const PhaseAdjust &a, int n, bool tell, const QString &pfText)
+{
+    auto refuse = [&](const QString &title, const QString &text) -> std::optional<int> {
+        if (tell)
+            host.prompter().message(host.window(), Prompter::Icon::Critical, title, text);
+        return std::nullopt;
+    };
+    auto *pfBox = host.controls().find<QLineEdit>(QStringLiteral("Text3(%1)").arg(a.pfBase + n));
+    if (n < 1 || n > a.channels || (!pfBox && pfText.isNull()))
+        return refuse(QStringLiteral("调试错误提示"), QStringLiteral("请在调试命令发送框中输入1～%1的通道号！").arg(a.channels));
+    const QString pf = pfText.isNull() ? pfBox->text() : pfText;
+    if (!a.precondition.isEmpty()
+        && std::none_of(a.precondition.begin(), a.precondition.end(), [&](const QString &p) { return pf.startsWith(p); }))
+        return refuse(QStringLiteral("调试错误提示"), a.refusal);
+    auto *manual = host.controls().find<QCheckBox>(QStringLiteral("Check_Phase"));
+    std::optional<int> code;
+    if (a.manual && manual && manual->isChecked()) {
+        const double typed = host.number(QStringLiteral("Txt_Phase"));
+        if (typed >= 0 && typed <= 255 && typed == std::floor(typed))
+            code = int(typed);
+    } else {
+        const int neutral = a.neutral >= 0 ? a.neutral : int(decode::roundHalfEven(host.number(QStringLiteral("Txt_Phase"))));
+        code = calib::phaseCode(decode::val(pf), a.reference, neutral);
+        if (code)
+            *code -= a.lessBy;
+    }
+    if (!code || *code < 0 || *code > 255)
+        return refuse(QStringLiteral("错误提示"),
+                      QStringLiteral("第%1路功率因数%2偏离%3过多，相位码超出0～255，无法进行相位调试！请检查输入信号。")
+                          .arg(n)
+                          .arg(pf)
+                          .arg(a.reference));
+    return code;
+}
+
+QCoro::Task<void> Meter::phaseAngle()
+{
+    if (m_auto && m_auto->name == QLatin1String("ComPhaseAngle")) {
+        auto *manual = find<QCheckBox>(QStringLiteral("Check_Phase"));
+        if (manual && manual->isChecked())
+            co_await singlePhase();
+        else
+            co_await autoPhase();
+        co_return;
+    }
+    if (!m_single) {
+        co_await Panel::phaseAngle();
+        co_return;
+    }
+    co_await singlePhase();
+}
+
+QCoro::Task<void> Meter::singlePhase()
+{
+    if (!m_single)
+        co_return;
+    const PhaseAdjust a = *m_single;
+    const int n = int(decode::val(find<QLineEdit>(kBox)->text()));
+    const auto code = channelCode(*this, a, n, true);
+    if (!code)
+        co_return;
+    Command c;
+    c.name = QStringLiteral("ComPhaseAngle");
+    c.send = CalFrame{.op = ops({0x2A, 0x40 + n, *code, a.lastByte}), .await = a.await, .limitMs = a.limitMs, .replaceText4 = true};
+    co_await commands().run(c);
+}
+
+QCoro::Task<void> Meter::autoPhase()
+{
+    QPointer<Meter> self(this);
+    const AutoPhase a = *m_auto;
+    if (a.checkSelected) {
+        const int selected = int(decode::val(find<QLineEdit>(kBox)->text()));
+        if (!channelCode(*this, a.adjust, selected, true))
+            co_return;
+    }
+    // Every channel's code first: a code that does not fit a byte stops the run before anything is sent.
+    PhaseAdjust each = a.adjust;
+    each.precondition.clear();
+    each.manual = false;
+    QList<int> codes;
+    for (int k = 1; k <= a.channels; ++k) {
+        if (a.include && !a.include(*this, k)) {
+            codes.append(-1);
+            continue;
+        }
+        const auto code = channelCode(*this, each, k, true, a.powerFactor ? a.powerFactor(*this, k) : QString());
+        if (!code)
+            co_return;
+        codes.append(*code);
+    }
+    const auto addr = address();
+    if (!addr)
+        co_return;
+    for (int k = 1; k <= a.channels; ++k) {
+        if (codes[k - 1] < 0) {
+            if (k == a.channels)
+                setText4(QStringLiteral("校准结束") + text4());
+            continue;
+        }
+        const QByteArray frame = frame::calibration(*addr, ops({0x2A, 0x40 + k, codes[k - 1], a.adjust.lastByte}));
+        const Request request{.frame = frame, .discard = true, .await = 8, .limitMs = 1000, .accept = Accept::NotEmpty};
+        const Reply r = co_await m_bus.exchange(request);
+        if (!self)
+            co_return;
+        counters().set(QStringLiteral("Labfhzj"), r.size());
+        setText4(showReply(r.bytes.left(8), HexForm::Spaced));
+        if (k == a.channels)
+            setText4(QStringLiteral("校准结束") + text4());
+        co_await pause(m_bus.scaled(1000));
+        if (!self)
+            co_return;
+    }
+    emit commandFinished(a.name);
+}
+
+} // namespace qv::power

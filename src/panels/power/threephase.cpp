@@ -1,0 +1,470 @@
+// The three-phase power panels: frmPower3pLine, frmPower3pPerPhase, frmPower3pRelay (also the
+// panel of model codes the dispatch does not know), frmPower3pLoop, frmPower3pLoop4.
+#include "bus/frame.h"
+#include "bus/hexlog.h"
+#include "core/prompter.h"
+#include "panels/common/commands.h"
+#include "panels/common/counters.h"
+#include "panels/common/display.h"
+#include "panels/common/calibration.h"
+#include "panels/common/decode.h"
+#include "panels/power/common.h"
+#include "panels/registry.h"
+#include <QCheckBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace qv::power {
+namespace {
+
+Block block(quint16 start, quint16 count, int limitMs)
+{
+    Block b;
+    b.start = start;
+    b.count = count;
+    b.limitMs = limitMs;
+    b.storeAtLeast = b.awaited();
+    return b;
+}
+
+// A three-phase total: signed x Vr x Ir x 3 / 10000.
+Field total(int reg, int box, const QString &label)
+{
+    Field f = power(reg, box, label);
+    f.factor = 3;
+    return f;
+}
+
+Field plain(int reg, int box, const QString &label)
+{
+    Field f = integer(reg, box, label);
+    f.rule = Rule::Magnitude;
+    return f;
+}
+
+QList<Field> labelled(Field (*make)(int, int, const QString &, const Ranges &), int reg, int box, const QStringList &labels)
+{
+    QList<Field> l;
+    for (int k = 0; k < labels.size(); ++k)
+        l.append(make(reg + k, box + k, labels[k], {}));
+    return l;
+}
+
+QList<Field> totals(int reg, int box, const QStringList &labels)
+{
+    QList<Field> l;
+    for (int k = 0; k < labels.size(); ++k)
+        l.append(total(reg + k, box + k, labels[k]));
+    return l;
+}
+
+QList<Field> factors(int reg, int box, const QStringList &labels)
+{
+    QList<Field> l;
+    for (int k = 0; k < labels.size(); ++k)
+        l.append(powerFactor(reg + k, box + k, labels[k]));
+    return l;
+}
+
+QList<Field> energies(int reg, int box, const QStringList &labels)
+{
+    QList<Field> l;
+    for (int k = 0; k < labels.size(); ++k)
+        l.append(energy(Energy::A, reg + 2 * k, box + k, labels[k]));
+    return l;
+}
+
+QStringList numbered(const QString &pattern, int n)
+{
+    QStringList l;
+    for (int k = 1; k <= n; ++k)
+        l.append(pattern.arg(k));
+    return l;
+}
+
+// Phase-major names of four loops: PA1, PB1, PC1, PA2 ...
+QStringList perPhase(const QString &prefix)
+{
+    QStringList l;
+    for (int loop = 1; loop <= 4; ++loop)
+        for (const char *p : {"A", "B", "C"})
+            l.append(QStringLiteral("%1%2%3").arg(prefix, QLatin1String(p)).arg(loop));
+    return l;
+}
+
+QStringList withColon(QStringList l)
+{
+    for (QString &s : l)
+        s += QLatin1Char(':');
+    return l;
+}
+
+const QStringList kEnergy4{QStringLiteral("+kWH:"), QStringLiteral("+kVarH:"), QStringLiteral("-kWH:"), QStringLiteral("-kVarH:")};
+
+QList<RangeBox> ranges(const QString &v, const QString &i, bool fromGlobals)
+{
+    return {{QStringLiteral("Text1"), QStringLiteral("电压量程:"), v, fromGlobals ? RangeBox::FromVoltage : RangeBox::Keep},
+            {QStringLiteral("Text2"), QStringLiteral("电流量程:"), i, fromGlobals ? RangeBox::FromCurrent : RangeBox::Keep}};
+}
+
+// The operation-code box Com6C ... Com7B of the one-circuit panels.
+OpCodeBox opCodes()
+{
+    OpCodeBox box;
+    box.single = {6, 500, HexForm::LeadingBlank, false};
+    const QStringList captions{"Ua", "Ub", "Uc", "Ia", "Ib", "Ic"};
+    for (int k = 0; k < 6; ++k) {
+        const QString code = QStringLiteral("%1").arg(0x6C + 3 * k, 2, 16).toUpper();
+        box.codes.append({QStringLiteral("Com") + code, captions[k], code, k, k < 3 ? QStringLiteral("Text1") : QStringLiteral("Text2")});
+    }
+    return box;
+}
+
+// The calibration set of the one-circuit panels.
+QList<Command> oneCircuitSet()
+{
+    return {
+        cal(QStringLiteral("comi"), QStringLiteral("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 16, 10000, Echo::Byte2,
+            QStringLiteral(" 0A 30 =>")),
+        cal(QStringLiteral("Comv"), QStringLiteral("交直流电压零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), 22, 8000, Echo::Address,
+            QStringLiteral(" CE 0A 31 =>")),
+        cal(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), 16, 10000, Echo::Address,
+            QStringLiteral(" 0A 37 =>"), HexForm::LeadingBlank, true, kRated),
+        cal(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), 6, 500),
+    };
+}
+
+// The calibration set of the loop panels (that of frmPower1pMulti).
+QList<Command> loopSet()
+{
+    return {
+        cal(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 38, 13000, Echo::Address,
+            QStringLiteral(" 0A 30 =>")),
+        cal(QStringLiteral("Comv"), QStringLiteral("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 38, 13000, Echo::Address,
+            QStringLiteral(" CE 0A 31 =>")),
+        cal(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), 38, 13000, Echo::Address,
+            QStringLiteral(" 1A 32 =>"), HexForm::LeadingBlank, true, kRated),
+        cal(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), 38, 13000, Echo::Byte2,
+            QStringLiteral(" 1A 33 =>"), HexForm::LeadingBlank, true, kRated),
+        initialPhase(),
+    };
+}
+
+ChannelBox loopChannels()
+{
+    QList<std::pair<QString, QString>> v, i;
+    for (int k = 1; k <= 12; ++k) {
+        v.append({QStringLiteral("V%1").arg(k), QString::number(2 * k)});
+        i.append({QStringLiteral("I%1").arg(k), QString::number(2 * k - 1)});
+    }
+    ChannelBox box;
+    box.buttons = channelButtons(v, i);
+    box.single = {5, 13000, HexForm::LeadingBlank, true};
+    return box;
+}
+
+void oneCircuitFrame(Description &d)
+{
+    d.counters.traffic = Counter::Label16;
+    d.counters.errorCaption = QStringLiteral("通讯错误次数：");
+    d.counters.clearCaption = QStringLiteral("清零计数");
+    d.clearText4EachTick = true;
+    d.debugBox = opCodes();
+}
+
+Description line()
+{
+    Description d;
+    d.name = QStringLiteral("frmPower3pLine");
+    d.caption = QStringLiteral("5619产品测试窗口");
+    oneCircuitFrame(d);
+    d.ranges.boxes = ranges(QStringLiteral("400"), QStringLiteral("50"), false);
+    d.ranges.notes = {kRangeNote};
+    d.notes = {QStringLiteral("频率：Hz　功率：W　单位：有功电量：kWH ")};
+    Block b = block(0, 0x0018, 300);
+    b.fields = labelled(voltage, 0, 0, {QStringLiteral("AB相电压:"), QStringLiteral("B相电压:"), QStringLiteral("CA相电压:")})
+        + labelled(current, 3, 3, {QStringLiteral("A相电流:"), QStringLiteral("B相电流:"), QStringLiteral("C相电流:")})
+        + labelled(power, 6, 6, {QStringLiteral("Pa:"), QStringLiteral("Pb:"), QStringLiteral("Pc:")})
+        + factors(9, 9, {QStringLiteral("COSA:"), QStringLiteral("COSB:"), QStringLiteral("COSC:")})
+        + labelled(power, 12, 12, {QStringLiteral("总有功:"), QStringLiteral("总无功:")})
+        + QList<Field>{powerFactor(14, 14, QStringLiteral("功率因数:")), hundredths(15, 15, QStringLiteral("频率:"))}
+        + energies(16, 16, kEnergy4);
+    d.blocks = {b};
+    d.phase = PhaseSection{.mode = Mode::Debug, .powerFactorBoxes = {9, 10, 11}};
+    d.commands = oneCircuitSet();
+    d.commands += {clearEnergy(0x0080, 6), resetModule(true)};
+    d.linear = powerCheck();
+    return d;
+}
+
+Description perPhaseDesc()
+{
+    Description d;
+    d.name = QStringLiteral("frmPower3pPerPhase");
+    d.caption = QStringLiteral("56615产品测试窗口");
+    oneCircuitFrame(d);
+    d.ranges.boxes = ranges(QStringLiteral("250"), QStringLiteral("5"), true);
+    d.ranges.notes = {kRangeNote};
+    d.notes = {QStringLiteral("有功电量：kWH 无功电量：Kvar/h功率：W频率：Hz")};
+    Block b = block(0, 0x0024, 400);
+    b.fields = labelled(voltage, 0, 0, {QStringLiteral("A相电压:"), QStringLiteral("B相电压:"), QStringLiteral("C相电压:")})
+        + labelled(current, 3, 3, {QStringLiteral("A相电流:"), QStringLiteral("B相电流:"), QStringLiteral("C相电流:")})
+        + QList<Field>{hundredths(6, 6, QStringLiteral("频率:"))}
+        + labelled(power, 7, 7, {QStringLiteral("Pa:"), QStringLiteral("Pb:"), QStringLiteral("Pc:")})
+        + factors(10, 10, {QStringLiteral("COSA:"), QStringLiteral("COSB:"), QStringLiteral("COSC:")})
+        + totals(13, 13, {QStringLiteral("总有功:"), QStringLiteral("总无功:")}) + factors(15, 15, {QStringLiteral("功率因数:")})
+        + energies(16, 16, kEnergy4) + labelled(power, 24, 20, {QStringLiteral("QA:"), QStringLiteral("QB:"), QStringLiteral("QC:")})
+        + energies(30, 23, {QStringLiteral("+kWHA:"), QStringLiteral("+kWHB:"), QStringLiteral("+kWHC:")});
+    d.blocks = {b};
+    d.phase = PhaseSection{.mode = Mode::Debug, .powerFactorBoxes = {10, 11, 12}};
+    d.commands = oneCircuitSet();
+    Command model;
+    model.name = QStringLiteral("Command8");
+    model.caption = QStringLiteral("写入型号566019");
+    model.mode = Mode::Always;
+    // The last four characters of the model code go to the identity block's 0x0056-0x0057.
+    model.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        QPointer<QWidget> self(host.window());
+        const auto addr = host.address();
+        if (!addr)
+            co_return false;
+        const Request write{.frame = frame::writeMultipleBytes(*addr, 0x0056, QByteArrayLiteral("6019")),
+                            .discard = true,
+                            .await = 8,
+                            .limitMs = 500,
+                            .accept = Accept::NotEmpty};
+        const Reply r = co_await host.bus().exchange(write);
+        if (!self)
+            co_return false;
+        host.counters().set(QStringLiteral("Labfhzj"), r.size());
+        if (!r.bytes.isEmpty())
+            host.display().set(hexlog::leadingBlank(r.bytes.left(8)));
+        co_return !r.bytes.isEmpty();
+    });
+    d.commands += {clearEnergy(0x0080, 6), writeRanges(QStringLiteral("Command5"), QStringLiteral("量程写入"), 0x0053, 0x00F3), model};
+    return d;
+}
+
+Description relayDesc()
+{
+    Description d;
+    d.name = QStringLiteral("frmPower3pRelay");
+    d.caption = QStringLiteral("5659产品测试窗口");
+    oneCircuitFrame(d);
+    d.ranges.boxes = ranges(QStringLiteral("250"), QStringLiteral("5"), true);
+    d.ranges.notes = {kRangeNote};
+    d.notes = {QStringLiteral("频率：Hz　功率：W　单位：有功电量：kWH 　无功电量：Kvar/h")};
+    Block b = block(0, 0x0018, 300);
+    b.fields = labelled(voltage, 0, 0, {QStringLiteral("A相电压:"), QStringLiteral("B相电压:"), QStringLiteral("C相电压:")})
+        + labelled(current, 3, 3, {QStringLiteral("A相电流:"), QStringLiteral("B相电流:"), QStringLiteral("C相电流:")})
+        + labelled(power, 6, 6, {QStringLiteral("Pa:"), QStringLiteral("Pb:"), QStringLiteral("Pc:")})
+        + factors(9, 9, {QStringLiteral("COSA:"), QStringLiteral("COSB:"), QStringLiteral("COSC:")})
+        + totals(12, 12, {QStringLiteral("总有功:"), QStringLiteral("总无功:")}) + factors(14, 14, {QStringLiteral("功率因数:")})
+        + QList<Field>{hundredths(15, 15, QStringLiteral("频率:"))} + energies(16, 16, kEnergy4);
+    d.blocks = {b};
+    d.phase = PhaseSection{.mode = Mode::Debug, .powerFactorBoxes = {9, 10, 11}};
+    d.commands = oneCircuitSet();
+    d.commands += {clearEnergy(0x0080, 6), writeRanges(QStringLiteral("Command5"), QStringLiteral("量程写入"), 0x0053, 0x00F3)};
+    LinearPoints hold;
+    hold.check = LinearPoints::Hold;
+    d.linear = hold;
+    d.portToggle = PortToggle{QStringLiteral("Command11"), Mode::Debug};
+    return d;
+}
+
+// frmPower3pPerPhase and frmPower3pRelay: with Chk_56675 "56675选中调相位" ticked the
+// three-phase phase adjustment computes phases A and B only and sends 0 as the third code.
+class PhaseAB final : public Meter {
+public:
+    PhaseAB(Context &ctx, Description d) : Meter(ctx, std::move(d))
+    {
+        auto *chk = new QCheckBox(QStringLiteral("56675选中调相位"), this);
+        chk->setObjectName(QStringLiteral("Chk_56675"));
+        controls().add(chk);
+        if (auto *pa = button(QStringLiteral("ComPhaseAngle")))
+            if (auto *layout = pa->parentWidget()->layout())
+                layout->addWidget(chk);
+    }
+
+protected:
+    QCoro::Task<void> phaseAngle() override
+    {
+        auto *chk = find<QCheckBox>(QStringLiteral("Chk_56675"));
+        auto *manual = find<QCheckBox>(QStringLiteral("Check_Phase"));
+        if (!chk->isChecked() || (manual && manual->isChecked())) {
+            co_await Meter::phaseAngle();
+            co_return;
+        }
+        const QList<int> boxes = description().phase->powerFactorBoxes;
+        QByteArray codes;
+        for (int i = 0; i < 2; ++i) {
+            const QString text = box(boxes[i]) ? box(boxes[i])->text() : QString();
+            const auto code = calib::phaseCode(decode::val(text));
+            if (!code || (i == 0 && *code + 1 > 255)) {
+                m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"),
+                                   calib::phaseCodeRefusal(i == 0 ? QStringLiteral("A") : QStringLiteral("B"), text));
+                co_return;
+            }
+            codes.append(char(i == 0 ? *code + 1 : *code));
+        }
+        codes.append(char(0));
+        Command c;
+        c.name = QStringLiteral("ComPhaseAngle");
+        c.send = CalFrame{.op = QByteArray(1, char(0x2A)) + codes, .await = 6, .limitMs = 500, .replaceText4 = true};
+        co_await commands().run(c);
+    }
+};
+
+Description loop()
+{
+    Description d;
+    d.name = QStringLiteral("frmPower3pLoop");
+    d.caption = QStringLiteral("QV-56355/56375   2路/4回路三相功率产品测试窗口");
+    d.ranges.boxes = ranges(QStringLiteral("36"), QStringLiteral("5"), true);
+    d.ranges.notes = {kRangeNote};
+    d.notes = {QStringLiteral("频率：Hz　功率：W　单位：有功电量：kWH ")};
+    Block a = block(0, 0x0041, 2000);
+    a.clearText4 = true;
+    a.fields = QList<Field>{plain(0, 0, QStringLiteral("开关量")), frequency(1, 1, QStringLiteral("F"))}
+        + labelled(voltage, 2, 2, {QStringLiteral("VA"), QStringLiteral("VB"), QStringLiteral("VC")})
+        + labelled(current, 5, 5, numbered(QStringLiteral("I%1"), 12))
+        + totals(17, 17, numbered(QStringLiteral("P%1总"), 4) + numbered(QStringLiteral("Q%1总"), 4))
+        + factors(25, 25, numbered(QStringLiteral("C%1总"), 4)) + totals(29, 29, numbered(QStringLiteral("S%1总"), 4))
+        + energies(33, 33,
+                   numbered(QStringLiteral("kWH%1"), 4) + numbered(QStringLiteral("kVarH%1"), 4) + numbered(QStringLiteral("NkWH%1"), 4)
+                       + numbered(QStringLiteral("NkVarH%1"), 4));
+    Block b = block(0x0041, 0x0024, 1000);
+    b.fields = labelled(power, 0, 49, perPhase(QStringLiteral("P"))) + factors(12, 61, perPhase(QStringLiteral("COS")));
+    d.blocks = {a, b};
+    d.debugBox = loopChannels();
+    d.phase = PhaseSection{};
+    d.inputs = {txtPhase(QStringLiteral("24"))};
+    d.commands = loopSet();
+    d.commands += {clearEnergy(0x00E0), relay(QStringLiteral("Command8"), 1, 0x00E8), relay(QStringLiteral("Command11"), 2, 0x00E9)};
+    return d;
+}
+
+// frmPower3pLoop: the second request's reply is decoded and not kept, so the energies of the
+// first request are still there for the ticks whose first request fails.
+class Loop final : public Meter {
+public:
+    using Meter::Meter;
+
+protected:
+    bool handleBlock(int index, const Block &b, const Reply &r) override
+    {
+        if (index == 0)
+            return Meter::handleBlock(index, b, r);
+        const ReplyStore kept = store();
+        const bool go = Meter::handleBlock(index, b, r);
+        store() = kept;
+        return go;
+    }
+};
+
+Description loop4()
+{
+    Description d;
+    d.name = QStringLiteral("frmPower3pLoop4");
+    d.caption = QStringLiteral("QV-56595 4回路三相组合功率采集器测试窗口");
+    d.ranges.boxes = ranges(QStringLiteral("36"), QStringLiteral("5"), true);
+    d.ranges.notes = {kRangeNote};
+    d.notes = {QStringLiteral("单位:有功电量:kWH ,功率:W,频率:Hz")};
+    Block a = block(0, 0x0049, 3000);
+    a.clearText4 = true;
+    a.fields = {plain(0, 0, QStringLiteral("开关量"))};
+    for (int k = 0; k < 12; ++k) {
+        a.fields.append(current(2 * k, 2 * k + 1, QStringLiteral("I%1:").arg(k + 1)));
+        a.fields.append(voltage(2 * k + 1, 2 * k + 2, QStringLiteral("V%1:").arg(k + 1)));
+    }
+    a.fields += totals(24, 25, numbered(QStringLiteral("P%1总"), 4)) + energies(28, 29, numbered(QStringLiteral("kWH%1:"), 4))
+        + labelled(power, 36, 33, withColon(perPhase(QStringLiteral("P"))))
+        + QList<Field>{frequency(48, 45, QStringLiteral("F:"))} + totals(49, 46, numbered(QStringLiteral("Q总%1:"), 4))
+        + factors(53, 50, numbered(QStringLiteral("COS总%1:"), 4));
+    d.blocks = {a};
+    d.debugBox = loopChannels();
+    d.phase = PhaseSection{};
+    d.inputs = {txtPhase(QStringLiteral("24"))};
+    d.commands = loopSet();
+    Command r1, r2;
+    r1.name = QStringLiteral("Command8");
+    r1.caption = QStringLiteral("继电器1合");
+    r1.mode = Mode::Always;
+    r2.name = QStringLiteral("Command11");
+    r2.caption = QStringLiteral("继电器2合");
+    r2.mode = Mode::Always;
+    d.commands += {clearEnergy(0x00E0), r1, r2};
+    return d;
+}
+
+PhaseAdjust loopAdjust(int pfBase, bool precondition)
+{
+    PhaseAdjust a;
+    a.pfBase = pfBase;
+    a.reference = 0.5;
+    a.neutral = 24;
+    a.await = 8;
+    a.limitMs = 500;
+    if (precondition) {
+        a.precondition = {QStringLiteral("0.5"), QStringLiteral("+0.5"), QStringLiteral("+0.4")};
+        a.refusal = kAngle60;
+    }
+    a.channels = 12;
+    return a;
+}
+
+QWidget *makeLine(Context &ctx) { return new Meter(ctx, line()); }
+QWidget *makePerPhase(Context &ctx) { return new PhaseAB(ctx, perPhaseDesc()); }
+QWidget *makeRelay(Context &ctx) { return new PhaseAB(ctx, relayDesc()); }
+
+QWidget *makeLoop(Context &ctx)
+{
+    // The manual frame carries the number in Txt_Phase as its code byte.
+    PhaseAdjust manual = loopAdjust(60, true);
+    AutoPhase automatic{loopAdjust(60, true), QStringLiteral("ComPhaseAngle"), {}, 12, true};
+    auto *p = new Loop(ctx, loop(), manual, automatic, QStringLiteral("相位调试(60度)"));
+    if (auto *c = p->findChild<QCheckBox *>(QStringLiteral("Check_Phase")))
+        c->setText(QStringLiteral("相位手动"));
+    if (auto *b = p->findChild<QPushButton *>(QStringLiteral("Comfzjz")))
+        b->setText(QStringLiteral("单路校正"));
+    return p;
+}
+
+QWidget *makeLoop4(Context &ctx)
+{
+    PhaseAdjust manual = loopAdjust(32, false);
+    AutoPhase automatic{loopAdjust(32, false), QStringLiteral("ComPhaseAngle"), {}, 12, false};
+    // The window shows no per-channel power factor: it is taken as the channel's active power over
+    // the product of its voltage and current.
+    automatic.powerFactor = [](PanelHost &host, int k) {
+        const double p = host.number(QStringLiteral("Text3(%1)").arg(32 + k));
+        const double v = host.number(QStringLiteral("Text3(%1)").arg(2 * k));
+        const double i = host.number(QStringLiteral("Text3(%1)").arg(2 * k - 1));
+        return v * i > 0 ? decode::fixed4(p / (v * i)) : QStringLiteral("0");
+    };
+    automatic.include = [](PanelHost &host, int k) {
+        return host.number(QStringLiteral("Text3(%1)").arg(2 * k)) > host.number(QStringLiteral("Text1")) / 2;
+    };
+    auto *p = new Meter(ctx, loop4(), manual, automatic, QStringLiteral("自动与手动相位调试  (输入60度相位角)"));
+    if (auto *c = p->findChild<QCheckBox *>(QStringLiteral("Check_Phase")))
+        c->setText(QStringLiteral("相位单路手动校准"));
+    if (auto *b = p->findChild<QPushButton *>(QStringLiteral("Comfzjz")))
+        b->setText(QStringLiteral("单路额定校正"));
+    return p;
+}
+
+} // namespace
+
+void registerThreePhasePanels()
+{
+    registerPanel(QStringLiteral("frmPower3pLine"), makeLine);
+    registerPanel(QStringLiteral("frmPower3pPerPhase"), makePerPhase);
+    registerPanel(QStringLiteral("frmPower3pRelay"), makeRelay);
+    registerPanel(QStringLiteral("frmPower3pLoop"), makeLoop);
+    registerPanel(QStringLiteral("frmPower3pLoop4"), makeLoop4);
+}
+
+} // namespace qv::power

@@ -1,0 +1,609 @@
+// The single-phase and three-phase power panels against the simulated modules: from the test
+// action to live, scaled readings; the kept reply image; the commands with their frames and
+// replies; the phase adjustments; the automatic check with its phase-angle points.
+#include "app/dispatch.h"
+#include "bus/crc.h"
+#include "bus/frame.h"
+#include "bus/hexlog.h"
+#include "core/prompter.h"
+#include "panelhelpers.h"
+#include "sim/simbus.h"
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+using Pairs = QList<std::pair<int, int>>;
+using Texts = QList<std::pair<int, QString>>;
+
+const QString kAngle60 = QStringLiteral("请输入电压电流的满量程,相位角在60度时调试校准！");
+const QString kAngle45 = QStringLiteral("请输入电压电流的满量程,相位角在45度时调试校准！");
+
+// The frames the module got (without their CRC), from the moment it is made.
+struct Frames {
+    explicit Frames(PanelRig &rig)
+    {
+        QObject::connect(&rig.f.sim, &sim::SimBus::frameReceived, &rig.f.sim,
+                         [this](const QByteArray &fr) { all.append(fr.left(fr.size() - 2)); });
+    }
+    // The frames that are not poll reads.
+    QList<QByteArray> commands() const
+    {
+        QList<QByteArray> l;
+        for (const QByteArray &f : all)
+            if (f.size() < 2 || f[1] != char(0x03))
+                l.append(f);
+        return l;
+    }
+    QList<QByteArray> all;
+};
+
+} // namespace
+
+class TestPower : public QObject {
+    Q_OBJECT
+private slots:
+    // From the test action to live values in the right boxes, with the panel's own timer.
+    void flow_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Pairs>("registers");
+        QTest::addColumn<Texts>("expected");
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("frmPower1p12") << "H56915" << "frmPower1p12" << "QV-56915 12路单相功率产品测试窗口"
+                                      << Pairs{{0, 10000}, {1, 5000}, {2, 5000}, {13, 0x8000 + 100}, {14, 0xFF38}, {26, 0x2710},
+                                               {38, 0x8001}, {39, 0}}
+                                      << Texts{{0, "220"}, {1, "50"}, {2, "15"}, {13, "0.3"}, {14, "-132.0000"}, {26, "+1.0000"},
+                                               {38, "120.1493"}}
+                                      << "LabTX" << 200;
+        QTest::newRow("frmPower1pMulti") << "569729" << "frmPower1pMulti" << "QV-56602/56972 多功能6路/12路单相功率产品测试窗口"
+                                         << Pairs{{0, 0x8005}, {1, 5000}, {2, 8800}, {3, 5000}, {15, 10000}, {27, 0xFFFB}, {39, 2000},
+                                                  {51, 0}, {52, 3600}}
+                                         << Texts{{0, "5"}, {1, "50"}, {2, "220"}, {3, "2.5"}, {15, "+1250.0000"}, {27, "-0.0005"},
+                                                  {39, "+250.0000"}, {51, "1.2500"}}
+                                         << "LabTX" << 200;
+        QTest::newRow("frmPower1p12B") << "H56755" << "frmPower1p12B" << "QV-56755 12路单相功率产品测试窗口"
+                                       << Pairs{{0, 4999}, {1, 10000}, {13, 5000}, {25, 1000}, {37, 7071}, {49, 0}, {50, 36000}}
+                                       << Texts{{0, "49.99"}, {1, "250"}, {13, "16"}, {25, "+800.0000"}, {37, "+0.7071"}, {49, "80.0000"}}
+                                       << "LabTX" << 200;
+        QTest::newRow("frmPower1p7") << "566359" << "frmPower1p7" << "QV-56635 7路单相功率产品测试窗口"
+                                     << Pairs{{0, 8800}, {7, 5000}, {14, 50000}, {15, 10000}, {22, 5000}, {29, 0xFFFF}, {36, 0}, {37, 7200},
+                                              {50, 0}, {51, 14400}}
+                                     << Texts{{1, "220"}, {8, "2.5"}, {15, "500"}, {16, "+1250.0000"}, {23, "+0.5000"}, {30, "-0.1250"},
+                                              {37, "2.5000"}, {44, "5.0000"}}
+                                     << "LabTX" << 100;
+        QTest::newRow("frmPower3pLine") << "561915" << "frmPower3pLine" << "5619产品测试窗口"
+                                        << Pairs{{0, 10000}, {3, 5000}, {9, 7071}, {12, 0x0FA0}, {15, 0x1388}, {16, 0}, {17, 3600}}
+                                        << Texts{{0, "400"}, {3, "25"}, {9, "+0.7071"}, {12, "+8000.0000"}, {15, "50"}, {16, "20.0000"}}
+                                        << "Label16" << 200;
+        QTest::newRow("frmPower3pPerPhase") << "566017" << "frmPower3pPerPhase" << "56615产品测试窗口"
+                                            << Pairs{{6, 5000}, {13, 0x2710}, {24, 100}, {30, 0}, {31, 3600}}
+                                            << Texts{{6, "50"}, {13, "+3750.0000"}, {20, "+12.5000"}, {23, "1.2500"}} << "Label16" << 200;
+        QTest::newRow("frmPower3pRelay") << "565999" << "frmPower3pRelay" << "5659产品测试窗口"
+                                         << Pairs{{0, 8800}, {12, 1000}, {15, 5000}}
+                                         << Texts{{0, "220"}, {12, "+375.0000"}, {15, "50"}} << "Label16" << 200;
+        QTest::newRow("frmPower3pLoop") << "563729" << "frmPower3pLoop" << "QV-56355/56375   2路/4回路三相功率产品测试窗口"
+                                        << Pairs{{2, 8800}, {17, 1000}, {33, 0}, {34, 3600}, {65, 1000}, {77, 5000}}
+                                        << Texts{{2, "220"}, {17, "+375.0000"}, {33, "1.2500"}, {49, "+125.0000"}, {61, "+0.5000"}}
+                                        << "LabTX" << 200;
+        QTest::newRow("frmPower3pLoop4") << "565959" << "frmPower3pLoop4" << "QV-56595 4回路三相组合功率采集器测试窗口"
+                                         << Pairs{{0, 5000}, {1, 8800}, {24, 1000}, {28, 0}, {29, 3600}, {36, 1000}, {48, 5000}}
+                                         << Texts{{0, "5000"}, {1, "2.5"}, {2, "220"}, {25, "+375.0000"}, {29, "1.2500"}, {33, "+125.0000"},
+                                                  {45, "50"}}
+                                         << "LabTX" << 200;
+    }
+    void flow()
+    {
+        QFETCH(QString, model);
+        QFETCH(Pairs, registers);
+        QFETCH(Texts, expected);
+        QFETCH(QString, counter);
+        PanelRig rig(model);
+        rig.regs(registers);
+        QVERIFY(rig.open());
+        QTEST(rig.p->objectName(), "panel");
+        QTEST(rig.p->windowTitle(), "caption");
+        QVERIFY(!rig.main.isEnabled());
+        QVERIFY(rig.p->polling());
+        QTEST(rig.p->pollInterval(), "interval");
+        QVERIFY(waitUntil([&] { return rig.text(counter).toInt() >= 3; }));
+        for (const auto &[index, text] : expected) {
+            QCOMPARE(rig.box(index), text);
+            QCOMPARE(rig.boxColor(index), QColor(Qt::black));
+        }
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
+        rig.p->close();
+        QVERIFY(rig.main.isEnabled());
+    }
+
+    // Range boxes at load: kept on frmPower1p12, frmPower1p12B and frmPower3pLine, taken from the
+    // shared ranges on the others.
+    void rangesAtLoad_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("voltage");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("frmPower1p12") << "H56915" << "220" << "30";
+        QTest::newRow("frmPower1p12B") << "H56755" << "250" << "32";
+        QTest::newRow("frmPower1pMulti") << "569729" << "400" << "20";
+        QTest::newRow("frmPower1p7") << "566359" << "400" << "20";
+        QTest::newRow("frmPower3pLine") << "561915" << "400" << "50";
+        QTest::newRow("frmPower3pPerPhase") << "566017" << "400" << "20";
+        QTest::newRow("frmPower3pLoop4") << "565959" << "400" << "20";
+    }
+    void rangesAtLoad()
+    {
+        QFETCH(QString, model);
+        PanelRig rig(model, 1, 400, 20);
+        QVERIFY(rig.openHeld());
+        QTEST(rig.text("Text1"), "voltage");
+        QTEST(rig.text("Text2"), "current");
+    }
+
+    // The reply image: a silent module or a long reply leaves the boxes as they were, but the
+    // energies are recomputed from the kept image every tick (they follow the range boxes), and
+    // a long reply still refreshes the image.
+    void keptImage_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("energyReg");
+        QTest::addColumn<int>("energyBox");
+        QTest::addColumn<int>("valueBox");
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("frmPower1p12") << "H56915" << 38 << 38 << 0 << "LabTX";
+        QTest::newRow("frmPower1p7") << "566359" << 36 << 37 << 1 << "LabTX";
+        QTest::newRow("frmPower3pLine") << "561915" << 16 << 16 << 0 << "Label16";
+        QTest::newRow("frmPower3pLoop") << "563729" << 33 << 33 << 2 << "LabTX";
+    }
+    void keptImage()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, energyReg);
+        QFETCH(int, energyBox);
+        QFETCH(int, valueBox);
+        PanelRig rig(model);
+        rig.regs({{0, 4000}, {1, 4000}, {2, 4000}, {energyReg, 0}, {energyReg + 1, 36000}});
+        QVERIFY(rig.openHeld());
+        rig.p->find<QLineEdit>("Text1")->setText("100");
+        rig.p->find<QLineEdit>("Text2")->setText("10");
+        rig.tick();
+        QCOMPARE(rig.box(energyBox), QStringLiteral("10.0000"));
+        const QString value = rig.box(valueBox);
+        rig.f.sim.setFault(sim::Fault::Silence);
+        rig.p->find<QLineEdit>("Text2")->setText("20");
+        rig.tick();
+        QCOMPARE(rig.box(energyBox), QStringLiteral("20.0000"));
+        QCOMPARE(rig.box(valueBox), value);
+        QVERIFY(rig.text("LabErr").toInt() >= 1);
+        QCOMPARE(rig.p->text4(), QStringLiteral("Error! 通讯错误 "));
+        // Two replies run together: not decoded, an error, but the image takes the new counter.
+        rig.f.sim.setFault(sim::Fault::None);
+        rig.regs({{0, 2000}, {1, 2000}, {2, 2000}, {energyReg + 1, 18000}});
+        rig.f.sim.setFault(sim::Fault::Long, 1);
+        const int errors = rig.text("LabErr").toInt();
+        rig.tick();
+        QCOMPARE(rig.text("LabErr").toInt(), errors + 1);
+        QCOMPARE(rig.box(valueBox), value);
+        QCOMPARE(rig.box(energyBox), QStringLiteral("10.0000"));
+    }
+
+    // Negative signed boxes keep the colour they had; positive ones turn black.
+    void negativeKeepsColour()
+    {
+        PanelRig rig("H56915");
+        rig.regs({{14, 0xFF38}, {26, 0x2710}});
+        QVERIFY(rig.openHeld());
+        rig.tick();
+        panel::setTextColor(rig.p->box(14), Qt::red);
+        panel::setTextColor(rig.p->box(26), Qt::red);
+        rig.tick();
+        QCOMPARE(rig.boxColor(14), QColor(Qt::red));
+        QCOMPARE(rig.boxColor(26), QColor(Qt::black));
+    }
+
+    // What each mode enables, per member.
+    void modes_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("debugOnly");
+        QTest::addColumn<QStringList>("never");
+        QTest::addColumn<QStringList>("always");
+        QTest::newRow("frmPower1p12") << "H56915" << QStringList{"comi", "Comv", "comzbzj", "Command10", "Command7", "Comfzjz"}
+                                      << QStringList{} << QStringList{"Command4", "Command8", "Com40"};
+        QTest::newRow("frmPower1pMulti") << "569729"
+                                         << QStringList{"comi", "Comv", "comzbzj", "Command10", "Command7", "Comfzjz", "ComPhaseAngle",
+                                                        "FraOrder"}
+                                         << QStringList{} << QStringList{"Command4", "Command5", "Command8", "Command11"};
+        QTest::newRow("frmPower1p12B") << "H56755" << QStringList{"comi", "Comv", "comzbzj", "Command10", "Command7", "Comfzjz", "FraOrder"}
+                                       << QStringList{} << QStringList{"Command4", "Command5"};
+        QTest::newRow("frmPower1p7") << "566359"
+                                     << QStringList{"comi", "comzbzj", "Command10", "Command7", "Comfzjz", "ComPhaseAngle", "FraOrder",
+                                                    "Command5"}
+                                     << QStringList{"Comv"} << QStringList{"Command4", "Command8"};
+        QTest::newRow("frmPower3pLine") << "561915" << QStringList{"comi", "Comv", "comzbzj", "Command7"} << QStringList{}
+                                        << QStringList{"Command4", "Command8"};
+        QTest::newRow("frmPower3pRelay") << "565999" << QStringList{"comi", "Comv", "comzbzj", "Command7", "Command11"} << QStringList{}
+                                         << QStringList{"Command4", "Command5"};
+        QTest::newRow("frmPower3pLoop4") << "565959"
+                                         << QStringList{"comi", "Comv", "comzbzj", "Command10", "Command7", "Comfzjz", "ComPhaseAngle"}
+                                         << QStringList{} << QStringList{"Command4"};
+    }
+    void modes()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, debugOnly);
+        QFETCH(QStringList, never);
+        QFETCH(QStringList, always);
+        PanelRig rig(model);
+        QVERIFY(rig.open());
+        for (const QString &n : debugOnly + never)
+            QVERIFY2(!rig.enabled(n), qPrintable(n));
+        for (const QString &n : always)
+            QVERIFY2(rig.enabled(n), qPrintable(n));
+        if (rig.p->control("CheAutodata"))
+            QVERIFY(rig.enabled("CheAutodata"));
+        rig.debugMode();
+        for (const QString &n : debugOnly + always)
+            QVERIFY2(rig.enabled(n), qPrintable(n));
+        for (const QString &n : never)
+            QVERIFY2(!rig.enabled(n), qPrintable(n));
+        if (rig.p->control("CheAutodata"))
+            QVERIFY(!rig.enabled("CheAutodata"));
+    }
+
+    // The register commands: frame, reply display, count and messages.
+    void commands_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("text4");
+        QTest::addColumn<QString>("labfhzj");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("frmPower1p12 energy") << "H56915" << "Command4" << bytes("011000900001020000") << "01100090000101E4" << "8" << "";
+        QTest::newRow("frmPower1p12 reset") << "H56915" << "Command8" << bytes("011000820001020000") << " 01 10 00 82 00 01 A1 E1" << "8"
+                                            << "";
+        QTest::newRow("frmPower1pMulti energy") << "569729" << "Command4" << bytes("011000E00001020000")
+                                                << hexlog::packed(withCrc(bytes("011000E00001"))) << "8" << "";
+        QTest::newRow("frmPower1p7 ranges") << "566359" << "Command8" << bytes("0110005300020400FA0005")
+                                            << "" << "8" << "模块配置成功!";
+        QTest::newRow("frmPower3pLine energy") << "561915" << "Command4" << bytes("011000800001020000")
+                                               << hexlog::packed(withCrc(bytes("011000800001"))) << "8" << "";
+        QTest::newRow("frmPower3pLine reset") << "561915" << "Command8" << bytes("FE00011000820001020000") << "" << "0" << "";
+        QTest::newRow("frmPower3pPerPhase model") << "566017" << "Command8" << bytes("0110005600020436303139")
+                                                  << hexlog::leadingBlank(withCrc(bytes("011000560002"))) << "8" << "";
+        QTest::newRow("frmPower3pRelay ranges") << "565999" << "Command5" << bytes("0110005300020400FA0005") << "" << "8"
+                                                << "模块配置成功!";
+    }
+    void commands()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, message);
+        PanelRig rig(model);
+        Frames frames(rig);
+        QVERIFY(rig.openHeld());
+        QVERIFY(rig.command(button));
+        QCOMPARE(frames.commands(), QList<QByteArray>{frame});
+        QTEST(rig.p->text4(), "text4");
+        QTEST(rig.text("Labfhzj"), "labfhzj");
+        if (message.isEmpty()) {
+            QVERIFY(rig.f.prompter.shown.isEmpty());
+        } else {
+            QCOMPARE(rig.f.prompter.lastText(), message);
+            QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("成功!"));
+            QCOMPARE(rig.f.session.Voltage, 250);
+        }
+        // The clearing write reaches the module's counters.
+        if (button == QLatin1String("Command4"))
+            QVERIFY(rig.p->polling());
+    }
+
+    // The energy clearing zeroes the simulated counters, which the next poll shows.
+    void energyCleared()
+    {
+        PanelRig rig("H56915");
+        rig.regs({{38, 0}, {39, 36000}});
+        QVERIFY(rig.openHeld());
+        rig.tick();
+        QVERIFY(rig.box(38) != QStringLiteral("0.0000"));
+        QVERIFY(rig.command("Command4"));
+        rig.tick();
+        QCOMPARE(rig.box(38), QStringLiteral("0.0000"));
+    }
+
+    // Range write: values of 65536 and more are refused before anything is sent; fractions are
+    // rounded; a module that does not answer is reported.
+    void rangeWriteBounds()
+    {
+        PanelRig rig("566359");
+        Frames frames(rig);
+        QVERIFY(rig.openHeld());
+        rig.p->find<QLineEdit>("Text1")->setText("65536");
+        QVERIFY(rig.command("Command8"));
+        QVERIFY(frames.commands().isEmpty());
+        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("数据超范围，应小于65536!"));
+        QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("失败!"));
+        rig.p->find<QLineEdit>("Text1")->setText("300.6");
+        QVERIFY(rig.command("Command8"));
+        QCOMPARE(frames.commands(), QList<QByteArray>{bytes("01100053000204012D0005")});
+        QCOMPARE(rig.f.session.Voltage, 301);
+        QCOMPARE(rig.module->reg(0x53), 301);
+        rig.f.sim.setFault(sim::Fault::Silence);
+        QVERIFY(rig.command("Command8"));
+        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("模块配置失败!"));
+    }
+
+    // Range switch: 1 takes Text2 to a fifth, 0 back; the register follows.
+    void rangeSwitch()
+    {
+        PanelRig rig("569729", 1, 250, 10);
+        Frames frames(rig);
+        QVERIFY(rig.openHeld());
+        QVERIFY(rig.command("Command5"));
+        QCOMPARE(rig.text("Text2"), QStringLiteral("2"));
+        QCOMPARE(rig.f.prompter.shown.first().title, QStringLiteral("调试错误提示"));
+        QCOMPARE(rig.module->reg(0x4F), 1);
+        QVERIFY(rig.p->text4().startsWith(QStringLiteral("01 06 00 4F 00 01 ")));
+        rig.p->find<QLineEdit>("Text7")->setText("0");
+        QVERIFY(rig.command("Command5"));
+        QCOMPARE(rig.text("Text2"), QStringLiteral("10"));
+        QCOMPARE(frames.commands(), (QList<QByteArray>{bytes("0106004F0001"), bytes("0106004F0000")}));
+    }
+
+    // Relay buttons wait for the next tick; two clicks before it send one frame; the caption is
+    // the commanded state.
+    void relays_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("frmPower1pMulti") << "569729";
+        QTest::newRow("frmPower3pLoop") << "563729";
+    }
+    void relays()
+    {
+        QFETCH(QString, model);
+        PanelRig rig(model);
+        Frames frames(rig);
+        QVERIFY(rig.openHeld());
+        rig.click("Command8");
+        rig.click("Command8");
+        QVERIFY(frames.commands().isEmpty());
+        rig.tick();
+        QCOMPARE(frames.commands(), QList<QByteArray>{bytes("010600E8000F")});
+        QCOMPARE(rig.text("Command8"), QStringLiteral("继电器1分"));
+        QCOMPARE(rig.p->text4(), hexlog::leadingBlank(withCrc(bytes("010600E8000F"))));
+        QCOMPARE(rig.module->reg(0xE8), 0x000F);
+        rig.click("Command8");
+        rig.click("Command11");
+        rig.tick();
+        QCOMPARE(frames.commands().mid(1), (QList<QByteArray>{bytes("010600E80000"), bytes("010600E9000F")}));
+        QCOMPARE(rig.text("Command8"), QStringLiteral("继电器1合"));
+        QCOMPARE(rig.text("Command11"), QStringLiteral("继电器2分"));
+    }
+
+    // Calibration commands in debug mode: the operation bytes and the reply shown.
+    void calibration_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("op");
+        QTest::addColumn<int>("length");
+        QTest::newRow("frmPower1p12 comi") << "H56915" << "comi" << bytes("0A305253") << 38;
+        QTest::newRow("frmPower1p12 Command10") << "H56915" << "Command10" << bytes("1A335253") << 38;
+        QTest::newRow("frmPower1p12 Command7") << "H56915" << "Command7" << bytes("2A181818") << 8;
+        QTest::newRow("frmPower1pMulti Command7") << "569729" << "Command7" << bytes("1A371853") << 8;
+        QTest::newRow("frmPower1p12B Command7") << "H56755" << "Command7" << bytes("1A371453") << 8;
+        QTest::newRow("frmPower1p7 comi") << "566359" << "comi" << bytes("0A305253") << 42;
+        QTest::newRow("frmPower3pLine comzbzj") << "561915" << "comzbzj" << bytes("1A315253") << 16;
+        QTest::newRow("frmPower3pLoop Command7") << "563729" << "Command7" << bytes("1A371853") << 8;
+    }
+    void calibration()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, op);
+        QFETCH(int, length);
+        PanelRig rig(model);
+        QVERIFY(rig.open());
+        rig.debugMode();
+        QVERIFY(rig.command(button));
+        QCOMPARE(rig.lastCalibration(), QByteArray(1, char(1)) + char(0xCE) + op);
+        QCOMPARE(rig.text("Labfhzj").toInt() % 100, length);
+        QVERIFY(rig.p->text4().contains(hexlog::spaced(QByteArray(1, char(1)) + char(0xCE) + op).trimmed()));
+    }
+
+    // The phase adjustments: codes from the shown power factors by the phase-code rule.
+    void phase_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<Texts>("factors");
+        QTest::addColumn<bool>("ab");
+        QTest::addColumn<QByteArray>("op"); // empty: nothing sent
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("frmPower1p12 three-phase") << "H56915" << "6C" << Texts{{26, "+0.7071"}, {27, "+0.7071"}, {28, "+0.7071"}} << false
+                                                  << bytes("2A191818") << false << "";
+        QTest::newRow("frmPower1pMulti channel 2") << "569729" << "2" << Texts{{27, "+0.7083"}} << false << bytes("2A421253") << false << "";
+        QTest::newRow("frmPower1p7 channel 1") << "566359" << "1" << Texts{{23, "+0.5000"}} << false << bytes("2A411653") << false << "";
+        QTest::newRow("frmPower1p7 not at 60") << "566359" << "1" << Texts{{23, "+0.7071"}} << false << QByteArray() << false << kAngle60;
+        QTest::newRow("frmPower1p12B channel 1") << "H56755" << "1" << Texts{{37, "+0.7071"}} << false << bytes("2A411800") << false << "";
+        QTest::newRow("frmPower1p12B not at 45") << "H56755" << "1" << Texts{{37, "+0.9999"}} << false << QByteArray() << false << kAngle45;
+        QTest::newRow("frmPower3pPerPhase A and B") << "566017" << "6C" << Texts{{10, "+0.7071"}, {11, "+0.7050"}, {12, "+0.7071"}} << true
+                                                    << bytes("2A192000") << false << "";
+        QTest::newRow("frmPower3pLine far off") << "561915" << "6C" << Texts{{9, "+0.2000"}, {10, "+0.7071"}, {11, "+0.7071"}} << false
+                                                << QByteArray() << false << "";
+        QTest::newRow("frmPower3pLoop manual channel 2") << "563729" << "2" << Texts{{62, "+0.5000"}} << false << bytes("2A421853") << true
+                                                         << "";
+        QTest::newRow("frmPower3pLoop not at 60") << "563729" << "2" << Texts{{62, "+0.7071"}} << false << QByteArray() << true << kAngle60;
+        QTest::newRow("frmPower3pLoop4 manual channel 3") << "565959" << "3" << Texts{} << false << bytes("2A431853") << true << "";
+    }
+    void phase()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, channel);
+        QFETCH(Texts, factors);
+        QFETCH(bool, ab);
+        QFETCH(QByteArray, op);
+        QFETCH(bool, manual);
+        QFETCH(QString, message);
+        PanelRig rig(model);
+        QVERIFY(rig.open());
+        rig.debugMode();
+        rig.p->find<QLineEdit>("checkoutsendtxt")->setText(channel);
+        rig.p->find<QCheckBox>("Check_Phase")->setChecked(manual);
+        for (const auto &[box, text] : factors)
+            rig.p->box(box)->setText(text);
+        if (ab)
+            rig.p->find<QCheckBox>("Chk_56675")->setChecked(true);
+        if (rig.p->control("ComN") && !rig.enabled("ComPhaseAngle"))
+            rig.click("ComN");
+        rig.click("ComPhaseAngle");
+        if (op.isEmpty()) {
+            QVERIFY(waitUntil([&] { return !rig.f.prompter.shown.isEmpty(); }));
+            QVERIFY(rig.module->calibrationLog().isEmpty());
+            if (!message.isEmpty())
+                QCOMPARE(rig.f.prompter.lastText(), message);
+            return;
+        }
+        QVERIFY(waitUntil([&] { return !rig.module->calibrationLog().isEmpty(); }));
+        QCOMPARE(rig.lastCalibration(), QByteArray(1, char(1)) + char(0xCE) + op);
+        QVERIFY(waitUntil([&] { return rig.text("Labfhzj") != QLatin1String("0"); }));
+    }
+
+    // frmPower1p7's automatic adjustment: the selected channel must be at 60°, then one frame
+    // per channel and "校准结束" in front of the last reply.
+    void autoPhase()
+    {
+        PanelRig rig("566359");
+        QVERIFY(rig.open());
+        rig.debugMode();
+        for (int k = 1; k <= 7; ++k)
+            rig.p->box(22 + k)->setText(k == 3 ? "+0.5045" : "+0.5000");
+        QVERIFY(rig.command("Command5", 20000));
+        QCOMPARE(rig.module->calibrationLog().size(), 7);
+        QCOMPARE(rig.module->calibrationLog()[0], bytes("01CE2A411653"));
+        QCOMPARE(rig.module->calibrationLog()[2], bytes("01CE2A430253"));
+        QVERIFY(rig.p->text4().startsWith(QStringLiteral("校准结束")));
+        rig.p->box(23)->setText("+0.7071");
+        rig.f.prompter.clear();
+        rig.click("Command5");
+        QVERIFY(waitUntil([&] { return !rig.f.prompter.shown.isEmpty(); }));
+        QCOMPARE(rig.f.prompter.lastText(), kAngle60);
+        QCOMPARE(rig.module->calibrationLog().size(), 7);
+    }
+
+    // frmPower3pLoop4's automatic adjustment: the channels whose voltage shows more than half the
+    // range, each with the power factor of its power, voltage and current; the even code itself.
+    void loop4AutoPhase()
+    {
+        PanelRig rig("565959");
+        QVERIFY(rig.open());
+        rig.debugMode();
+        rig.p->find<QLineEdit>("Text1")->setText("36");
+        for (int k = 1; k <= 12; ++k) {
+            rig.p->box(2 * k)->setText(k <= 2 ? "22" : "10");
+            rig.p->box(2 * k - 1)->setText("2.5");
+            rig.p->box(32 + k)->setText(k == 1 ? "+27.5000" : "+27.0050");
+        }
+        QVERIFY(rig.command("ComPhaseAngle", 20000));
+        // 27.005 / 55 = 0.491: x = -40, code 64.
+        QCOMPARE(rig.module->calibrationLog(), (QList<QByteArray>{bytes("01CE2A411853"), bytes("01CE2A424053")}));
+        QVERIFY(rig.p->text4().startsWith(QStringLiteral("校准结束")));
+    }
+
+    // The automatic check of the power panels: a three-phase reading of the reply judged against
+    // the linear points and the phase-angle point its power factor selects.
+    void autoCheck_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("pf");
+        QTest::addColumn<int>("reactive");
+        QTest::addColumn<int>("active");
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("summary");
+        // 110 V and 15 A on 220 V / 30 A: the 50 % points; powers of 1768 counts at the 45° point.
+        QTest::newRow("45 passes") << "H56915" << 7071 << 1768 << 1768 << "45" << "";
+        QTest::newRow("45 active off") << "H56915" << 7071 << 1768 << 3000 << "45" << " 有功功率超标 Pa有功功率超标 Pb有功功率超标 Pc有功功率超标";
+        QTest::newRow("315") << "H56915" << 7071 << 0x8000 + 1768 << 1768 << "315" << "";
+        QTest::newRow("225") << "H56915" << 0x8000 + 7071 << 0x8000 + 1768 << 0x8000 + 1768 << "225" << "";
+        QTest::newRow("frmPower3pLine 0") << "561915" << 10000 << 0 << 0 << "0 " << " 有功功率超标 Pa有功功率超标 Pb有功功率超标 Pc有功功率超标";
+    }
+    void autoCheck()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, pf);
+        QFETCH(int, reactive);
+        QFETCH(int, active);
+        PanelRig rig(model);
+        rig.regs({{0, 5000}, {1, 5000}, {2, 5000}, {3, 5000}, {4, 5000}, {5, 5000}, {6, active}, {7, reactive}, {8, pf}, {9, 50000},
+                  {14, active}, {15, active}, {16, active}});
+        QVERIFY(rig.openHeld());
+        rig.p->find<QLineEdit>("Text1")->setText("220");
+        rig.p->find<QLineEdit>("Text2")->setText("30");
+        rig.p->find<QCheckBox>("CheAutodata")->setChecked(true);
+        rig.tick();
+        QCOMPARE(rig.text("ComVolt"), QStringLiteral("50"));
+        QCOMPARE(rig.text("ComCurren"), QStringLiteral("50"));
+        QTEST(rig.text("Comphase"), "point");
+        QTEST(rig.text("Text5"), "summary");
+        QCOMPARE(rig.box(1), QStringLiteral("110"));
+        QCOMPARE(rig.box(2), QStringLiteral("15"));
+        QCOMPARE(rig.box(10), QStringLiteral("50"));
+        const bool activeFailed = rig.text("Text5").startsWith(QStringLiteral(" 有功"));
+        QCOMPARE(rig.box(7).endsWith(QStringLiteral("超标")), activeFailed);
+        QCOMPARE(rig.boxColor(7), activeFailed ? QColor(Qt::red) : QColor(Qt::black));
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
+    }
+
+    // With the check ticked the energies still update; frmPower3pRelay decodes nothing else.
+    void autoCheckKeepsEnergies()
+    {
+        PanelRig rig("565999");
+        rig.regs({{0, 4000}, {16, 0}, {17, 3600}});
+        QVERIFY(rig.openHeld());
+        rig.tick();
+        QCOMPARE(rig.box(0), QStringLiteral("100"));
+        rig.p->find<QCheckBox>("CheAutodata")->setChecked(true);
+        rig.regs({{0, 8000}, {17, 7200}});
+        rig.tick();
+        QCOMPARE(rig.box(0), QStringLiteral("100"));
+        QCOMPARE(rig.box(16), QStringLiteral("2.5000"));
+        QCOMPARE(rig.text("Label16"), QStringLiteral("2"));
+    }
+
+    // A model code the dispatch does not know opens frmPower3pRelay, which polls.
+    void fallback()
+    {
+        QCOMPARE(panelForModel(QStringLiteral("ABCDEF")), QStringLiteral("frmPower3pRelay"));
+        PanelRig rig("ABCDEF");
+        rig.regs({{0, 4000}});
+        QVERIFY(rig.openHeld());
+        QCOMPARE(rig.p->objectName(), QStringLiteral("frmPower3pRelay"));
+        rig.tick();
+        QCOMPARE(rig.box(0), QStringLiteral("100"));
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
+    }
+
+    // frmPower1p12B hides and shows its debug part.
+    void debugWindowToggle()
+    {
+        PanelRig rig("H56755");
+        QVERIFY(rig.openHeld());
+        QVERIFY(rig.command("Command5"));
+        QCOMPARE(rig.text("Command5"), QStringLiteral("打开调试窗口"));
+        QCOMPARE(rig.p->height(), 3700 / 15);
+        QVERIFY(rig.command("Command5"));
+        QCOMPARE(rig.text("Command5"), QStringLiteral("隐藏调试窗口"));
+    }
+};
+
+QTEST_MAIN(TestPower)
+#include "tst_power.moc"
