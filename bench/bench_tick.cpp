@@ -24,8 +24,9 @@
 // A tick that pauses between its blocks sleeps inside the tick, and a process that has slept
 // finds its caches cold: its tick costs several times the CPU of the same work done back to
 // back. --gap MS spaces both sides like a polling timer (ours: MS between ticks, not counted;
-// mbpoll: its poll period -l MS, one address, stopped with SIGINT after N reads), so that every
-// read on both sides starts cold, as in the product, whose Timer1 ticks every 200 ms.
+// mbpoll: its poll period -l MS, one address, stopped with SIGINT after N periods, its CPU per
+// read taken over the reads it made), so that every read on both sides starts cold, as in the
+// product, whose Timer1 ticks every 200 ms.
 //
 // Usage: bench_tick [--count N] [--rounds R] [--gap MS] [--panel NAME] [--show] [--no-mbpoll]
 //   --show       shows the window (on the offscreen platform): repaints of the value boxes count
@@ -302,7 +303,7 @@ int main(int argc, char **argv)
                 static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
     if (gap > 0)
         std::printf("mbpoll per block: mbpoll -m rtu -a 1 -r START -c COUNT -t 4 -b 9600 -P none -0 -l %d DEVICE, "
-                    "interrupted after %d reads\n",
+                    "interrupted after %d periods\n",
                     gap, count);
     else
         std::printf("mbpoll per block: mbpoll -m rtu -a 1,1,...,1 (%d times) -r START -c COUNT -t 4 -b 9600 -P none -0 -1 "
