@@ -23,13 +23,17 @@
 //
 // A tick that pauses between its blocks sleeps inside the tick, and a process that has slept
 // finds its caches cold: its tick costs several times the CPU of the same work done back to
-// back. --gap MS spaces both sides like a polling timer (ours: MS between ticks, not counted;
-// mbpoll: its poll period -l MS, one address, stopped with SIGINT after N periods, its CPU per
-// read taken over the reads it made), so that every read on both sides starts cold, as in the
-// product, whose Timer1 ticks every 200 ms.
+// back. --gap MS spaces both sides like a polling timer, so that every read on both sides starts
+// cold, as in the product, whose Timer1 ticks every 200 ms: ours pauses MS before each tick and
+// counts the pause with it (the whole period: the wake-up, and the repaints of a shown window
+// wherever the event loop runs them); mbpoll polls with -l MS, one address, stopped with SIGINT
+// after N periods, its CPU per read taken over the reads it made (its sleeps and wake-ups
+// included likewise).
 //
 // Usage: bench_tick [--count N] [--rounds R] [--gap MS] [--panel NAME] [--show] [--no-mbpoll]
-//   --show       shows the window (on the offscreen platform): repaints of the value boxes count
+//   --show       shows the window (on the offscreen platform) so that repaints cost as on a
+//                screen; back to back, a repaint runs whenever the loop gets to it, often
+//                after the tick (measure shown windows with --gap)
 //   --no-mbpoll  our side only (for profiling; under callgrind only the ticks are collected when
 //                it runs with --instr-atstart=no)
 // qvsim is found through $QVSIM or next to this program. The exit status is 0 when every read on
@@ -118,7 +122,9 @@ struct OurRound {
     double cpuPer() const { return ticks > 0 ? cpu / ticks : 0; }
 };
 
-// `count` ticks, `gapMs` apart (0: back to back); only the ticks themselves are measured.
+// `count` ticks back to back, measured alone; or, with `gapMs`, each after a pause of gapMs,
+// measured with the pause: the whole CPU of one period of a polling timer, its wake-up and the
+// repaints of a shown window included, wherever the event loop runs them.
 QCoro::Task<OurRound> runTicks(Panel *panel, int count, int gapMs)
 {
     OurRound r;
@@ -128,10 +134,10 @@ QCoro::Task<OurRound> runTicks(Panel *panel, int count, int gapMs)
     CALLGRIND_START_INSTRUMENTATION;
     QElapsedTimer wall;
     for (int i = 0; i < count; ++i) {
-        if (gapMs > 0 && i > 0)
+        const double cpu0 = selfCpu().exact;
+        if (gapMs > 0)
             co_await qv::pause(gapMs);
         wall.start();
-        const double cpu0 = selfCpu().exact;
         co_await panel->pollOnce();
         perTick.push_back(selfCpu().exact - cpu0);
         r.wall += wall.nsecsElapsed() / 1e9;
