@@ -20,76 +20,24 @@
 //
 // Usage: bench_exchange [--count N] [--rounds R] [--idle-ms MS]. qvsim is found through $QVSIM
 // or next to this program (build/qvsim; bench programs live in build/bench).
+#include "benchsupport.h"
 #include "bus/bus.h"
 #include "bus/frame.h"
 #include "bus/seriallink.h"
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fcntl.h>
 #include <qcoro/qcorotask.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-#include <vector>
-
-extern char **environ;
 
 namespace {
 
-double seconds(const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
-
-// CPU time in seconds: the scheduler's exact on-CPU time (what the figures use), and the user
-// and system split of getrusage, which the kernel samples at clock ticks (informative only).
-struct Cpu {
-    double exact = 0;
-    double user = 0;
-    double system = 0;
-    Cpu operator-(const Cpu &o) const { return {exact - o.exact, user - o.user, system - o.system}; }
-};
-
-Cpu cpuOf(const rusage &r) { return {0, seconds(r.ru_utime), seconds(r.ru_stime)}; }
-
-Cpu selfCpu()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    Cpu c = cpuOf(r);
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    c.exact = static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-    return c;
-}
-
-// On-CPU time of an exited, not yet reaped child, from /proc/PID/schedstat (nanoseconds).
-double childExactCpu(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/schedstat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return f.readAll().split(' ').value(0).toDouble() / 1e9;
-}
-
-QString findQvsim()
-{
-    const QString env = qEnvironmentVariable("QVSIM");
-    if (!env.isEmpty())
-        return env;
-    const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString &p : {here.filePath(QStringLiteral("../qvsim")), here.filePath(QStringLiteral("qvsim"))})
-        if (QFileInfo(p).isExecutable())
-            return QFileInfo(p).canonicalFilePath();
-    return {};
-}
+using qv::bench::Cpu;
+using qv::bench::selfCpu;
 
 struct Figures {
     int done = 0;
@@ -152,45 +100,12 @@ QCoro::Task<Figures> runOurs(qv::Bus &bus, int count)
 
 Figures runMbpoll(const QString &device, int count, const QString &outFile)
 {
-    QStringList list;
-    for (int i = 0; i < count; ++i)
-        list << QStringLiteral("1");
-    const QStringList args{QStringLiteral("mbpoll"), QStringLiteral("-m"), QStringLiteral("rtu"), QStringLiteral("-a"),
-                           list.join(QLatin1Char(',')), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-c"),
-                           QStringLiteral("8"), QStringLiteral("-t"), QStringLiteral("4"), QStringLiteral("-b"),
-                           QStringLiteral("9600"), QStringLiteral("-P"), QStringLiteral("none"), QStringLiteral("-0"),
-                           QStringLiteral("-1"), device};
-    std::vector<QByteArray> bytes;
-    for (const QString &a : args)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, QFile::encodeName(outFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     Figures f;
-    QElapsedTimer wall;
-    wall.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "mbpoll", &fa, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&fa);
+    const qv::bench::ChildRun run = qv::bench::runMeasured(qv::bench::mbpollArgs(device, count, 80, 8), outFile);
+    if (!run.started)
         return f;
-    }
-    // Wait for the exit without reaping, read the exact CPU time, then reap for the rest.
-    siginfo_t info{};
-    waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
-    f.wall = wall.nsecsElapsed() / 1e9;
-    const double exact = childExactCpu(pid);
-    int status = 0;
-    rusage ru{};
-    wait4(pid, &status, 0, &ru);
-    f.cpu = cpuOf(ru);
-    f.cpu.exact = exact;
-    posix_spawn_file_actions_destroy(&fa);
+    f.wall = run.wall;
+    f.cpu = run.cpu;
 
     QFile out(outFile);
     if (out.open(QIODevice::ReadOnly))
@@ -222,20 +137,17 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    const QString qvsim = findQvsim();
+    const QString qvsim = qv::bench::findQvsim();
     if (qvsim.isEmpty()) {
         std::fprintf(stderr, "bench_exchange: qvsim not found (set QVSIM)\n");
         return 1;
     }
 
     QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(qvsim, {QStringLiteral("--pty"), QStringLiteral("--module"), QStringLiteral("1:566079")});
-    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "bench_exchange: qvsim did not start\n");
+    const QString device = qv::bench::startQvsim(
+        sim, qvsim, {QStringLiteral("--pty"), QStringLiteral("--module"), QStringLiteral("1:566079")}, "bench_exchange");
+    if (device.isEmpty())
         return 1;
-    }
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
     std::printf("qvsim %s on %s, %d identity-block reads (01 03 00 50 00 08) each\n", qPrintable(qvsim),
                 qPrintable(device), count);
     std::printf("event dispatcher: %s\n", QCoreApplication::eventDispatcher()->metaObject()->className());

@@ -1,0 +1,433 @@
+// CPU time of the test panels' poll tick against an independent Modbus master.
+//
+// For every built panel (or the one --panel names) the first model code of its first row in the
+// model table is served by `qvsim --pty --module 1:MODEL`, then
+//  1. the panel is opened without a screen (as `qvbench dump` does): a Context on a Session with
+//     address 1, that model and ranges 250 V / 5 A, the bus on qvsim's device, a prompter that
+//     answers nothing. Its timers are held; after a warm-up it runs N poll ticks back to back
+//     (`pollOnce()`: every block of its description with the pauses between them, decoding,
+//     counters), and the CPU time of this process during each tick is taken;
+//  2. mbpoll reads each block of the panel's description (start, count) from the same simulator
+//     N times back to back (the address list "1,1,...,1", see benchsupport.h); its CPU time per
+//     read is that of the N-read run less that of a one-read run, over N - 1: what one more read
+//     costs, its start-up and exit left out as our side leaves out the panel's construction. The
+//     per-read figures of the blocks add up to mbpoll's CPU per tick.
+// CPU times are the scheduler's exact on-CPU times (this process: CLOCK_PROCESS_CPUTIME_ID;
+// mbpoll: /proc/PID/schedstat before it is reaped). qvsim's own CPU counts on neither side.
+//
+// Both sides run --rounds times per panel (default 3), alternating, and the best round of each
+// counts: the machine is shared, and the best round is the one least disturbed by others.
+//
+// The targets: our tick at most 1.5 times mbpoll's reads of the same blocks, and at most 1 ms for
+// the largest panel (the one that decodes the most fields per tick, marked with *).
+//
+// A tick that pauses between its blocks sleeps inside the tick, and a process that has slept
+// finds its caches cold: its tick costs several times the CPU of the same work done back to
+// back. --gap MS spaces both sides like a polling timer, so that every read on both sides starts
+// cold, as in the product, whose Timer1 ticks every 200 ms: ours pauses MS before each tick and
+// counts the pause with it (the whole period: the wake-up, and the repaints of a shown window
+// wherever the event loop runs them); mbpoll polls with -l MS, one address, stopped with SIGINT
+// after N periods, its CPU per read taken over the reads it made (its sleeps and wake-ups
+// included likewise).
+//
+// Usage: bench_tick [--count N] [--rounds R] [--gap MS] [--panel NAME] [--show] [--no-mbpoll]
+//   --show       shows the window (on the offscreen platform) so that repaints cost as on a
+//                screen; back to back, a repaint runs whenever the loop gets to it, often
+//                after the tick (measure shown windows with --gap)
+//   --no-mbpoll  our side only (for profiling; under callgrind only the ticks are collected when
+//                it runs with --instr-atstart=no)
+// qvsim is found through $QVSIM or next to this program. The exit status is 0 when every read on
+// both sides was good, 1 otherwise; the verdicts are in the table.
+#include "benchsupport.h"
+#include "app/dispatch.h"
+#include "bus/bus.h"
+#include "core/context.h"
+#include "core/port.h"
+#include "core/prompter.h"
+#include "core/session.h"
+#include "panels/common/counters.h"
+#include "panels/common/panel.h"
+#include "panels/registry.h"
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <qcoro/qcorotask.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+namespace {
+
+using qv::bench::Cpu;
+using qv::bench::selfCpu;
+using qv::panel::Panel;
+
+// Nobody at the screen: every box takes its escape answer, every input box is cancelled. The
+// count tells whether a tick asked anything (it should not).
+class SilentPrompter final : public qv::Prompter {
+public:
+    int asked = 0;
+    int message(QWidget *, Icon, const QString &, const QString &, int buttons, int) override
+    {
+        ++asked;
+        return (buttons & Cancel) ? Cancel : (buttons & Abort) ? Abort : (buttons & No) ? No : Ok;
+    }
+    std::optional<QString> input(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        ++asked;
+        return std::nullopt;
+    }
+};
+
+struct Target {
+    QString panel;
+    QString model;
+};
+
+// Built panels in name order, each with the first code of its first row in the model table.
+QList<Target> targets(const QString &only, QStringList *skipped)
+{
+    QList<Target> l;
+    const auto rows = qv::dispatchRows();
+    for (const QString &name : qv::registeredPanels()) {
+        if (!only.isEmpty() && name != only)
+            continue;
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const auto &r) { return r.second == name && !r.first.isEmpty(); });
+        if (row == rows.end())
+            skipped->append(name);
+        else
+            l.append({name, row->first.first()});
+    }
+    return l;
+}
+
+struct OurRound {
+    int ticks = 0;
+    qint64 errors = 0;
+    double wall = 0;   // of the ticks alone
+    double cpu = 0;    // of the ticks alone
+    double median = 0; // CPU of the median tick
+    double cpuPer() const { return ticks > 0 ? cpu / ticks : 0; }
+};
+
+// `count` ticks back to back, measured alone; or, with `gapMs`, each after a pause of gapMs,
+// measured with the pause: the whole CPU of one period of a polling timer, its wake-up and the
+// repaints of a shown window included, wherever the event loop runs them.
+QCoro::Task<OurRound> runTicks(Panel *panel, int count, int gapMs)
+{
+    OurRound r;
+    std::vector<double> perTick;
+    perTick.reserve(static_cast<std::size_t>(count));
+    const qint64 errors0 = panel->counters().value(QStringLiteral("LabErr"));
+    CALLGRIND_START_INSTRUMENTATION;
+    QElapsedTimer wall;
+    for (int i = 0; i < count; ++i) {
+        const double cpu0 = selfCpu().exact;
+        if (gapMs > 0)
+            co_await qv::pause(gapMs);
+        wall.start();
+        co_await panel->pollOnce();
+        perTick.push_back(selfCpu().exact - cpu0);
+        r.wall += wall.nsecsElapsed() / 1e9;
+        ++r.ticks;
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    r.errors = panel->counters().value(QStringLiteral("LabErr")) - errors0;
+    for (double c : perTick)
+        r.cpu += c;
+    std::sort(perTick.begin(), perTick.end());
+    r.median = perTick.empty() ? 0 : perTick[perTick.size() / 2];
+    co_return r;
+}
+
+struct BlockRead {
+    int done = 0; // reads mbpoll started ("-- Polling slave")
+    int good = 0; // reads that printed the whole block
+    double wall = 0;
+    double cpu = 0;
+};
+
+// mbpoll reading one block `reads` times, back to back or (periodMs > 0) once every periodMs;
+// done and good from its output.
+BlockRead mbpollReads(const QString &device, const qv::panel::Block &b, int reads, int periodMs, const QString &outFile)
+{
+    BlockRead f;
+    const qv::bench::ChildRun run = qv::bench::runMeasured(
+        qv::bench::mbpollArgs(device, reads, b.start, b.count, periodMs), outFile,
+        periodMs > 0 ? reads * periodMs : 0);
+    if (!run.started)
+        return f;
+    f.wall = run.wall;
+    f.cpu = run.cpu.exact > 0 ? run.cpu.exact : run.cpu.user + run.cpu.system;
+    const QByteArray last = QByteArrayLiteral("[") + QByteArray::number(b.start + b.count - 1) + "]:";
+    QFile out(outFile);
+    if (out.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : out.readAll().split('\n')) {
+            if (line.startsWith("-- Polling slave"))
+                ++f.done;
+            else if (line.startsWith(last))
+                ++f.good;
+        }
+    return f;
+}
+
+struct TheirRound {
+    double cpuPer = 0;   // per tick: one more read of every block
+    double startup = 0;  // the one-read runs, summed over the blocks
+    double wallPer = 0;  // per tick
+    int fewest = std::numeric_limits<int>::max(); // reads of the block read least often
+    bool allGood = true;
+    bool ran = true;
+};
+
+TheirRound runMbpoll(const QString &device, const QList<qv::panel::Block> &blocks, int count, int gapMs,
+                     const QString &outFile)
+{
+    TheirRound t;
+    for (const qv::panel::Block &b : blocks) {
+        const BlockRead one = mbpollReads(device, b, 1, 0, outFile);
+        const BlockRead many = mbpollReads(device, b, count, gapMs, outFile);
+        if (one.done == 0 || many.done < 2) {
+            t.ran = false;
+            return t;
+        }
+        t.cpuPer += (many.cpu - one.cpu) / (many.done - 1);
+        t.startup += one.cpu;
+        t.wallPer += many.wall / many.done;
+        t.fewest = std::min(t.fewest, many.done);
+        t.allGood = t.allGood && one.good == one.done && many.good == many.done;
+    }
+    return t;
+}
+
+QString blocksText(const QList<qv::panel::Block> &blocks)
+{
+    QStringList l;
+    for (const qv::panel::Block &b : blocks)
+        l << QStringLiteral("%1+%2").arg(b.start, 4, 16, QLatin1Char('0')).arg(b.count);
+    return l.join(QLatin1Char(','));
+}
+
+int fieldsPerTick(const qv::panel::Description &d)
+{
+    int n = 0;
+    for (const qv::panel::Block &b : d.blocks)
+        n += static_cast<int>(b.fields.size());
+    return n;
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll().split(' ').mid(0, 3).join(' '));
+}
+
+struct Row {
+    Target target;
+    QString blocks;
+    int fields = 0;
+    double ours = 0;       // best µs per tick
+    double theirs = 0;     // best µs per tick (one more read of every block)
+    double theirStart = 0; // µs, start-up and exit of one mbpoll run per block
+    bool measured = false;
+    bool theirsMeasured = false;
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_tick [--count N] [--rounds R] [--gap MS] [--panel NAME] [--show] [--no-mbpoll]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int count = 300, rounds = 3, gap = 0;
+    bool show = false, withMbpoll = true;
+    QString only;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--count") && i + 1 < args.size())
+            count = std::max(2, args[++i].toInt());
+        else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--gap") && i + 1 < args.size())
+            gap = std::max(0, args[++i].toInt());
+        else if (args[i] == QLatin1String("--panel") && i + 1 < args.size())
+            only = args[++i];
+        else if (args[i] == QLatin1String("--show"))
+            show = true;
+        else if (args[i] == QLatin1String("--no-mbpoll"))
+            withMbpoll = false;
+        else
+            return usage();
+    }
+    if (gap > 0 && gap < 10) {
+        std::fprintf(stderr, "bench_tick: --gap is 0 or at least 10 ms (mbpoll polls at most every 10 ms)\n");
+        return 2;
+    }
+    const QString qvsim = qv::bench::findQvsim();
+    if (qvsim.isEmpty()) {
+        std::fprintf(stderr, "bench_tick: qvsim not found (set QVSIM)\n");
+        return 1;
+    }
+    qv::registerAllPanels();
+    QStringList skipped;
+    const QList<Target> list = targets(only, &skipped);
+    for (const QString &s : skipped)
+        std::printf("%s: no model code in the model table, skipped\n", qPrintable(s));
+    if (list.isEmpty()) {
+        std::fprintf(stderr, "bench_tick: no built panel%s\n",
+                     only.isEmpty() ? "" : qPrintable(QStringLiteral(" named ") + only));
+        return 1;
+    }
+
+    std::printf("qvsim %s; %d ticks per round%s, best of %d rounds; platform %s, event dispatcher %s%s\n",
+                qPrintable(qvsim), count,
+                gap > 0 ? qPrintable(QStringLiteral(" %1 ms apart").arg(gap)) : " back to back", rounds,
+                qPrintable(QGuiApplication::platformName()), QCoreApplication::eventDispatcher()->metaObject()->className(),
+                show ? ", windows shown" : "");
+    std::printf("load average at start: %s (%d CPUs)\n", qPrintable(loadAverage()),
+                static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    if (gap > 0)
+        std::printf("mbpoll per block: mbpoll -m rtu -a 1 -r START -c COUNT -t 4 -b 9600 -P none -0 -l %d DEVICE, "
+                    "interrupted after %d periods\n",
+                    gap, count);
+    else
+        std::printf("mbpoll per block: mbpoll -m rtu -a 1,1,...,1 (%d times) -r START -c COUNT -t 4 -b 9600 -P none -0 -1 "
+                    "DEVICE\n",
+                    count);
+
+    QTemporaryDir tmp;
+    const QString outFile = tmp.filePath(QStringLiteral("mbpoll.out"));
+    qv::Session session;
+    qv::Bus bus;
+    qv::Port port(&bus);
+    SilentPrompter prompter;
+    qv::Context ctx;
+    ctx.session = &session;
+    ctx.bus = &bus;
+    ctx.port = &port;
+    ctx.prompter = &prompter;
+
+    bool allGood = true;
+    QList<Row> table;
+    for (const Target &t : list) {
+        Row row;
+        row.target = t;
+        QProcess sim;
+        const QString device = qv::bench::startQvsim(
+            sim, qvsim, {QStringLiteral("--pty"), QStringLiteral("--module"), QStringLiteral("1:") + t.model}, "bench_tick");
+        if (device.isEmpty())
+            return 1;
+        QString why;
+        if (!port.select(device, &why) || !bus.open()) {
+            std::fprintf(stderr, "bench_tick: %s\n", qPrintable(why.isEmpty() ? bus.lastError() : why));
+            return 1;
+        }
+        session.modAddress = QStringLiteral("1");
+        session.CurrentModel = t.model;
+        session.Voltage = 250;
+        session.Current = 5;
+        QPointer<Panel> panel = qobject_cast<Panel *>(qv::createPanel(t.panel, ctx));
+        if (!panel) {
+            std::fprintf(stderr, "bench_tick: %s is not a panel\n", qPrintable(t.panel));
+            return 1;
+        }
+        panel->holdTimers();
+        if (show)
+            panel->show();
+        const QList<qv::panel::Block> blocks = panel->description().blocks;
+        row.blocks = blocksText(blocks);
+        row.fields = fieldsPerTick(panel->description());
+        std::printf("\n%s, model %s on %s: blocks %s, %d fields per tick\n", qPrintable(t.panel), qPrintable(t.model),
+                    qPrintable(device), qPrintable(row.blocks), row.fields);
+        const int asked0 = prompter.asked;
+        const OurRound warm = QCoro::waitFor(runTicks(panel, std::max(10, count / 10), 0));
+        std::printf("  warm-up %d ticks, %lld errors\n", warm.ticks, static_cast<long long>(warm.errors));
+
+        double best = std::numeric_limits<double>::max(), bestTheirs = std::numeric_limits<double>::max();
+        for (int r = 0; r < rounds; ++r) {
+            bus.open();
+            const OurRound ours = QCoro::waitFor(runTicks(panel, count, gap));
+            // mbpoll opens the same device: ours is closed meanwhile.
+            bus.close();
+            if (ours.errors > 0)
+                allGood = false;
+            best = std::min(best, ours.cpuPer());
+            std::printf("  round %d: ours   %8.1f us/tick (median %.1f), wall %6.2f ms/tick, %lld errors in %d ticks\n",
+                        r + 1, 1e6 * ours.cpuPer(), 1e6 * ours.median, 1e3 * ours.wall / std::max(1, ours.ticks),
+                        static_cast<long long>(ours.errors), ours.ticks);
+            if (!withMbpoll)
+                continue;
+            const TheirRound theirs = runMbpoll(device, blocks, count, gap, outFile);
+            if (!theirs.ran) {
+                std::printf("  mbpoll not run (missing?)\n");
+                allGood = false;
+                withMbpoll = false;
+                continue;
+            }
+            if (!theirs.allGood)
+                allGood = false;
+            if (theirs.cpuPer < bestTheirs) {
+                bestTheirs = theirs.cpuPer;
+                row.theirStart = theirs.startup;
+                row.theirsMeasured = true;
+            }
+            std::printf("  round %d: mbpoll %8.1f us/tick%s, start-up and exit %.0f us, at least %d reads per block, %s\n",
+                        r + 1, 1e6 * theirs.cpuPer,
+                        gap > 0 ? "" : qPrintable(QStringLiteral(", wall %1 ms/tick").arg(1e3 * theirs.wallPer, 6, 'f', 2)),
+                        1e6 * theirs.startup, theirs.fewest, theirs.allGood ? "all good" : "SOME FAILED");
+        }
+        if (prompter.asked != asked0)
+            std::printf("  the ticks asked %d questions\n", prompter.asked - asked0);
+        row.measured = true;
+        row.ours = 1e6 * best;
+        row.theirs = row.theirsMeasured ? 1e6 * bestTheirs : 0;
+        table << row;
+
+        delete panel;
+        bus.close();
+        sim.terminate();
+        sim.waitForFinished(5000);
+    }
+
+    int largest = 0;
+    for (int i = 1; i < table.size(); ++i)
+        if (table[i].fields > table[largest].fields)
+            largest = i;
+    std::printf("\nload average at end: %s\n", qPrintable(loadAverage()));
+    std::printf("%-15s %-7s %-22s %6s %12s %12s %8s %7s %7s\n", "panel", "model", "blocks", "fields", "ours us/tick",
+                "mbpoll us/tk", "ratio", "<=1.5x", "<=1 ms");
+    for (int i = 0; i < table.size(); ++i) {
+        const Row &r = table[i];
+        const QString name = r.target.panel + (i == largest ? QStringLiteral(" *") : QString());
+        const QString ratio = r.theirsMeasured && r.theirs > 0 ? QString::number(r.ours / r.theirs, 'f', 2) : QStringLiteral("-");
+        const char *within = !r.theirsMeasured ? "-" : r.ours <= 1.5 * r.theirs ? "yes" : "NO";
+        std::printf("%-15s %-7s %-22s %6d %12.1f %12s %8s %7s %7s\n", qPrintable(name), qPrintable(r.target.model),
+                    qPrintable(r.blocks), r.fields, r.ours,
+                    r.theirsMeasured ? qPrintable(QString::number(r.theirs, 'f', 1)) : "-", qPrintable(ratio), within,
+                    r.ours <= 1000 ? "yes" : "NO");
+    }
+    std::printf("* the largest panel (most fields per tick). mbpoll us/tick: one more read of every block, start-up\n"
+                "  and exit left out (one mbpoll run costs them once per block; see the rounds above).\n");
+    return allGood ? 0 : 1;
+}
