@@ -8,7 +8,7 @@ const QList<const Kind *> &allKinds()
 {
     static const QList<const Kind *> all = [] {
         QList<const Kind *> l;
-        for (const QList<Kind> *family : {&acKinds()})
+        for (const QList<Kind> *family : {&acKinds(), &acPowerKinds()})
             for (const Kind &k : *family)
                 l.append(&k);
         return l;
@@ -80,7 +80,8 @@ std::unique_ptr<Module> moduleFromSpec(const QString &spec, QString *error)
 
 void populateDemo(SimBus &bus)
 {
-    // One module of each panel family at distinct addresses (all five AC acquisition members).
+    // One module of each panel family at distinct addresses (all five AC acquisition members; the
+    // power and alarm AC members from 41 on, 40 kept free for a module given a new address).
     // The 5717 and 1562 series keep their identity on the extended block, found with the
     // extended-block box ticked; the battery monitor answers the battery scan at 110.
     static const struct {
@@ -95,6 +96,7 @@ void populateDemo(SimBus &bus)
         {13, "571799", Block::Extended}, {14, "556559", Block::Standard}, {15, "577199", Block::Standard},
         {16, "559076", Block::Standard}, {17, "557599", Block::Standard}, {18, "QW62PT", Block::Standard},
         {19, "156299", Block::Extended}, {20, "H87969", Block::Standard}, {21, "QW62RB", Block::Standard},
+        {41, "56621H", Block::Standard}, {42, "569099", Block::Standard}, {43, "566091", Block::Standard},
         {110, "517519", Block::Battery},
     };
     for (const auto &d : demo)

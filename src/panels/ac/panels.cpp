@@ -4,6 +4,10 @@
 
 namespace qv {
 
-void registerAcPanels() { ac::registerAcquisitionPanels(); }
+void registerAcPanels()
+{
+    ac::registerAcquisitionPanels();
+    ac::registerPowerPanels();
+}
 
 } // namespace qv
