@@ -8,7 +8,7 @@ const QList<const Kind *> &allKinds()
 {
     static const QList<const Kind *> all = [] {
         QList<const Kind *> l;
-        for (const QList<Kind> *family : {&acKinds(), &acPowerKinds()})
+        for (const QList<Kind> *family : {&acKinds(), &acPowerKinds(), &acAlarmKinds()})
             for (const Kind &k : *family)
                 l.append(&k);
         return l;
@@ -97,6 +97,7 @@ void populateDemo(SimBus &bus)
         {16, "559076", Block::Standard}, {17, "557599", Block::Standard}, {18, "QW62PT", Block::Standard},
         {19, "156299", Block::Extended}, {20, "H87969", Block::Standard}, {21, "QW62RB", Block::Standard},
         {41, "56621H", Block::Standard}, {42, "569099", Block::Standard}, {43, "566091", Block::Standard},
+        {44, "566021", Block::Standard}, {45, "H56750", Block::Standard},
         {110, "517519", Block::Battery},
     };
     for (const auto &d : demo)

@@ -34,6 +34,15 @@ struct CeReply {
     int length = 6;
 };
 
+// A 0xCE operation whose reply carries a reading: the two bytes after the address and 0xCE
+// hold register first + the request's byte `argByte` (0-based, the address is byte 0).
+struct CeReading {
+    std::uint8_t op = 0;
+    std::uint8_t arg = 0;
+    int argByte = 0;
+    int first = 0;
+};
+
 struct Kind {
     QString name{};
     QString panel{};     // the window that tests it ("frmAc6")
@@ -49,6 +58,7 @@ struct Kind {
     QList<RangeRegister> ranges{};
     QList<Settings> settings{};
     std::optional<Alarms> alarms{};
+    QList<CeReading> ceReadings{};
 };
 
 // A module that runs its kind's table.

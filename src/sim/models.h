@@ -9,6 +9,7 @@ namespace qv::sim {
 // The kinds of each family, kept in the folder that mirrors its panels' folder.
 const QList<Kind> &acKinds(); // sim/ac
 const QList<Kind> &acPowerKinds(); // sim/ac/power.cpp
+const QList<Kind> &acAlarmKinds(); // sim/ac/alarm.cpp
 
 // Family models. Each returns nullptr when the model code is not one of its family's.
 std::unique_ptr<Module> makeAcModule(std::uint8_t address, const QString &model, Block block);

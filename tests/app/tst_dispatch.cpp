@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(all.first(), QStringLiteral("frmAlarm24"));
         QCOMPARE(all.last(), fallbackPanel());
         registerAllPanels();
-        for (const char *p : {"frmAc6", "frmAc14", "frmAc16A", "frmAc24", "frmAc24H", "frmAc8", "frmAc16", "frmAc6Harmonic"})
+        for (const char *p : {"frmAc6", "frmAc14", "frmAc16A", "frmAc24", "frmAc24H", "frmAc8", "frmAc16", "frmAc6Harmonic", "frmAlarm6", "frmAlarm24"})
             QVERIFY2(panelAvailable(QLatin1String(p)), p);
     }
 

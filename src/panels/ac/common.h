@@ -42,5 +42,6 @@ Command echoedWrite(const QString &name, const QString &caption, Mode mode, std:
 // The folder's families.
 void registerAcquisitionPanels();
 void registerPowerPanels();
+void registerAlarmPanels();
 
 } // namespace qv::ac

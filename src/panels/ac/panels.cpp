@@ -8,6 +8,7 @@ void registerAcPanels()
 {
     ac::registerAcquisitionPanels();
     ac::registerPowerPanels();
+    ac::registerAlarmPanels();
 }
 
 } // namespace qv
