@@ -139,7 +139,7 @@ void RelayBank::apply(Module &m, int n, bool closed, bool control)
     if (control && m_d.firstControl >= 0)
         m.setReg(m_d.firstControl + n - 1, closed ? m_d.closedValue : 0);
     if (m_d.status >= 0)
-        setStatusBit(m, m_d.status, n - 1, closed);
+        setStatusBit(m, m_d.status, m_d.statusBits.value(n - 1, n - 1), closed);
 }
 
 void RelayBank::registersWritten(Module &m, int start, int count)

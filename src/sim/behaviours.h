@@ -44,6 +44,9 @@ struct Relays {
     int firstControl = -1;
     std::uint16_t closedValue = 0xFF00;
     int status = -1;
+    // Where the status shows relay n: bit statusBits[n - 1] counted from bit 0 of register
+    // `status`, 16 to a register; empty: bit n - 1.
+    QList<int> statusBits{};
 };
 
 // A register whose written value becomes one of the module's rated ranges: the identity block

@@ -8,7 +8,8 @@ const QList<const Kind *> &allKinds()
 {
     static const QList<const Kind *> all = [] {
         QList<const Kind *> l;
-        for (const QList<Kind> *family : {&acKinds(), &powerKinds(), &dcKinds(), &highFreqKinds(), &analogOutKinds(), &batteryKinds()})
+        for (const QList<Kind> *family : {&acKinds(), &acPowerKinds(), &acAlarmKinds(), &powerKinds(), &dcKinds(), &highFreqKinds(),
+                                           &analogOutKinds(), &batteryKinds()})
             for (const Kind &k : *family)
                 l.append(&k);
         return l;
@@ -80,7 +81,8 @@ std::unique_ptr<Module> moduleFromSpec(const QString &spec, QString *error)
 
 void populateDemo(SimBus &bus)
 {
-    // One module of each panel family at distinct addresses (all five AC acquisition members).
+    // One module of each panel family at distinct addresses (all five AC acquisition members; the
+    // power and alarm AC members from 41 on, 40 kept free for a module given a new address).
     // The 5717 and 1562 series keep their identity on the extended block, found with the
     // extended-block box ticked; the battery monitor answers the battery scan at 110.
     static const struct {
@@ -98,6 +100,8 @@ void populateDemo(SimBus &bus)
         {30, "H56915", Block::Standard}, {31, "569729", Block::Standard}, {32, "H56755", Block::Standard},
         {33, "566359", Block::Standard}, {34, "561995", Block::Standard}, {35, "566017", Block::Standard},
         {36, "565999", Block::Standard}, {37, "563729", Block::Standard}, {38, "565959", Block::Standard},
+        {41, "56621H", Block::Standard}, {42, "569099", Block::Standard}, {43, "566091", Block::Standard},
+        {44, "566021", Block::Standard}, {45, "H56750", Block::Standard},
         {50, "571779", Block::Standard}, {51, "557519", Block::Standard}, {52, "55791A", Block::Standard},
         {53, "559719", Block::Standard}, {54, "559096", Block::Standard}, {55, "159793", Block::Standard},
         {110, "517519", Block::Battery},

@@ -83,7 +83,16 @@ std::optional<QByteArray> KindModule::calibrate(const QByteArray &request)
 {
     for (auto &b : m_behaviours)
         b->calibrated(*this, request);
-    return echoBlock(request, replyLength(request));
+    QByteArray reply = echoBlock(request, replyLength(request));
+    for (const CeReading &c : m_kind.ceReadings)
+        if (request.size() > std::max(3, c.argByte) && reply.size() >= 4 && static_cast<std::uint8_t>(request[2]) == c.op
+            && static_cast<std::uint8_t>(request[3]) == c.arg) {
+            const std::uint16_t v = reg(c.first + static_cast<std::uint8_t>(request[c.argByte]));
+            reply[2] = static_cast<char>(v >> 8);
+            reply[3] = static_cast<char>(v & 0xFF);
+            break;
+        }
+    return reply;
 }
 
 std::unique_ptr<Module> makeKindModule(const QList<Kind> &kinds, std::uint8_t address, const QString &model, Block block)

@@ -35,6 +35,15 @@ struct CeReply {
     int length = 6;
 };
 
+// A 0xCE operation whose reply carries a reading: the two bytes after the address and 0xCE
+// hold register first + the request's byte `argByte` (0-based, the address is byte 0).
+struct CeReading {
+    std::uint8_t op = 0;
+    std::uint8_t arg = 0;
+    int argByte = 0;
+    int first = 0;
+};
+
 struct Kind {
     QString name{};
     QString panel{};     // the window that tests it ("frmAc6")
@@ -55,6 +64,7 @@ struct Kind {
     void (*written)(Module &, int start, int count) = nullptr;
     // The family's own module logic beyond the behaviours above, made afresh for each module.
     QList<std::function<std::unique_ptr<Behaviour>()>> own{};
+    QList<CeReading> ceReadings{};
 };
 
 // A module that runs its kind's table.

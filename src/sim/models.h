@@ -16,6 +16,8 @@ const QList<Kind> &analogOutKinds(); // sim/special
 const QList<Kind> &batteryKinds();   // sim/special
 // The word the analog output modules take at 0x0027 to enable their calibration.
 inline constexpr std::uint16_t analogOutCalibrationWord = 0x5AA5;
+const QList<Kind> &acPowerKinds(); // sim/ac/power.cpp
+const QList<Kind> &acAlarmKinds(); // sim/ac/alarm.cpp
 
 // Family models. Each returns nullptr when the model code is not one of its family's.
 std::unique_ptr<Module> makeAcModule(std::uint8_t address, const QString &model, Block block);

@@ -153,7 +153,8 @@ private slots:
         QCOMPARE(all.first(), QStringLiteral("frmAlarm24"));
         QCOMPARE(all.last(), fallbackPanel());
         registerAllPanels();
-        for (const char *p : {"frmAc6", "frmAc14", "frmAc16A", "frmAc24", "frmAc24H", "frmDc32", "frmDcIso24", "frmDcIso24A", "frmDcIso12",
+        for (const char *p : {"frmAc6", "frmAc14", "frmAc16A", "frmAc24", "frmAc24H", "frmAc8", "frmAc16", "frmAc6Harmonic", "frmAlarm6", "frmAlarm24",
+                              "frmDc32", "frmDcIso24", "frmDcIso24A", "frmDcIso12",
                               "frmDc16", "frmDcIso12A", "frmHighFreq8", "frmAnalogOut10", "frmBattery24"})
             QVERIFY2(panelAvailable(QLatin1String(p)), p);
         for (const char *p : {"frmPower1p12", "frmPower1pMulti", "frmPower1p12B", "frmPower1p7", "frmPower3pLine", "frmPower3pPerPhase",

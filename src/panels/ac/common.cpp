@@ -1,4 +1,11 @@
 #include "panels/ac/common.h"
+#include "panels/common/commands.h"
+#include "panels/common/counters.h"
+#include "panels/common/decode.h"
+#include "panels/common/display.h"
+#include "panels/common/host.h"
+#include <QPointer>
+#include <QWidget>
 
 namespace qv::ac {
 
@@ -65,5 +72,43 @@ QList<ChannelButton> channelButtons(int voltage, int current)
 
 QList<Insert> groupMarks() { return {{25, QStringLiteral(" 2路=>")}, {49, QStringLiteral(" 3路=>")}, {73, QStringLiteral(" 4路=>")}}; }
 QList<Insert> threeBlanks() { return {{12, QStringLiteral("   ")}, {24, QStringLiteral("   ")}, {36, QStringLiteral("   ")}}; }
+
+Field energy32(int reg, int box, const QString &label)
+{
+    Field f = field(reg, box, label);
+    f.rule = Rule::Unsigned32;
+    f.divisor = 1000;
+    f.form = Form::Fixed4;
+    return f;
+}
+
+Command echoedWrite(const QString &name, const QString &caption, Mode mode, std::function<QByteArray(std::uint8_t)> frame,
+                    const QString &echo, int await, int limitMs, const QString &confirm)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.mode = mode;
+    c.confirm = confirm;
+    c.send = Action([frame, echo, await, limitMs](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        QPointer<QWidget> self(host.window());
+        const auto addr = host.address();
+        if (!addr)
+            co_return false;
+        const Request write{.frame = frame(*addr), .discard = true, .await = await, .limitMs = limitMs, .accept = Accept::NotEmpty};
+        host.display().set(decode::blankNumber(*addr) + echo);
+        const Reply r = co_await host.bus().exchange(write);
+        if (!self)
+            co_return false;
+        if (r.bytes.isEmpty())
+            co_return false; // the request line stays
+        Counters &counters = host.counters();
+        counters.bump(QStringLiteral("Labfhzj"), r.size());
+        host.display().append(showReply(r.bytes, HexForm::LeadingBlank));
+        co_return true;
+    });
+    return c;
+}
 
 } // namespace qv::ac

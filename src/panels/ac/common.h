@@ -2,6 +2,7 @@
 // What the AC folder's panels share: their 0xCE command builder, the channel buttons of the
 // multi-channel windows, the initial-phase command and its box, reply marks and common texts.
 #include "panels/common/description.h"
+#include <functional>
 
 namespace qv::ac {
 
@@ -28,7 +29,19 @@ ChannelBox channelBox(QList<ChannelButton> buttons, SingleChannel single);
 QList<Insert> groupMarks();
 QList<Insert> threeBlanks();
 
+// A 32-bit energy of the power-type AC modules: two registers, high first, all 32 bits
+// unsigned, / 1000, "0.0000", no sign.
+Field energy32(int reg, int box, const QString &label);
+
+// Energy clearing that shows its request and the reply: the frame, then the address (decimal,
+// leading blank) and `echo` in Text4, the reply (leading-blank hex) appended and its count added
+// to Labfhzj; the confirmation first when given. The poll is not stopped.
+Command echoedWrite(const QString &name, const QString &caption, Mode mode, std::function<QByteArray(std::uint8_t)> frame,
+                    const QString &echo, int await, int limitMs, const QString &confirm = {});
+
 // The folder's families.
 void registerAcquisitionPanels();
+void registerPowerPanels();
+void registerAlarmPanels();
 
 } // namespace qv::ac

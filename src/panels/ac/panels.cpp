@@ -4,6 +4,11 @@
 
 namespace qv {
 
-void registerAcPanels() { ac::registerAcquisitionPanels(); }
+void registerAcPanels()
+{
+    ac::registerAcquisitionPanels();
+    ac::registerPowerPanels();
+    ac::registerAlarmPanels();
+}
 
 } // namespace qv

@@ -24,6 +24,8 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
     c6->setObjectName(QStringLiteral("Command6"));
     controls.add(c6);
     row->addWidget(c6);
+    if (!section.shown)
+        return;
     row->addSpacing(16);
     label({}, section.errorCaption);
     label(QStringLiteral("LabErr"), QStringLiteral("0"));

@@ -122,6 +122,9 @@ struct CounterSection {
     QString errorCaption = QStringLiteral("通讯错误:");
     QString clearCaption = QStringLiteral("计数清零");
     bool second = false; // a second traffic counter Labtx1, zeroed with the others
+    // false: a window without the error and traffic counters and their Command9 (it reports its
+    // polls otherwise); Labfhzj and Command6 stay.
+    bool shown = true;
 };
 
 // Frame2: the elapsed-time clock and, with `periodBox`, the polling period box.
@@ -353,6 +356,8 @@ struct Description {
 
     QList<Block> blocks{};
     bool clearText4EachTick = false;
+    // false: the debug frame has no "清空显示" button (Command2 is the window's own control).
+    bool clearButton = true;
     QList<ExtraBox> extraBoxes{};
 
     DebugBox debugBox = ChannelBox{};

@@ -265,13 +265,15 @@ QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
 
     auto *counters = new QHBoxLayout;
     m_counters = std::make_unique<Counters>(m_desc.counters, m_controls, f, counters);
-    auto *c2 = new QPushButton(QStringLiteral("清空显示"), f);
-    c2->setObjectName(QStringLiteral("Command2"));
-    m_controls.add(c2);
-    counters->addWidget(c2);
+    if (m_desc.clearButton) {
+        auto *c2 = new QPushButton(QStringLiteral("清空显示"), f);
+        c2->setObjectName(QStringLiteral("Command2"));
+        m_controls.add(c2);
+        counters->addWidget(c2);
+        connect(c2, &QPushButton::clicked, this, [this] { m_display->clear(); });
+    }
     counters->addStretch(1);
     v->addLayout(counters);
-    connect(c2, &QPushButton::clicked, this, [this] { m_display->clear(); });
     return f;
 }
 

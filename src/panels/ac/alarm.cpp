@@ -1,0 +1,837 @@
+// The acquisition panels with alarms and relays: frmAlarm6 and frmAlarm24.
+#include "bus/frame.h"
+#include "bus/hexlog.h"
+#include "core/prompter.h"
+#include "panels/ac/common.h"
+#include "panels/common/commands.h"
+#include "panels/common/controls.h"
+#include "panels/common/counters.h"
+#include "panels/common/decode.h"
+#include "panels/common/display.h"
+#include "panels/common/panel.h"
+#include "panels/registry.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <optional>
+
+namespace qv::ac {
+namespace {
+
+const QString kStatus = QStringLiteral("Label3(5)");
+const QString kFault = QStringLiteral("通讯错误!");
+const QString kGood = QStringLiteral("通讯正常!");
+const QString kNoSignal = QStringLiteral("未读到信号，校准停止");
+const QString kThresholdTitle = QStringLiteral("报警阀值错误");
+const QString kFunctionTitle = QStringLiteral("报警功能码错误");
+
+// What one poll read of these panels shows besides its fields.
+struct Read {
+    Block block;
+    QList<int> blankOnFailure{}; // boxes emptied by a failed read
+    bool markOnFailure = false;  // the read's boxes show a red "X" when it fails
+    bool statusOnFailure = false; // the status label turns "通讯错误!" in red
+    QString word{};               // a box that shows the one register as a whole number
+};
+
+// A setting editor: its value box, its channel box, the first registers of its two groups and
+// of its single writes (relay n at single + n), and how its value is checked.
+struct Editor {
+    enum Check { Threshold, Function, None };
+    QString valueBox{};
+    QString channelBox{};
+    QString groupButtons[2];
+    QString singleButton{};
+    quint16 groupStart[2]{};
+    int groupCount[2]{};
+    int groupWaitMs[2]{2000, 2000};
+    quint16 singleBase = 0;
+    Check groupCheck = Threshold;
+    Check singleCheck = Threshold;
+};
+
+struct Member {
+    int relays = 7;               // relays and channels addressed by number
+    int thresholdMin = 1;         // the threshold bound the refusal message names
+    int thresholdMax = 110;
+    QString thresholdRefusal{};
+    QStringList calibration{};    // controls that Option3 leaves as they were
+    QList<Read> reads{};
+    QList<Editor> editors{};
+};
+
+Field measured(int reg, int box, const QString &label, const QStringList &ranges)
+{
+    Field f = field(reg, box, label);
+    f.ranges = ranges;
+    f.form = Form::Fixed4;
+    return f;
+}
+
+Field energyPair(int reg, int box, const QString &label)
+{
+    Field f = field(reg, box, label);
+    f.rule = Rule::Energy; // top bit of the high register dropped, no sign shown
+    f.divisor = 1000;
+    f.form = Form::Fixed4;
+    return f;
+}
+
+Field setting(int reg, int box, const QString &label)
+{
+    Field f = field(reg, box, label);
+    f.divisor = 1;
+    f.form = Form::Integer;
+    return f;
+}
+
+Read read(quint16 start, quint16 count, int limitMs, int pauseMs, Accept accept = Accept::Exactly)
+{
+    Read r;
+    r.block.start = start;
+    r.block.count = count;
+    r.block.limitMs = limitMs;
+    r.block.pauseBeforeMs = pauseMs;
+    r.block.accept = accept;
+    return r;
+}
+
+QList<Field> settings(int n, int box, const QString &label) { return series(setting(0, box, {}), n, label); }
+
+// ---------------------------------------------------------------------------------------------
+
+// The frame of both windows: the status label instead of a clock, the reads with their own
+// failure forms, the setting editors, relays and the calibration sweep. Every setting and relay
+// command ends in reading mode again.
+class AlarmPanel : public Panel {
+public:
+    AlarmPanel(Context &ctx, Description d, Member m) : Panel(ctx, std::move(d)), m_member(std::move(m))
+    {
+        if (auto *status = find<QLabel>(kStatus))
+            status->setText(QStringLiteral("通讯正常"));
+        // Option3 leaves the calibration buttons as they were: on after debug mode, off after reading.
+        auto *o1 = find<QRadioButton>(QStringLiteral("Option1"));
+        auto *o2 = find<QRadioButton>(QStringLiteral("Option2"));
+        connect(o1, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                m_calibrationOn = true;
+        });
+        connect(o2, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                m_calibrationOn = false;
+        });
+        if (auto *o3 = find<QRadioButton>(QStringLiteral("Option3"))) {
+            connect(o3, &QRadioButton::toggled, this, [this](bool on) {
+                if (!on)
+                    return;
+                for (const QString &n : m_member.calibration)
+                    if (QWidget *w = control(n))
+                        w->setEnabled(m_calibrationOn);
+            });
+        }
+    }
+
+    // The setting and relay commands select reading mode when they are done.
+    void backToReading()
+    {
+        if (auto *o3 = find<QRadioButton>(QStringLiteral("Option3")))
+            o3->setChecked(false);
+        chooseReading();
+    }
+
+protected:
+    bool handleBlock(int index, const Block &b, const Reply &r) override
+    {
+        const Read &rd = m_member.reads[index];
+        auto *status = find<QLabel>(kStatus);
+        if (r.ok) {
+            store().store(r.bytes.mid(3, 2 * b.count));
+            decodeBlock(index);
+            if (!rd.word.isEmpty())
+                if (QWidget *w = control(rd.word))
+                    panel::setBoxText(w, QString::number(store().hi(0) * 256 + store().lo(0)));
+            if (status && (rd.statusOnFailure || rd.markOnFailure)) {
+                status->setText(kGood);
+                setTextColor(status, Qt::black);
+            }
+            return true;
+        }
+        for (int i : rd.blankOnFailure)
+            setBoxText(i, {}, Qt::black);
+        if (rd.markOnFailure)
+            for (const Field &f : b.fields)
+                setBoxText(f.box, QStringLiteral("X"), Qt::red);
+        if (rd.statusOnFailure && status) {
+            status->setText(kFault);
+            setTextColor(status, Qt::red);
+        }
+        return true;
+    }
+
+    // A relay or channel number typed in `box`, 1 to the member's count; anything else is refused.
+    std::optional<int> channel(const QString &box)
+    {
+        bool ok = false;
+        const int n = find<QLineEdit>(box) ? find<QLineEdit>(box)->text().trimmed().toInt(&ok) : 0;
+        if (ok && n >= 1 && n <= m_member.relays)
+            return n;
+        prompter().message(this, Prompter::Icon::Information, QStringLiteral("提示"),
+                           QStringLiteral("请输入1～%1之间的路号!").arg(m_member.relays));
+        return std::nullopt;
+    }
+
+    // A 16-bit value typed in `box`; refused with a message when it does not fit a register.
+    std::optional<std::uint16_t> word(const QString &box)
+    {
+        const double v = number(box);
+        const qint64 n = decode::roundHalfEven(v);
+        if (n >= 0 && n <= 65535)
+            return static_cast<std::uint16_t>(n);
+        prompter().message(this, Prompter::Icon::Information, QStringLiteral("提示"), QStringLiteral("请输入0～65535之间的数!"));
+        return std::nullopt;
+    }
+
+    bool thresholdOk(qint64 v) const { return v >= m_member.thresholdMin && v <= m_member.thresholdMax; }
+
+    // One write, the reply appended to Text4 (two-digit hex, each followed by a blank).
+    QCoro::Task<Reply> write(QByteArray frame, int await, int limitMs, bool discard = true)
+    {
+        const Request req{.frame = std::move(frame), .discard = discard, .await = await, .limitMs = limitMs, .accept = Accept::NotEmpty};
+        QPointer<Panel> self(this);
+        const Reply r = co_await bus().exchange(req);
+        if (self && !r.bytes.isEmpty())
+            appendText4(hexlog::spaced(r.bytes));
+        co_return r;
+    }
+
+    // Group write of an editor: the same value into 3/4 (or 12/12) registers.
+    QCoro::Task<void> groupWrite(int editor, int group)
+    {
+        QPointer<Panel> self(this);
+        const Editor &e = m_member.editors[editor];
+        const qint64 v = decode::roundHalfEven(number(e.valueBox));
+        bool ok = v >= 0 && v <= 65535;
+        if (ok && e.groupCheck == Editor::Threshold && !thresholdOk(v)) {
+            prompter().message(this, Prompter::Icon::Warning, kThresholdTitle, m_member.thresholdRefusal,
+                               Prompter::Ok | Prompter::Cancel, Prompter::Ok);
+            ok = false;
+        } else if (ok && e.groupCheck == Editor::Function && v >= 5) {
+            prompter().message(this, Prompter::Icon::Warning, kFunctionTitle,
+                               group == 0 ? QStringLiteral("写入的功能代码不正确,请重新输入!功能代码范围为0-4!")
+                                          : QStringLiteral("写入的功能代码不正确,请重新输入!功能代码范围为0-3!"),
+                               Prompter::Ok | Prompter::Cancel, Prompter::Ok);
+            ok = false;
+        } else if (!ok) {
+            prompter().message(this, Prompter::Icon::Information, QStringLiteral("提示"), QStringLiteral("请输入0～65535之间的数!"));
+        }
+        const auto addr = ok ? address() : std::nullopt;
+        if (addr) {
+            const QList<std::uint16_t> values(e.groupCount[group], static_cast<std::uint16_t>(v));
+            co_await write(frame::writeMultiple(*addr, e.groupStart[group], values), 8, e.groupWaitMs[group]);
+            if (!self)
+                co_return;
+        }
+        backToReading();
+    }
+
+    // Single write of an editor: relay n's register; a value its check refuses is dropped silently.
+    QCoro::Task<void> singleWrite(int editor)
+    {
+        QPointer<Panel> self(this);
+        const Editor &e = m_member.editors[editor];
+        const auto n = channel(e.channelBox);
+        const qint64 v = decode::roundHalfEven(number(e.valueBox));
+        bool ok = n && v >= 0 && v <= 65535;
+        if (ok && e.singleCheck == Editor::Threshold)
+            ok = thresholdOk(v);
+        else if (ok && e.singleCheck == Editor::Function)
+            ok = v < 5;
+        const auto addr = ok ? address() : std::nullopt;
+        if (addr) {
+            co_await write(frame::writeSingle(*addr, static_cast<std::uint16_t>(e.singleBase + *n), static_cast<std::uint16_t>(v)), 8,
+                           3000);
+            if (!self)
+                co_return;
+        }
+        backToReading();
+    }
+
+    // A register write with a short request tag first: the address and `tag` in Text4; the
+    // reply and its count when anything came.
+    QCoro::Task<void> taggedWrite(quint16 reg, std::optional<std::uint16_t> value, QString tag, int limitMs,
+                                  bool onlyExact = false)
+    {
+        QPointer<Panel> self(this);
+        const auto addr = value ? address() : std::nullopt;
+        if (addr) {
+            setText4(decode::blankNumber(*addr) + tag);
+            const Request req{.frame = frame::writeSingle(*addr, reg, *value), .await = 8, .limitMs = limitMs, .accept = Accept::NotEmpty};
+            const Reply r = co_await bus().exchange(req);
+            if (!self)
+                co_return;
+            if (!r.bytes.isEmpty() && (!onlyExact || r.ok)) {
+                appendText4(hexlog::spaced(r.bytes));
+                counters().set(QStringLiteral("Labfhzj"), r.size());
+            }
+        }
+        backToReading();
+    }
+
+    // Every relay closed (FF FF FF) or opened (00 00 00) through the 24 coils from 0x00C8.
+    QCoro::Task<void> allRelays(bool close)
+    {
+        QPointer<Panel> self(this);
+        const auto addr = address();
+        if (!addr)
+            co_return;
+        const QByteArray f = frame::writeCoils(*addr, 0x00C8, 24, QByteArray(3, close ? '\xFF' : '\x00'));
+        appendText4(hexlog::leadingBlank(f));
+        const Request req{.frame = f, .await = 8, .limitMs = 1000};
+        const Reply r = co_await bus().exchange(req);
+        if (!self)
+            co_return;
+        if (r.size() != 8) {
+            prompter().message(this, Prompter::Icon::Warning, QStringLiteral("返回提示"),
+                               QStringLiteral("读取与发送命令冲突，命令发送不成功,请重新发送"), Prompter::Ok | Prompter::Cancel,
+                               Prompter::Ok);
+            co_return;
+        }
+        appendText4(QStringLiteral("返回") + hexlog::spaced(r.bytes));
+    }
+
+    // The sweep's channels: Text8 up to Text9, within the module's channels.
+    std::optional<std::pair<int, int>> sweepChannels()
+    {
+        const auto from = channel(QStringLiteral("Text8"));
+        if (!from)
+            return std::nullopt;
+        const int to = std::min<int>(m_member.relays, int(number(QStringLiteral("Text9"))));
+        return std::pair{*from, to};
+    }
+
+    // One reading of a channel shown in its box (Text3 number ch - 1): counts x Text1(0) / 10000.
+    double showReading(int ch, int raw)
+    {
+        const double v = double(raw & 0x7FFF) * number(QStringLiteral("Text1(0)")) / 10000;
+        setBoxText(ch - 1, decode::fixed4(v), Qt::black);
+        return v;
+    }
+
+    void countTry(int tries)
+    {
+        if (auto *l = find<QLabel>(QStringLiteral("Label12")))
+            l->setText(QString::number(tries));
+    }
+
+    Member m_member;
+    bool m_calibrationOn = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// frmAlarm6
+
+Member alarm6Member()
+{
+    Member m;
+    m.relays = 7;
+    m.thresholdMin = 1;
+    m.thresholdMax = 110;
+    m.thresholdRefusal = QStringLiteral("写入的报警阀值不正确,请重新输入!阀值范围为1-110!");
+    m.calibration = {QStringLiteral("comi"), QStringLiteral("comzbzj"), QStringLiteral("Comfzjz"), QStringLiteral("Command19")};
+    const QStringList u{QStringLiteral("Text10")};
+    const QStringList i{QStringLiteral("Text11")};
+    const QStringList ui{QStringLiteral("Text10"), QStringLiteral("Text11")};
+
+    Read measurements = read(0x0000, 26, 900, 0);
+    Field frequency = field(0, 0, QStringLiteral("频率:"));
+    frequency.divisor = 100;
+    frequency.form = Form::Fixed2;
+    measurements.block.fields = QList<Field>{frequency, measured(1, 1, QStringLiteral("总电压:"), u)}
+        + series(measured(2, 2, {}, i), 6, QStringLiteral("%1路电流:")) + series(measured(8, 8, {}, ui), 6, QStringLiteral("%1路有功功率:"))
+        + series(measured(14, 14, {}, {}), 6, QStringLiteral("%1路功率因素:"))
+        + series(measured(20, 20, {}, ui), 6, QStringLiteral("%1路无功功率:"));
+    measurements.blankOnFailure = {20, 21, 22, 23, 24, 25};
+    measurements.statusOnFailure = true;
+
+    Read forward = read(0x001A, 24, 900, 50, Accept::AtLeast);
+    forward.block.fields = series(energyPair(0, 26, {}), 6, QStringLiteral("%1路正有功电度:"), 1, 2)
+        + series(energyPair(12, 32, {}), 6, QStringLiteral("%1路正无功电度:"), 1, 2);
+    forward.blankOnFailure = {32, 33, 34, 35, 36, 37};
+    forward.statusOnFailure = true;
+    Read reverse = read(0x0032, 24, 900, 50, Accept::AtLeast);
+    reverse.block.fields = series(energyPair(0, 38, {}), 6, QStringLiteral("%1路反有功电度:"), 1, 2)
+        + series(energyPair(12, 44, {}), 6, QStringLiteral("%1路反无功电度:"), 1, 2);
+    reverse.blankOnFailure = {44, 45, 46, 47, 48, 49};
+    reverse.statusOnFailure = true;
+
+    Read threshold1 = read(0x0133, 7, 900, 50);
+    threshold1.block.fields = settings(7, 50, QStringLiteral("继电器%1阈值:"));
+    threshold1.markOnFailure = true;
+    Read functions = read(0x0141, 7, 900, 50);
+    functions.block.fields = settings(7, 57, QStringLiteral("继电器%1功能:"));
+    functions.markOnFailure = true;
+    Read threshold2 = read(0x013A, 7, 900, 50);
+    threshold2.block.fields = settings(7, 64, QStringLiteral("继电器%1阈值2:"));
+    threshold2.markOnFailure = true;
+    Read delay = read(0x012A, 1, 500, 50);
+    delay.word = QStringLiteral("Text12");
+    Read hysteresis = read(0x012B, 1, 500, 0);
+    hysteresis.word = QStringLiteral("Text13");
+    Read parameters = read(0x012C, 7, 900, 50);
+    parameters.block.fields = settings(7, 71, QStringLiteral("继电器%1报警:"));
+    parameters.markOnFailure = true;
+    m.reads = {measurements, forward, reverse, threshold1, functions, threshold2, delay, hysteresis, parameters};
+
+    auto editor = [](const QString &value, const QString &channel, const QString &g1, const QString &g2, const QString &single,
+                     quint16 start, quint16 singleBase, Editor::Check group, Editor::Check one) {
+        Editor e;
+        e.valueBox = value;
+        e.channelBox = channel;
+        e.groupButtons[0] = g1;
+        e.groupButtons[1] = g2;
+        e.singleButton = single;
+        e.groupStart[0] = start;
+        e.groupStart[1] = static_cast<quint16>(start + 3);
+        e.groupCount[0] = 3;
+        e.groupCount[1] = 4;
+        e.singleBase = singleBase;
+        e.groupCheck = group;
+        e.singleCheck = one;
+        return e;
+    };
+    Editor t1 = editor(QStringLiteral("Text1(1)"), QStringLiteral("Text2"), QStringLiteral("Command2"), QStringLiteral("Command4"),
+                       QStringLiteral("Command1"), 0x0133, 0x0132, Editor::Threshold, Editor::Threshold);
+    t1.groupWaitMs[1] = 8000;
+    Editor t2 = editor(QStringLiteral("Text1(3)"), QStringLiteral("Text6"), QStringLiteral("Command11"), QStringLiteral("Command9"),
+                       QStringLiteral("Command12"), 0x013A, 0x0139, Editor::Threshold, Editor::Threshold);
+    Editor fn = editor(QStringLiteral("Text1(2)"), QStringLiteral("Text5"), QStringLiteral("Command8"), QStringLiteral("Command5"),
+                       QStringLiteral("Command7"), 0x0141, 0x0140, Editor::Function, Editor::Function);
+    fn.groupWaitMs[0] = fn.groupWaitMs[1] = 8000;
+    Editor rp = editor(QStringLiteral("Text1(4)"), QStringLiteral("Text14"), QStringLiteral("Command18"), QStringLiteral("Command21"),
+                       QStringLiteral("Command17"), 0x012C, 0x012B, Editor::Threshold, Editor::None);
+    m.editors = {t1, t2, fn, rp};
+    return m;
+}
+
+QList<InputBox> editorInputs(const Member &m, const QStringList &captions, const QStringList &defaults)
+{
+    QList<InputBox> l;
+    for (int k = 0; k < m.editors.size(); ++k) {
+        l << InputBox{m.editors[k].valueBox, captions[k], defaults[k]};
+        l << InputBox{m.editors[k].channelBox, QStringLiteral("单路,第"), QStringLiteral("1")};
+    }
+    return l;
+}
+
+Description alarmFrame(const QString &name, const QString &caption, const Member &m)
+{
+    Description d;
+    d.name = name;
+    d.caption = caption;
+    d.clock = std::nullopt;
+    // No counters: the status label tells how the poll goes; Command2 and Command9 are editors'.
+    d.counters.shown = false;
+    d.clearButton = false;
+    for (const Read &r : m.reads)
+        d.blocks << r.block;
+    d.extraBoxes = {ExtraBox{5, QString(), QStringLiteral("Label3"), true}};
+    d.debugBox = channelBox({}, {5, 13000, HexForm::LeadingBlank, true});
+    d.notes = {QStringLiteral("0:自动报警关闭"), QStringLiteral("1:下限报警"), QStringLiteral("2:上限报警"), QStringLiteral("3:区域外报警"),
+               QStringLiteral("4:区域内报警")};
+    return d;
+}
+
+Description alarm6(const Member &m)
+{
+    Description d = alarmFrame(QStringLiteral("frmAlarm6"), QStringLiteral("QV-56602 6路采集报警控制模块测试-Velmora测试软件"), m);
+    d.modes.more = {{QStringLiteral("Option3"), QStringLiteral("停止读数，发送命令"), false}};
+    d.ranges.boxes = {{QStringLiteral("Text10"), QStringLiteral("电压量程:"), QStringLiteral("400"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text11"), QStringLiteral("电流量程:"), QStringLiteral("500"), RangeBox::FromCurrent},
+                      {QStringLiteral("Text1(0)"), QStringLiteral("自动校准满量程:"), QStringLiteral("500"), RangeBox::FromVoltage}};
+    d.ranges.notes = {QStringLiteral("（更改设置前请先停止读数）")};
+    d.inputs = editorInputs(m, {QStringLiteral("报警阀值1设定(%):"), QStringLiteral("报警阀值2设定(%):"), QStringLiteral("报警功能设定:"),
+                                QStringLiteral("继电器报警参数设定:")},
+                            {QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("10")})
+        + QList<InputBox>{{QStringLiteral("Text7"), QStringLiteral("手动输入需控制继电器的路号:"), QStringLiteral("1")},
+                          {QStringLiteral("Txtbjys"), QStringLiteral("1代表闭合100ms"), QStringLiteral("1")},
+                          {QStringLiteral("Text12"), QStringLiteral("继电器报警超范围设置:"), QString()},
+                          {QStringLiteral("Text13"), QStringLiteral("继电器报警回差设置:"), QString()},
+                          {QStringLiteral("Text8"), QStringLiteral("自动校准从"), QStringLiteral("1")},
+                          {QStringLiteral("Text9"), QStringLiteral("到"), QStringLiteral("24")}};
+    d.commands = {
+        cmd(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"),
+            38, 13000),
+        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" 1A 31 =>"),
+            16, 10000, HexForm::LeadingBlank, true, kRated),
+    };
+    return d;
+}
+
+class Alarm6 final : public AlarmPanel {
+public:
+    explicit Alarm6(Context &ctx) : Alarm6(ctx, alarm6Member()) {}
+
+private:
+    Alarm6(Context &ctx, Member m) : AlarmPanel(ctx, alarm6(m), m)
+    {
+        addNote(QStringLiteral("1代表超范围100ms之后报警"));
+        addNote(QStringLiteral("10代表报警回差为1%,出厂默认"));
+        addNote(QStringLiteral("0"), QStringLiteral("Label12"));
+        const QStringList groupCaptions{QStringLiteral("1-3路设定"), QStringLiteral("4-7路设定")};
+        for (int k = 0; k < m_member.editors.size(); ++k) {
+            const Editor &e = m_member.editors[k];
+            for (int g = 0; g < 2; ++g)
+                addAction(e.groupButtons[g], groupCaptions[g], Mode::Debug, [this, k, g] { return groupWrite(k, g); });
+            addAction(e.singleButton, QStringLiteral("设定"), Mode::Debug, [this, k] { return singleWrite(k); });
+        }
+        addAction(QStringLiteral("Command13"), QStringLiteral("所有继电器闭合"), Mode::Debug, [this] { return allRelays(true); }, true);
+        addAction(QStringLiteral("Command14"), QStringLiteral("所有继电器断开"), Mode::Debug, [this] { return allRelays(false); }, true);
+        addAction(QStringLiteral("Command15"), QStringLiteral("单路继电器闭合"), Mode::Debug, [this] { return relay(0xFF00, QStringLiteral(" FF 00 =>")); });
+        addAction(QStringLiteral("Command16"), QStringLiteral("单路继电器断开"), Mode::Debug, [this] { return relay(0x0000, QStringLiteral(" 00 00 =>")); });
+        addAction(QStringLiteral("Command20"), QStringLiteral("确认"), Mode::Debug, [this]() -> QCoro::Task<void> {
+            const auto n = channel(QStringLiteral("Text7"));
+            const auto v = n ? word(QStringLiteral("Txtbjys")) : std::nullopt;
+            return taggedWrite(static_cast<quint16>(0x0147 + n.value_or(0)), v, QStringLiteral(" 06 01 =>"), 1000);
+        });
+        addAction(QStringLiteral("Command10"), QStringLiteral("确认"), Mode::Debug,
+                  [this] { return taggedWrite(0x012A, word(QStringLiteral("Text12")), QStringLiteral(" 01 2A =>"), 1000); });
+        addAction(QStringLiteral("Cmd2"), QStringLiteral("确认"), Mode::Debug,
+                  [this] { return taggedWrite(0x012B, word(QStringLiteral("Text13")), QStringLiteral(" 01 2B =>"), 1000); });
+        addAction(QStringLiteral("Comv"), QStringLiteral("继电器状态"), Mode::Debug, [this] { return relayStatus(); });
+        Command clear;
+        clear.name = QStringLiteral("Command22");
+        clear.caption = QStringLiteral("电量清零");
+        clear.mode = Mode::Always;
+        clear.holdsTimer = true;
+        clear.send = Action([this](CommandRunner &) -> QCoro::Task<bool> { co_return co_await clearEnergy(); });
+        addCommand(clear);
+        addAction(QStringLiteral("Command19"), QStringLiteral("自动校准"), Mode::Debug, [this] { return sweep(); });
+    }
+
+    QCoro::Task<void> relay(std::uint16_t value, const QString &tag)
+    {
+        const auto n = channel(QStringLiteral("Text7"));
+        const std::optional<std::uint16_t> v = n ? std::optional<std::uint16_t>(value) : std::nullopt;
+        return taggedWrite(static_cast<quint16>(0x0147 + n.value_or(0)), v, tag, 1000);
+    }
+
+    // Relay status: register 0x004A holds relay n in bit n - 1, so its low byte shows relays 7-1.
+    QCoro::Task<void> relayStatus()
+    {
+        QPointer<Panel> self(this);
+        const auto addr = address();
+        if (!addr)
+            co_return;
+        const Request req{.frame = frame::readHolding(*addr, 0x004A, 1), .await = 7, .limitMs = 500};
+        setText4(decode::blankNumber(*addr) + QStringLiteral("号;地址继电器状态代码:"));
+        const Reply r = co_await bus().exchange(req);
+        if (!self)
+            co_return;
+        if (r.ok)
+            appendText4(QStringLiteral("7-1路") + hexlog::cell(static_cast<unsigned char>(r.bytes[4])) + QStringLiteral("; "));
+        counters().set(QStringLiteral("Labfhzj"), r.size());
+    }
+
+    QCoro::Task<bool> clearEnergy()
+    {
+        QPointer<Panel> self(this);
+        const auto addr = address();
+        if (!addr)
+            co_return false;
+        const Request req{.frame = frame::writeMultiple(*addr, 0x00E0, {0x0000}), .await = 8, .limitMs = 500, .accept = Accept::NotEmpty};
+        const Reply r = co_await bus().exchange(req);
+        if (!self)
+            co_return false;
+        counters().set(QStringLiteral("Labfhzj"), r.size());
+        setText4(hexlog::packed(r.bytes));
+        co_return !r.bytes.isEmpty();
+    }
+
+    // The automatic calibration: per channel, the frame 1A 32 00 ch-1 again and again until the
+    // channel's reading in the reply passes 80 % of full scale.
+    QCoro::Task<void> sweep()
+    {
+        QPointer<Panel> self(this);
+        if (prompter().message(this, Prompter::Icon::Warning, QStringLiteral("产品校准"), QStringLiteral("你确定要执行自动校准额定值吗？按ENTER确认"),
+                               Prompter::Ok | Prompter::Cancel, Prompter::Ok)
+            != Prompter::Ok)
+            co_return;
+        const auto range = sweepChannels();
+        const auto addr = range ? address() : std::nullopt;
+        if (!addr)
+            co_return;
+        auto *button = this->button(QStringLiteral("Command19"));
+        button->setEnabled(false);
+        for (int ch = range->first; ch <= range->second; ++ch) {
+            setBoxText(ch - 1, QStringLiteral("0"), Qt::black);
+            find<QLineEdit>(QStringLiteral("Text8"))->setText(QString::number(ch));
+            for (int tries = 1;; ++tries) {
+                const Request req{.frame = frame::calibration(*addr, ops({0x1A, 0x32, 0x00, ch - 1})),
+                                  .await = 65,
+                                  .limitMs = 900,
+                                  .accept = Accept::NotEmpty};
+                const Reply r = co_await bus().exchange(req);
+                if (!self)
+                    co_return;
+                double value = 0;
+                if (r.size() == 65)
+                    value = showReading(ch, (std::uint8_t(r.bytes[2]) << 8) | std::uint8_t(r.bytes[3]));
+                countTry(tries);
+                co_await pause(bus().scaled(300));
+                if (!self)
+                    co_return;
+                if (value > 0.8 * number(QStringLiteral("Text1(0)")))
+                    break;
+                if (tries > 200) {
+                    setText4(kNoSignal);
+                    button->setEnabled(!readingMode());
+                    co_return;
+                }
+            }
+            co_await pause(bus().scaled(300));
+            if (!self)
+                co_return;
+        }
+        button->setEnabled(!readingMode());
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// frmAlarm24
+
+Member alarm24Member()
+{
+    Member m;
+    m.relays = 24;
+    m.thresholdMin = 5;
+    m.thresholdMax = 110;
+    m.thresholdRefusal = QStringLiteral("写入的报警阀值不正确,请重新输入!阀值范围为5-110!");
+    m.calibration = {QStringLiteral("comi"),      QStringLiteral("Comv"),      QStringLiteral("comzbzj"),
+                     QStringLiteral("Command10"), QStringLiteral("Comfzjz"),   QStringLiteral("Command19")};
+    Read channels = read(0x0000, 24, 900, 0);
+    channels.block.fields = series(measured(0, 0, {}, {QStringLiteral("Text1(0)")}), 24, QStringLiteral("%1路:"));
+    for (int i = 0; i < 24; ++i)
+        channels.blankOnFailure << i;
+    channels.statusOnFailure = true;
+    Read upper = read(0x0064, 24, 900, 0);
+    upper.block.fields = settings(24, 24, QStringLiteral("%1路上限阀值:"));
+    upper.markOnFailure = true;
+    Read functions = read(0x007C, 24, 900, 0);
+    functions.block.fields = settings(24, 48, QStringLiteral("%1路功能:"));
+    functions.markOnFailure = true;
+    Read second = read(0x0094, 24, 900, 0);
+    second.block.fields = settings(24, 72, QStringLiteral("%1路阀值2:"));
+    second.markOnFailure = true;
+    Read status = read(0x0018, 2, 500, 0);
+    Read delay = read(0x0061, 1, 500, 0);
+    delay.word = QStringLiteral("Txtbjys");
+    m.reads = {channels, upper, functions, second, status, delay};
+    auto editor = [](const QString &value, const QString &channel, const QString &g1, const QString &g2, const QString &single,
+                     quint16 start, quint16 singleBase, Editor::Check group) {
+        Editor e;
+        e.valueBox = value;
+        e.channelBox = channel;
+        e.groupButtons[0] = g1;
+        e.groupButtons[1] = g2;
+        e.singleButton = single;
+        e.groupStart[0] = start;
+        e.groupStart[1] = static_cast<quint16>(start + 12);
+        e.groupCount[0] = e.groupCount[1] = 12;
+        e.singleBase = singleBase;
+        e.groupCheck = group;
+        e.singleCheck = Editor::None;
+        return e;
+    };
+    m.editors = {editor(QStringLiteral("Text1(1)"), QStringLiteral("Text2"), QStringLiteral("Command2"), QStringLiteral("Command4"),
+                        QStringLiteral("Command1"), 0x0064, 0x0063, Editor::Threshold),
+                 editor(QStringLiteral("Text1(3)"), QStringLiteral("Text6"), QStringLiteral("Command11"), QStringLiteral("Command9"),
+                        QStringLiteral("Command12"), 0x0094, 0x0093, Editor::Threshold),
+                 editor(QStringLiteral("Text1(2)"), QStringLiteral("Text5"), QStringLiteral("Command8"), QStringLiteral("Command5"),
+                        QStringLiteral("Command7"), 0x007C, 0x007B, Editor::Function)};
+    return m;
+}
+
+Description alarm24(const Member &m)
+{
+    Description d = alarmFrame(QStringLiteral("frmAlarm24"),
+                               QStringLiteral("QV-56750/56758/57758/57750 24路采集报警控制模块测试-Velmora测试软件"), m);
+    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QStringLiteral("电压量程:"), QStringLiteral("10000"), RangeBox::Keep}};
+    d.inputs = editorInputs(m, {QStringLiteral("上限报警阀值设定(%):"), QStringLiteral("报警阀值2设定(%):"), QStringLiteral("报警功能设定:")},
+                            {QStringLiteral("40"), QStringLiteral("10"), QStringLiteral("1")})
+        + QList<InputBox>{{QStringLiteral("Text7"), QStringLiteral("手动输入需控制继电器的路号:"), QStringLiteral("1")},
+                          {QStringLiteral("Txtbjys"), QStringLiteral("1代表50mS"), QString()},
+                          {QStringLiteral("Text8"), QStringLiteral("自动校准从"), QStringLiteral("1")},
+                          {QStringLiteral("Text9"), QStringLiteral("到"), QStringLiteral("24")}};
+    d.commands = {
+        cmd(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"),
+            38, 13000),
+        cmd(QStringLiteral("Comv"), QStringLiteral("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" CE 0A 31 =>"),
+            38, 13000),
+        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address, QStringLiteral(" 1A 32 =>"),
+            38, 13000, HexForm::LeadingBlank, true, kRated),
+        cmd(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Byte2,
+            QStringLiteral(" 1A 33 =>"), 38, 13000, HexForm::LeadingBlank, true, kRated),
+    };
+    return d;
+}
+
+class Alarm24 final : public AlarmPanel {
+public:
+    explicit Alarm24(Context &ctx) : Alarm24(ctx, alarm24Member()) {}
+
+private:
+    Alarm24(Context &ctx, Member m) : AlarmPanel(ctx, alarm24(m), m)
+    {
+        addNote(QStringLiteral("0"), QStringLiteral("Label12"));
+        const QStringList groupCaptions{QStringLiteral("1-12路设定"), QStringLiteral("13-24路设定")};
+        for (int k = 0; k < m_member.editors.size(); ++k) {
+            const Editor &e = m_member.editors[k];
+            for (int g = 0; g < 2; ++g)
+                addAction(e.groupButtons[g], groupCaptions[g], Mode::Debug, [this, k, g] { return groupWrite(k, g); });
+            addAction(e.singleButton, QStringLiteral("设定"), Mode::Debug, [this, k] { return singleWrite(k); });
+        }
+        addAction(QStringLiteral("Command13"), QStringLiteral("所有继电器闭合"), Mode::Debug, [this] { return allRelaysNow(true); });
+        addAction(QStringLiteral("Command14"), QStringLiteral("所有继电器断开"), Mode::Debug, [this] { return allRelaysNow(false); });
+        addAction(QStringLiteral("Command15"), QStringLiteral("单路继电器闭合"), Mode::Debug, [this] { return relay(0xFF00, QStringLiteral(" FF 00 =>")); });
+        addAction(QStringLiteral("Command16"), QStringLiteral("单路继电器断开"), Mode::Debug, [this] { return relay(0x0000, QStringLiteral(" 00 00 =>")); });
+        addAction(QStringLiteral("Command17"), QStringLiteral("继电器闭合(特殊)"), Mode::Debug,
+                  [this] { return taggedWrite(0x00FF, 0xFF00, QStringLiteral(" 00 FF =>"), 1000); });
+        addAction(QStringLiteral("Command18"), QStringLiteral("启动检测报警"), Mode::Debug,
+                  [this] { return taggedWrite(0x00FA, 0x00FF, QStringLiteral(" 00 FA =>"), 1000); });
+        addAction(QStringLiteral("Command20"), QStringLiteral("报警延时设置"), Mode::Debug,
+                  [this] { return taggedWrite(0x0061, word(QStringLiteral("Txtbjys")), QStringLiteral(" 00 61 =>"), 500, true); });
+        // The AD reset is written by the next poll tick, after its reads.
+        addAction(QStringLiteral("Command21"), QStringLiteral("AD手动复位"), Mode::Debug, [this] { return resetAd(); }, true);
+        addAction(QStringLiteral("Command19"), QStringLiteral("自动校准"), Mode::Debug, [this] { return sweep(); });
+    }
+
+protected:
+    bool handleBlock(int index, const Block &b, const Reply &r) override
+    {
+        if (index != 4)
+            return AlarmPanel::handleBlock(index, b, r);
+        // Relay status: relays 1-8 in the first data byte, 9-16 in the second, 17-24 in the fourth.
+        QString text = QStringLiteral("继电器状态代码:");
+        if (r.ok && r.size() == 9) {
+            auto byte = [&](int k) { return hexlog::cell(static_cast<unsigned char>(r.bytes[2 + k])); };
+            text += QStringLiteral("1-8路") + byte(1) + QLatin1Char(' ') + QStringLiteral("9-16路") + byte(2) + QLatin1Char(' ')
+                + QStringLiteral("17-24路") + byte(4) + QLatin1Char(' ');
+        }
+        setText4(text);
+        return true;
+    }
+
+private:
+    QCoro::Task<void> relay(std::uint16_t value, const QString &tag)
+    {
+        const auto n = channel(QStringLiteral("Text7"));
+        const std::optional<std::uint16_t> v = n ? std::optional<std::uint16_t>(value) : std::nullopt;
+        return taggedWrite(static_cast<quint16>(0x00C7 + n.value_or(0)), v, tag, 3000);
+    }
+
+    QCoro::Task<void> allRelaysNow(bool close)
+    {
+        QPointer<Panel> self(this);
+        setText4({});
+        co_await allRelays(close);
+        if (self)
+            backToReading();
+    }
+
+    QCoro::Task<void> resetAd()
+    {
+        const auto addr = address(false);
+        if (!addr)
+            co_return;
+        const Request req{.frame = frame::writeSingle(*addr, 0x00FE, 0x0000), .await = 8, .limitMs = 500, .accept = Accept::NotEmpty};
+        co_await bus().exchange(req);
+    }
+
+    // Reads channel ch once (register ch - 1) and shows it; nullopt when the read failed.
+    QCoro::Task<std::optional<double>> readChannel(std::uint8_t addr, int ch)
+    {
+        const Request req{.frame = frame::readHolding(addr, static_cast<std::uint16_t>(ch - 1), 1), .await = 7, .limitMs = 900};
+        QPointer<Panel> self(this);
+        const Reply r = co_await bus().exchange(req);
+        if (!self || !r.ok)
+            co_return std::nullopt;
+        co_return showReading(ch, (std::uint8_t(r.bytes[3]) << 8) | std::uint8_t(r.bytes[4]));
+    }
+
+    // The automatic calibration: per channel, wait for the signal (above 80 % of full scale),
+    // calibrate the channel, then wait until the signal is taken away (below 7 %).
+    QCoro::Task<void> sweep()
+    {
+        QPointer<Panel> self(this);
+        if (prompter().message(this, Prompter::Icon::Warning, QStringLiteral("产品校准"), QStringLiteral("你确定要执行自动校准额定值吗？按ENTER确认"),
+                               Prompter::Ok | Prompter::Cancel, Prompter::Ok)
+            != Prompter::Ok)
+            co_return;
+        const auto range = sweepChannels();
+        const auto addr = range ? address() : std::nullopt;
+        if (!addr)
+            co_return;
+        auto *button = this->button(QStringLiteral("Command19"));
+        button->setEnabled(false);
+        for (int ch = range->first; ch <= range->second; ++ch) {
+            find<QLineEdit>(QStringLiteral("Text8"))->setText(QString::number(ch));
+            for (int tries = 1;; ++tries) {
+                const auto v = co_await readChannel(*addr, ch);
+                if (!self)
+                    co_return;
+                countTry(tries);
+                if (v && *v > 0.8 * number(QStringLiteral("Text1(0)")))
+                    break;
+                if (tries > 200) {
+                    setText4(kNoSignal);
+                    button->setEnabled(!readingMode());
+                    co_return;
+                }
+                co_await pause(bus().scaled(300));
+                if (!self)
+                    co_return;
+            }
+            const Request cal{.frame = frame::calibration(*addr, ops({0x1A, ch, 0x52, 0x53})),
+                              .await = 5,
+                              .limitMs = 13000,
+                              .accept = Accept::NotEmpty};
+            setText4(decode::blankNumber(*addr) + QStringLiteral(" 1A  =>") + decode::blankNumber(ch));
+            const Reply r = co_await bus().exchange(cal);
+            if (!self)
+                co_return;
+            if (!r.bytes.isEmpty()) {
+                appendText4(hexlog::leadingBlank(r.bytes.left(5)));
+                counters().bump(QStringLiteral("Labfhzj"), r.size());
+            }
+            if (ch >= 24)
+                break;
+            // The operator takes the signal away before the next channel.
+            for (;;) {
+                co_await pause(bus().scaled(200));
+                if (!self)
+                    co_return;
+                const auto v = co_await readChannel(*addr, ch);
+                if (!self)
+                    co_return;
+                if (v && *v < 0.07 * number(QStringLiteral("Text1(0)")))
+                    break;
+            }
+        }
+        button->setEnabled(!readingMode());
+    }
+};
+
+template <class P> QWidget *make(Context &ctx) { return new P(ctx); }
+
+} // namespace
+
+void registerAlarmPanels()
+{
+    registerPanel(QStringLiteral("frmAlarm6"), make<Alarm6>);
+    registerPanel(QStringLiteral("frmAlarm24"), make<Alarm24>);
+}
+
+} // namespace qv::ac

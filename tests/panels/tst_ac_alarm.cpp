@@ -1,0 +1,426 @@
+// The acquisition panels with alarms and relays (frmAlarm6, frmAlarm24) against the simulated
+// modules: readings and settings read back on every tick, the failure forms of each read, the
+// three modes, setting writes with their checks, relays, energy clearing and the calibration sweep.
+#include "bus/frame.h"
+#include "bus/hexlog.h"
+#include "core/session.h"
+#include "panelhelpers.h"
+#include "sim/simbus.h"
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+using Pairs = QList<std::pair<int, int>>;
+using Texts = QList<std::pair<QString, QString>>;
+
+QByteArray reply(int address, const QByteArray &op, int length)
+{
+    QByteArray r = QByteArray(1, char(address)) + char(0xCE) + op;
+    while (r.size() < length)
+        r.append(char(r.size()));
+    return r.left(length);
+}
+
+} // namespace
+
+class TestAcAlarm : public QObject {
+    Q_OBJECT
+private slots:
+    // From the test action to measurements (bit 15 dropped, no sign) and settings read back.
+    void flow_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Pairs>("registers");
+        QTest::addColumn<Texts>("expected");
+        QTest::newRow("frmAlarm6") << "566021" << "frmAlarm6" << "QV-56602 6路采集报警控制模块测试-Velmora测试软件"
+                                   << Pairs{{0, 5001}, {1, 0x8000 + 5000}, {2, 10000}, {8, 100}, {14, 0xD8F0}, {20, 0xFF9C},
+                                            {0x1A, 0x8001}, {0x1B, 0x86A0}, {0x48, 0}, {0x49, 5}, {0x0139, 110}}
+                                   << Texts{{"Text10", "400"}, {"Text11", "5"}, {"Text1(0)", "400"}, {"Text3(0)", "50.01"},
+                                            {"Text3(1)", "200.0000"}, {"Text3(2)", "5.0000"}, {"Text3(8)", "20.0000"},
+                                            {"Text3(14)", "2.2768"}, {"Text3(20)", "6533.6000"}, {"Text3(26)", "100.0000"},
+                                            {"Text3(49)", "0.0050"}, {"Text3(50)", "10"}, {"Text3(56)", "110"}, {"Text3(57)", "0"},
+                                            {"Text3(64)", "90"}, {"Text3(71)", "10"}, {"Text12", "1"}, {"Text13", "10"},
+                                            {"Label3(5)", "通讯正常!"}, {"Text8", "1"}, {"Text9", "24"}}
+;
+        QTest::newRow("frmAlarm24") << "H56750" << "frmAlarm24" << "QV-56750/56758/57758/57750 24路采集报警控制模块测试-Velmora测试软件"
+                                    << Pairs{{0, 5000}, {23, 0x8001}, {0x0064, 40}, {0x007C + 23, 4}, {0x0094, 7}}
+                                    << Texts{{"Text1(0)", "10000"}, {"Text3(0)", "5000.0000"}, {"Text3(23)", "1.0000"},
+                                             {"Text3(24)", "40"}, {"Text3(25)", "90"}, {"Text3(71)", "4"}, {"Text3(72)", "7"},
+                                             {"Txtbjys", "2"}, {"Text1(1)", "40"}, {"Label3(5)", "通讯正常!"}};
+    }
+    void flow()
+    {
+        QFETCH(QString, model);
+        QFETCH(Pairs, registers);
+        QFETCH(Texts, expected);
+        PanelRig rig(model, 1, 400, 5);
+        rig.regs(registers);
+        QVERIFY(rig.open());
+        QTEST(rig.p->objectName(), "panel");
+        QTEST(rig.p->windowTitle(), "caption");
+        QVERIFY(rig.p->polling());
+        QCOMPARE(rig.p->pollInterval(), 200);
+        QVERIFY(!rig.p->control("Frame2")); // no clock, no period box
+        QVERIFY(!rig.p->clockRunning());
+        QVERIFY(!rig.p->control("LabErr")); // the status label instead of counters
+        QVERIFY(waitUntil([&] { return !rig.box(model == QLatin1String("H56750") ? 95 : 77).isEmpty(); }));
+        QVERIFY(waitUntil([&] { return rig.text("Label3(5)") == QStringLiteral("通讯正常!"); }));
+        for (const auto &[name, text] : expected)
+            QVERIFY2(rig.text(name) == text, qPrintable(name + QStringLiteral(": ") + rig.text(name)));
+        if (model == QLatin1String("H56750"))
+            QCOMPARE(rig.p->text4(), QStringLiteral("继电器状态代码:1-8路0 9-16路0 17-24路0 "));
+        rig.p->close();
+        QVERIFY(rig.main.isEnabled());
+    }
+
+    // The failure form of each read: a short first read blanks the reactive powers only, the
+    // later reads put the status right again; a silent module marks the settings and turns the
+    // status red.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("faults");
+        QTest::addColumn<QList<int>>("blank");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("frmAlarm6, first read short") << "566021" << 1 << QList<int>{20, 25} << QList<int>{19, 26, 31, 32, 44}
+                                                     << QList<int>{} << "通讯正常!";
+        QTest::newRow("frmAlarm6, silent") << "566021" << -1 << QList<int>{20, 25, 32, 37, 44, 49}
+                                           << QList<int>{0, 19, 26, 31, 38, 43} << QList<int>{50, 56, 57, 63, 64, 70, 71, 77}
+                                           << "通讯错误!";
+        QTest::newRow("frmAlarm24, silent") << "H56750" << -1 << QList<int>{0, 23} << QList<int>{} << QList<int>{24, 47, 48, 95}
+                                            << "通讯错误!";
+    }
+    void failures()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, faults);
+        QFETCH(QList<int>, blank);
+        QFETCH(QList<int>, kept);
+        QFETCH(QList<int>, marked);
+        PanelRig rig(model, 1, 400, 5);
+        QVERIFY(rig.openHeld());
+        rig.tick();
+        QStringList before;
+        for (int i : kept)
+            before << rig.box(i);
+        rig.f.sim.setFault(faults == 1 ? sim::Fault::Short : sim::Fault::Silence, faults);
+        rig.tick();
+        for (int i : blank)
+            QVERIFY2(rig.box(i).isEmpty(), qPrintable(QString::number(i)));
+        for (int k = 0; k < kept.size(); ++k)
+            QCOMPARE(rig.box(kept[k]), before[k]);
+        for (int i : marked) {
+            QCOMPARE(rig.box(i), QStringLiteral("X"));
+            QCOMPARE(rig.boxColor(i), QColor(Qt::red));
+        }
+        QTEST(rig.text("Label3(5)"), "status");
+        QCOMPARE(panel::textColor(rig.p->control("Label3(5)")), QColor(faults == 1 ? Qt::black : Qt::red));
+    }
+
+    // Option3 stops reading and enables the setting and relay commands; the calibration buttons
+    // stay as they were.
+    void modes()
+    {
+        PanelRig rig("566021");
+        QVERIFY(rig.open());
+        const QStringList settings{"Command2", "Command1", "Command15", "Command13", "Comv", "Command10", "Cmd2"};
+        const QStringList calibration{"comi", "comzbzj", "Comfzjz", "Command19"};
+        auto all = [&](const QStringList &names, bool on) {
+            for (const QString &n : names)
+                if (rig.enabled(n) != on)
+                    return false;
+            return true;
+        };
+        QVERIFY(all(settings, false) && all(calibration, false));
+        QVERIFY(rig.enabled("Command22"));
+        rig.click("Option3");
+        QVERIFY(!rig.p->polling());
+        QVERIFY(all(settings, true) && all(calibration, false));
+        rig.click("Option1");
+        QVERIFY(all(settings, true) && all(calibration, true));
+        rig.click("Option3");
+        QVERIFY(all(settings, true) && all(calibration, true));
+        rig.click("Option2");
+        QVERIFY(rig.p->polling());
+        QVERIFY(all(settings, false) && all(calibration, false));
+        PanelRig rig24("H56750");
+        QVERIFY(rig24.open());
+        QVERIFY(!rig24.p->control("Option3"));
+    }
+
+    // Setting writes: group and single frames, the checks with their messages, reading mode after.
+    void settings_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<Texts>("boxes");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("request"); // empty: nothing sent
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        const auto many = [](int start, int n, int v) {
+            return frame::writeMultiple(1, static_cast<std::uint16_t>(start), QList<std::uint16_t>(n, static_cast<std::uint16_t>(v)));
+        };
+        const auto one = [](int reg, int v) { return frame::writeSingle(1, static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(v)); };
+        const QString threshold6 = QStringLiteral("写入的报警阀值不正确,请重新输入!阀值范围为1-110!");
+        QTest::newRow("6: threshold 1, 1-3") << "566021" << Texts{{"Text1(1)", "20"}} << "Command2" << many(0x0133, 3, 20) << "" << "";
+        QTest::newRow("6: threshold 1, 4-7") << "566021" << Texts{{"Text1(1)", "110"}} << "Command4" << many(0x0136, 4, 110) << "" << "";
+        QTest::newRow("6: threshold 2, 4-7") << "566021" << Texts{{"Text1(3)", "1"}} << "Command9" << many(0x013D, 4, 1) << "" << "";
+        QTest::newRow("6: threshold 1 of 111") << "566021" << Texts{{"Text1(1)", "111"}} << "Command2" << QByteArray() << threshold6
+                                               << "报警阀值错误";
+        QTest::newRow("6: threshold 2 of 0") << "566021" << Texts{{"Text1(3)", "0"}} << "Command11" << QByteArray() << threshold6
+                                             << "报警阀值错误";
+        QTest::newRow("6: relay parameter 4-7 above the bound")
+            << "566021" << Texts{{"Text1(4)", "200"}, {"Text1(1)", "20"}} << "Command21" << QByteArray() << threshold6 << "报警阀值错误";
+        QTest::newRow("6: function 5, 1-3") << "566021" << Texts{{"Text1(2)", "5"}} << "Command8" << QByteArray()
+                                            << "写入的功能代码不正确,请重新输入!功能代码范围为0-4!" << "报警功能码错误";
+        QTest::newRow("6: function 5, 4-7") << "566021" << Texts{{"Text1(2)", "5"}} << "Command5" << QByteArray()
+                                            << "写入的功能代码不正确,请重新输入!功能代码范围为0-3!" << "报警功能码错误";
+        QTest::newRow("6: function 4, 4-7") << "566021" << Texts{{"Text1(2)", "4"}} << "Command5" << many(0x0144, 4, 4) << "" << "";
+        QTest::newRow("6: single threshold 1, relay 3") << "566021" << Texts{{"Text1(1)", "50"}, {"Text2", "3"}} << "Command1"
+                                                        << one(0x0135, 50) << "" << "";
+        QTest::newRow("6: single threshold 1 out of bounds, dropped")
+            << "566021" << Texts{{"Text1(1)", "500"}, {"Text2", "3"}} << "Command1" << QByteArray() << "" << "";
+        QTest::newRow("6: single function 5, dropped") << "566021" << Texts{{"Text1(2)", "5"}, {"Text5", "1"}} << "Command7"
+                                                       << QByteArray() << "" << "";
+        QTest::newRow("6: single relay parameter, not checked") << "566021" << Texts{{"Text1(4)", "500"}, {"Text14", "7"}}
+                                                                << "Command17" << one(0x0132, 500) << "" << "";
+        QTest::newRow("6: single, relay 8 refused") << "566021" << Texts{{"Text1(1)", "50"}, {"Text2", "8"}} << "Command1"
+                                                    << QByteArray() << "请输入1～7之间的路号!" << "提示";
+        QTest::newRow("24: upper, 1-12") << "H56750" << Texts{{"Text1(1)", "40"}} << "Command2" << many(0x0064, 12, 40) << "" << "";
+        QTest::newRow("24: threshold 2, 13-24") << "H56750" << Texts{{"Text1(3)", "5"}} << "Command9" << many(0x00A0, 12, 5) << "" << "";
+        QTest::newRow("24: function, 13-24") << "H56750" << Texts{{"Text1(2)", "3"}} << "Command5" << many(0x0088, 12, 3) << "" << "";
+        QTest::newRow("24: upper 4 refused") << "H56750" << Texts{{"Text1(1)", "4"}} << "Command4" << QByteArray()
+                                             << "写入的报警阀值不正确,请重新输入!阀值范围为5-110!" << "报警阀值错误";
+        QTest::newRow("24: single threshold 2, channel 24, not checked")
+            << "H56750" << Texts{{"Text1(3)", "200"}, {"Text6", "24"}} << "Command12" << one(0x00AB, 200) << "" << "";
+    }
+    void settings()
+    {
+        QFETCH(QString, model);
+        QFETCH(Texts, boxes);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, request);
+        QFETCH(QString, message);
+        PanelRig rig(model);
+        QVERIFY(rig.open());
+        rig.debugMode();
+        for (const auto &[name, text] : boxes)
+            rig.p->find<QLineEdit>(name)->setText(text);
+        rig.f.sim.clearReceived();
+        // The command ends in reading mode; the poll it restarts is held for the test.
+        connect(rig.p.data(), &panel::Panel::commandFinished, rig.p.data(), [&] { rig.p->holdTimers(); });
+        QVERIFY(rig.command(button));
+        QVERIFY(rig.p->readingMode());
+        const QList<QByteArray> sent = rig.f.sim.received();
+        if (request.isEmpty()) {
+            for (const QByteArray &f : sent)
+                QVERIFY(static_cast<std::uint8_t>(f[1]) == 0x03);
+        } else {
+            QVERIFY(!sent.isEmpty());
+            QCOMPARE(sent.first(), request);
+            QVERIFY(rig.p->text4().contains(hexlog::spaced(request.left(request[1] == 0x06 ? 8 : 6))));
+        }
+        QCOMPARE(rig.f.prompter.lastText(), message);
+        if (!message.isEmpty()) {
+            QTEST(rig.f.prompter.shown.last().title, "title");
+        }
+    }
+
+    // Single relays and the tagged writes: tag, reply, count; the relay follows.
+    void relays_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<Texts>("boxes");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("statusReg");
+        QTest::addColumn<int>("status");
+        QTest::newRow("6: relay 3 closes") << "566021" << Texts{{"Text7", "3"}} << "Command15"
+                                           << frame::writeSingle(1, 0x014A, 0xFF00) << " 1 FF 00 =>" << 0x004A << 0x0004;
+        QTest::newRow("6: relay 7 pulse") << "566021" << Texts{{"Text7", "7"}, {"Txtbjys", "5"}} << "Command20"
+                                          << frame::writeSingle(1, 0x014E, 5) << " 1 06 01 =>" << 0x004A << 0x0040;
+        QTest::newRow("6: over-range delay") << "566021" << Texts{{"Text12", "3"}} << "Command10" << frame::writeSingle(1, 0x012A, 3)
+                                             << " 1 01 2A =>" << 0x012A << 3;
+        QTest::newRow("6: hysteresis") << "566021" << Texts{{"Text13", "25"}} << "Cmd2" << frame::writeSingle(1, 0x012B, 25)
+                                       << " 1 01 2B =>" << 0x012B << 25;
+        QTest::newRow("24: relay 9 closes") << "H56750" << Texts{{"Text7", "9"}} << "Command15"
+                                            << frame::writeSingle(1, 0x00D0, 0xFF00) << " 1 FF 00 =>" << 0x0018 << 0x0001;
+        QTest::newRow("24: relay 1 closes") << "H56750" << Texts{{"Text7", "1"}} << "Command15"
+                                            << frame::writeSingle(1, 0x00C8, 0xFF00) << " 1 FF 00 =>" << 0x0018 << 0x0100;
+        QTest::newRow("24: alarm delay") << "H56750" << Texts{{"Txtbjys", "9"}} << "Command20" << frame::writeSingle(1, 0x0061, 9)
+                                         << " 1 00 61 =>" << 0x0061 << 9;
+    }
+    void relays()
+    {
+        QFETCH(QString, model);
+        QFETCH(Texts, boxes);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, request);
+        QFETCH(QString, tag);
+        QFETCH(int, statusReg);
+        PanelRig rig(model);
+        QVERIFY(rig.openHeld());
+        rig.click("Option1");
+        for (const auto &[name, text] : boxes)
+            rig.p->find<QLineEdit>(name)->setText(text);
+        rig.f.sim.clearReceived();
+        connect(rig.p.data(), &panel::Panel::commandFinished, rig.p.data(), [&] { rig.p->holdTimers(); });
+        QVERIFY(rig.command(button));
+        QCOMPARE(rig.f.sim.received().first(), request);
+        QCOMPARE(rig.p->text4(), tag + hexlog::spaced(request));
+        QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
+        QTEST(int(rig.module->reg(statusReg)), "status");
+        QVERIFY(rig.p->readingMode());
+    }
+
+    // frmAlarm6's relay status: the low byte of 0x004A, relays 7 to 1.
+    void relayStatus()
+    {
+        PanelRig rig("566021", 12);
+        QVERIFY(rig.openHeld());
+        rig.click("Option1");
+        rig.p->find<QLineEdit>(QStringLiteral("Text7"))->setText(QStringLiteral("3"));
+        QVERIFY(rig.command("Command15"));
+        rig.click("Option1");
+        QVERIFY(rig.command("Comv"));
+        QCOMPARE(rig.p->text4(), QStringLiteral(" 12号;地址继电器状态代码:7-1路4; "));
+        QCOMPARE(rig.text("Labfhzj"), QStringLiteral("7"));
+    }
+
+    // All relays on frmAlarm6 wait for the next poll tick; frmAlarm24 sends them at once; a
+    // reply of the wrong length is the one reported with a message.
+    void allRelays()
+    {
+        PanelRig rig("566021");
+        QVERIFY(rig.openHeld());
+        rig.click("Option1");
+        rig.f.sim.clearReceived();
+        rig.click("Command13");
+        waitUntil([] { return false; }, 30);
+        QVERIFY(rig.f.sim.received().isEmpty());
+        QVERIFY(rig.p->pending("Command13"));
+        rig.click("Option2");
+        rig.p->holdTimers();
+        rig.tick();
+        const QByteArray coils = frame::writeCoils(1, 0x00C8, 24, bytes("FFFFFF"));
+        QCOMPARE(rig.f.sim.received().last(), coils);
+        QCOMPARE(rig.module->reg(0x004A), 0x007F);
+        QVERIFY(rig.p->text4().endsWith(hexlog::leadingBlank(coils) + QStringLiteral("返回") + hexlog::spaced(withCrc(coils.left(6)))));
+
+        PanelRig rig24("H56750");
+        QVERIFY(rig24.openHeld());
+        rig24.click("Option1");
+        rig24.f.sim.clearReceived();
+        QVERIFY(rig24.command("Command13"));
+        QCOMPARE(rig24.f.sim.received().first(), coils);
+        QCOMPARE(rig24.module->reg(0x0018), 0xFFFF);
+        QCOMPARE(rig24.module->reg(0x0019), 0x00FF);
+        rig24.tick();
+        QCOMPARE(rig24.p->text4(), QStringLiteral("继电器状态代码:1-8路FF 9-16路FF 17-24路FF "));
+        rig24.debugMode();
+        rig24.f.sim.setFault(sim::Fault::Short, 1);
+        QVERIFY(rig24.command("Command14"));
+        QCOMPARE(rig24.f.prompter.lastText(), QStringLiteral("读取与发送命令冲突，命令发送不成功,请重新发送"));
+        QCOMPARE(rig24.f.prompter.shown.last().title, QStringLiteral("返回提示"));
+    }
+
+    // frmAlarm6's energy clearing in reading mode: the poll is held and resumes; counters at 0.
+    void energyClear()
+    {
+        PanelRig rig("566021");
+        rig.regs({{0x1B, 500}, {0x49, 7}});
+        QVERIFY(rig.open());
+        QVERIFY(rig.command("Command22"));
+        QCOMPARE(rig.module->reg(0x1B), 0);
+        QCOMPARE(rig.module->reg(0x49), 0);
+        QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
+        QVERIFY(rig.f.sim.received().contains(withCrc(bytes("011000E00001020000"))));
+        QVERIFY(rig.p->polling());
+    }
+
+    // The sweep of frmAlarm6: frame 1A 32 00 ch-1 until the reading in the reply passes 80 % of
+    // Text1(0); a channel without signal ends the sweep after 200 tries.
+    void sweep6()
+    {
+        PanelRig rig("566021", 1, 400, 5);
+        rig.regs({{6, 9000}, {7, 1000}});
+        QVERIFY(rig.openHeld());
+        rig.click("Option1");
+        rig.p->find<QLineEdit>(QStringLiteral("Text8"))->setText(QStringLiteral("6"));
+        QVERIFY(rig.command("Command19", 20000));
+        QCOMPARE(rig.f.prompter.shown.first().text, QStringLiteral("你确定要执行自动校准额定值吗？按ENTER确认"));
+        const QList<QByteArray> log = rig.module->calibrationLog();
+        QCOMPARE(log.first(), bytes("01CE1A320005"));
+        QCOMPARE(log.count(bytes("01CE1A320005")), 1);
+        QCOMPARE(log.count(bytes("01CE1A320006")), 201);
+        QCOMPARE(rig.box(5), QStringLiteral("360.0000"));
+        QCOMPARE(rig.box(6), QStringLiteral("40.0000"));
+        QCOMPARE(rig.text("Text8"), QStringLiteral("7"));
+        QCOMPARE(rig.text("Label12"), QStringLiteral("201"));
+        QCOMPARE(rig.p->text4(), QStringLiteral("未读到信号，校准停止"));
+        QVERIFY(rig.enabled("Command19"));
+    }
+
+    // The sweep of frmAlarm24: wait for the signal, calibrate the channel, wait until it is gone.
+    void sweep24()
+    {
+        PanelRig rig("H56750");
+        rig.regs({{22, 9000}, {23, 100}});
+        QVERIFY(rig.openHeld());
+        rig.click("Option1");
+        rig.p->find<QLineEdit>(QStringLiteral("Text8"))->setText(QStringLiteral("23"));
+        QSignalSpy done(rig.p.data(), &panel::Panel::commandFinished);
+        rig.click("Command19");
+        QVERIFY(waitUntil([&] { return rig.module->calibrationLog().size() == 1; }));
+        QCOMPARE(rig.lastCalibration(), bytes("01CE1A175253"));
+        rig.regs({{22, 600}, {23, 9500}}); // signal off channel 23, on channel 24
+        QVERIFY(done.wait(10000));
+        QCOMPARE(rig.module->calibrationLog().size(), 2);
+        QCOMPARE(rig.lastCalibration(), bytes("01CE1A185253"));
+        QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  => 24") + hexlog::leadingBlank(reply(1, bytes("1A185253"), 5)));
+        QCOMPARE(rig.text("Labfhzj"), QStringLiteral("10"));
+        QCOMPARE(rig.box(23), QStringLiteral("9500.0000"));
+    }
+
+    // Calibration buttons of the alarm panels.
+    void calibration_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("op");
+        QTest::addColumn<QString>("echo");
+        QTest::addColumn<int>("length");
+        QTest::newRow("6 comi") << "566021" << "comi" << bytes("0A305253") << " 1 0A 30 =>" << 38;
+        QTest::newRow("6 comzbzj") << "566021" << "comzbzj" << bytes("1A315253") << " 1 1A 31 =>" << 16;
+        QTest::newRow("24 Comv") << "H56750" << "Comv" << bytes("0A315253") << " 1 CE 0A 31 =>" << 38;
+        QTest::newRow("24 Command10") << "H56750" << "Command10" << bytes("1A335253") << " 26 1A 33 =>" << 38;
+    }
+    void calibration()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, op);
+        QFETCH(QString, echo);
+        QFETCH(int, length);
+        PanelRig rig(model);
+        QVERIFY(rig.openHeld());
+        rig.click("Option1");
+        QVERIFY(rig.command(button));
+        QCOMPARE(rig.lastCalibration(), QByteArray(1, char(1)) + char(0xCE) + op);
+        const QByteArray r = reply(1, op, length);
+        QVERIFY(rig.p->text4() == echo + hexlog::spaced(r) || rig.p->text4() == echo + hexlog::leadingBlank(r));
+        QCOMPARE(rig.text("Labfhzj").toInt(), length);
+    }
+};
+
+QTEST_MAIN(TestAcAlarm)
+#include "tst_ac_alarm.moc"
