@@ -1,4 +1,5 @@
 #include "panels/common/decode.h"
+#include <charconv>
 #include <algorithm>
 #include <cmath>
 
@@ -71,7 +72,10 @@ QString shortest(double v)
     if (!std::isfinite(v))
         return QStringLiteral("0");
     // Fifteen significant digits hide the binary noise of the scalings (6170 * 5 / 10000 = 0.617).
-    QString s = QString::number(v, 'g', 15);
+    // std::to_chars writes the same %.15g text as QString::number(v, 'g', 15), many times faster.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    QString s = r.ec == std::errc() ? QString::fromLatin1(buf, int(r.ptr - buf)) : QString::number(v, 'g', 15);
     if (s.contains(QLatin1Char('e'))) {
         const int exp10 = v == 0 ? 0 : int(std::floor(std::log10(std::fabs(v))));
         s = QString::number(v, 'f', std::clamp(14 - exp10, 0, 30));

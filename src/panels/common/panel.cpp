@@ -636,7 +636,7 @@ void Panel::decodeBlock(int index)
         // A field beyond the registers this block reads has no reading of its own: the bytes
         // there are another block's, so the box stays blank.
         if (f.reg + fieldWidth(f) > b.count && !f.everyTick) {
-            if (QWidget *w = control(f.boxName()))
+            if (QWidget *w = fieldBox(f))
                 panel::setBoxText(w, QString());
             continue;
         }
@@ -644,9 +644,22 @@ void Panel::decodeBlock(int index)
     }
 }
 
+QWidget *Panel::fieldBox(const Field &f)
+{
+    // Looked up by name once per box: a tick then touches no names at all.
+    QVector<QWidget *> &boxes = m_fieldBoxes[f.array];
+    if (f.box < 0)
+        return nullptr;
+    if (boxes.size() <= f.box)
+        boxes.resize(f.box + 1, nullptr);
+    if (!boxes[f.box])
+        boxes[f.box] = control(f.boxName());
+    return boxes[f.box];
+}
+
 void Panel::applyField(const Field &f)
 {
-    QWidget *w = control(f.boxName());
+    QWidget *w = fieldBox(f);
     if (!w)
         return;
     const Decoded d = decodeField(f, m_store, [this](const QString &n) { return number(n); });
@@ -703,9 +716,15 @@ void Panel::appendText4(const QString &text) { m_display->append(text); }
 double Panel::number(const QString &name) const
 {
     QWidget *w = control(name);
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return decode::val(c->currentText());
-    return w ? decode::val(boxText(w)) : 0;
+    if (!w)
+        return 0;
+    const auto *c = qobject_cast<QComboBox *>(w);
+    const QString text = c ? c->currentText() : boxText(w);
+    // Every field of a tick asks for the same few range boxes: a text parsed once is kept.
+    auto it = m_parsed.find(name);
+    if (it == m_parsed.end() || it->first != text)
+        it = m_parsed.insert(name, {text, decode::val(text)});
+    return it->second;
 }
 
 qint64 Panel::count(const QString &label) const { return m_counters->value(label); }

@@ -7,6 +7,8 @@
 #include "panels/common/inspect.h"
 #include "panels/common/replystore.h"
 #include <QElapsedTimer>
+#include <QHash>
+#include <QVector>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -163,6 +165,7 @@ private:
     void syncPortCaption();
     void release();
     void failBlock(const Block &b);
+    QWidget *fieldBox(const Field &f);
     // The status line: the module's address, and in red how long the readings have been stale.
     void showStatus(bool good);
 
@@ -180,6 +183,8 @@ private:
     bool m_ticking = false;
     QElapsedTimer m_lastGood; // since the last tick whose reads all came back
     QLabel *m_status = nullptr;
+    QHash<QString, QVector<QWidget *>> m_fieldBoxes;          // value boxes by array and index
+    mutable QHash<QString, std::pair<QString, double>> m_parsed; // box texts and their numbers
     bool m_released = false;
     QVBoxLayout *m_extra = nullptr;
     QGridLayout *m_commandGrid = nullptr;
