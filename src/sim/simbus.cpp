@@ -105,6 +105,14 @@ QByteArray SimBus::answer(const QByteArray &frame, bool *broadcast)
     *broadcast = false;
     if (frame.size() < 4 || !crcValid(frame))
         return {};
+    // The extended address form: 0xFE, the module address as 16 bits, then the request as
+    // usual; the module answers in the ordinary form from its address.
+    if (static_cast<std::uint8_t>(frame[0]) == 0xFE && frame.size() >= 8) {
+        const int extended = static_cast<std::uint8_t>(frame[1]) * 256 + static_cast<std::uint8_t>(frame[2]);
+        if (extended > 255)
+            return {};
+        return answer(withCrc(QByteArray(1, static_cast<char>(extended)) + frame.mid(3, frame.size() - 5)), broadcast);
+    }
     const auto address = static_cast<std::uint8_t>(frame[0]);
     const auto function = static_cast<std::uint8_t>(frame[1]);
     const QByteArray body = frame.left(frame.size() - 2);

@@ -275,7 +275,9 @@ private slots:
                                             << "" << "8" << "模块配置成功!";
         QTest::newRow("frmPower3pLine energy") << "561915" << "Command4" << bytes("011000800001020000")
                                                << hexlog::packed(withCrc(bytes("011000800001"))) << "8" << "";
-        QTest::newRow("frmPower3pLine reset") << "561915" << "Command8" << bytes("FE00011000820001020000") << "" << "0" << "";
+        // The extended address form; the module answers in the ordinary form.
+        QTest::newRow("frmPower3pLine reset") << "561915" << "Command8" << bytes("FE00011000820001020000") << " 01 10 00 82 00 01 A1 E1"
+                                              << "8" << "";
         QTest::newRow("frmPower3pPerPhase model") << "566017" << "Command8" << bytes("0110005600020436303139")
                                                   << hexlog::leadingBlank(withCrc(bytes("011000560002"))) << "8" << "";
         QTest::newRow("frmPower3pRelay ranges") << "565999" << "Command5" << bytes("0110005300020400FA0005") << "" << "8"

@@ -116,6 +116,8 @@ private slots:
         QTest::newRow("0x0F byte count wrong") << withCrc(hex("070F00C8001802FFFF")) << exception7(0x0F, 3);
         QTest::newRow("unknown function 0x04") << withCrc(hex("070400000001")) << exception7(0x04, 1);
         QTest::newRow("0xCE, configured block") << frame::calibration(7, hex("0A305253")) << hex("07CE0A3000112233");
+        QTest::newRow("extended address form") << withCrc(hex("FE0007100082000102000F")) << withCrc(hex("071000820001"));
+        QTest::newRow("extended address above 255") << withCrc(hex("FE0107100082000102000F")) << QByteArray();
         QTest::newRow("other address") << frame::readHolding(8, 0x30, 2) << QByteArray();
         QTest::newRow("bad CRC") << frame::readHolding(7, 0x30, 2).left(7) + '\0' << QByteArray();
     }
