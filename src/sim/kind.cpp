@@ -63,8 +63,6 @@ void KindModule::afterWrite(int start, int count)
         else
             b->registersWritten(*this, start, count);
     }
-    if (m_kind.written && start >= 0)
-        m_kind.written(*this, start, count);
 }
 
 int KindModule::replyLength(const QByteArray &request) const

@@ -59,9 +59,6 @@ struct Kind {
     QList<RangeRegister> ranges{};
     QList<Settings> settings{};
     std::optional<Alarms> alarms{};
-    // A module's own reaction to host writes that no behaviour above tells (registers start ..
-    // start + count - 1 were written).
-    void (*written)(Module &, int start, int count) = nullptr;
     // The family's own module logic beyond the behaviours above, made afresh for each module.
     QList<std::function<std::unique_ptr<Behaviour>()>> own{};
     QList<CeReading> ceReadings{};

@@ -22,13 +22,16 @@ QList<LiveBlock> pairs(int first, int n, int high, int low, int step)
 }
 
 // The gain of all sixteen channels (0x00D7..0x00E6) follows a write to 0x00D0..0x00D3.
-void gainOfAll(Module &m, int start, int count)
-{
-    for (int r = start; r < start + count; ++r)
-        if (r >= 0x00D0 && r <= 0x00D3)
-            for (int c = 0; c < 16; ++c)
-                m.setReg(0x00D7 + c, m.reg(r));
-}
+class GainOfAll final : public Behaviour {
+public:
+    void registersWritten(Module &m, int start, int count) override
+    {
+        for (int r = start; r < start + count; ++r)
+            if (r >= 0x00D0 && r <= 0x00D3)
+                for (int c = 0; c < 16; ++c)
+                    m.setReg(0x00D7 + c, m.reg(r));
+    }
+};
 
 } // namespace
 
@@ -103,7 +106,7 @@ const QList<Kind> &dcKinds()
             // that block lie on the identity registers. Gain 1 on every channel.
             .settings = {{.first = 0x004E, .values = {0xFFFF, 0x1000}},
                          {.first = 0x00D7, .values = QList<std::uint16_t>(16, 1)}},
-            .written = gainOfAll,
+            .own = {[] { return std::unique_ptr<Behaviour>(std::make_unique<GainOfAll>()); }},
         },
         {
             .name = "DcIso12A",
