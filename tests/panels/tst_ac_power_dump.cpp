@@ -8,35 +8,17 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "dumprun.h"
 #include <QtTest>
 
 using namespace qv::test;
 
 namespace {
 
-struct Dump {
-    int code = -1;
-    QJsonObject json;
-    QString err;
-    QJsonObject control(const QString &name) const { return json.value(QStringLiteral("controls")).toObject().value(name).toObject(); }
-    QString text(const QString &name) const { return control(name).value(QStringLiteral("text")).toString(); }
-};
-
 Dump dump(const QString &device, int address, int ticks = 2)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(qvbenchPath(), {QStringLiteral("dump"), QStringLiteral("--port"), device, QStringLiteral("--address"), QString::number(address),
-                            QStringLiteral("--ticks"), QString::number(ticks)});
-    Dump d;
-    if (!p.waitForFinished(60000))
-        return d;
-    d.code = p.exitCode();
-    d.err = QString::fromLocal8Bit(p.readAllStandardError());
-    d.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    return d;
+    return qv::test::dump(QStringList{QStringLiteral("--port"), device, QStringLiteral("--address"), QString::number(address),
+                                      QStringLiteral("--ticks"), QString::number(ticks)});
 }
 
 using Texts = QList<std::pair<QString, QString>>;

@@ -7,37 +7,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "dumprun.h"
 #include <QtTest>
 
 using namespace qv::test;
 
 namespace {
-
-struct Dump {
-    int code = -1;
-    QJsonObject json;
-    QString err;
-    QString text(const QString &name) const
-    {
-        return json.value(QStringLiteral("controls")).toObject().value(name).toObject().value(QStringLiteral("text")).toString();
-    }
-};
-
-Dump dump(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(qvbenchPath(), QStringList{QStringLiteral("dump")} + args);
-    Dump d;
-    if (!p.waitForFinished(30000))
-        return d;
-    d.code = p.exitCode();
-    d.err = QString::fromLocal8Bit(p.readAllStandardError());
-    d.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    return d;
-}
 
 using Texts = QList<std::pair<QString, QString>>;
 
