@@ -18,6 +18,42 @@ const QList<CeReply> kRedeclared = {{0x1A, 0x31, 0x31, 16}, {0x1A, 0x6C, 0x7B, 6
 // The 0xCE replies of the loop panels.
 const QList<CeReply> kLoops = {{0x0A, 0x30, 0x31, 38}, {0x1A, 0x32, 0x33, 38}, {0x1A, 0x37, 0x37, 8},
                                {0x1A, 0x01, 0x18, 5},  {0x2A, 0x41, 0x4C, 8}};
+
+// The per-phase three-phase meter.
+Kind perPhaseMeter()
+{
+    return {
+        .name = "Power3pPerPhase",
+        .panel = "frmPower3pPerPhase",
+        .models = {"566017"},
+        .voltageRange = 250,
+        .currentRange = 5,
+        .live = {{.first = 0, .count = 3, .base = 8800, .wobble = 3},
+                 {.first = 3, .count = 3, .base = 5000, .wobble = 3, .phase = 3},
+                 {.first = 6, .count = 1, .base = 5000, .wobble = 2, .phase = 40},
+                 {.first = 7, .count = 3, .base = 3111, .wobble = 3, .phase = 6},
+                 {.first = 10, .count = 3, .base = 7071, .wobble = 2, .phase = 9},
+                 {.first = 13, .count = 2, .base = 3111, .wobble = 3, .phase = 12},
+                 {.first = 15, .count = 1, .base = 7071, .wobble = 2, .phase = 14},
+                 {.first = 24, .count = 3, .base = 3111, .wobble = 3, .phase = 24}},
+        .ce = kOneCircuit,
+        .energy = {{.first = 16, .channels = 4, .perSecond = 40, .clearedBy = {{0x0080, 0}}},
+                   {.first = 30, .channels = 3, .perSecond = 20, .clearedBy = {{0x0080, 0}}}},
+        .ranges = {{0x0053, Quantity::Voltage}, {0x0054, Quantity::Current}},
+    };
+}
+
+// A six-channel AC module re-declared as 566159 (the AC panel's model rewrite): it measures as
+// the per-phase meter, but its zero commands answer the plain echo.
+Kind redeclaredPerPhase()
+{
+    Kind k = perPhaseMeter();
+    k.name = "Power3pPerPhase6159";
+    k.models = {"566159"};
+    k.ce = kRedeclared;
+    return k;
+}
+
 } // namespace
 
 const QList<Kind> &powerKinds()
@@ -103,46 +139,8 @@ const QList<Kind> &powerKinds()
             .ce = kOneCircuit,
             .energy = {{.first = 16, .channels = 4, .perSecond = 40, .clearedBy = {{0x0080, 0}}}},
         },
-        {
-            .name = "Power3pPerPhase",
-            .panel = "frmPower3pPerPhase",
-            .models = {"566017"},
-            .voltageRange = 250,
-            .currentRange = 5,
-            .live = {{.first = 0, .count = 3, .base = 8800, .wobble = 3},
-                     {.first = 3, .count = 3, .base = 5000, .wobble = 3, .phase = 3},
-                     {.first = 6, .count = 1, .base = 5000, .wobble = 2, .phase = 40},
-                     {.first = 7, .count = 3, .base = 3111, .wobble = 3, .phase = 6},
-                     {.first = 10, .count = 3, .base = 7071, .wobble = 2, .phase = 9},
-                     {.first = 13, .count = 2, .base = 3111, .wobble = 3, .phase = 12},
-                     {.first = 15, .count = 1, .base = 7071, .wobble = 2, .phase = 14},
-                     {.first = 24, .count = 3, .base = 3111, .wobble = 3, .phase = 24}},
-            .ce = kOneCircuit,
-            .energy = {{.first = 16, .channels = 4, .perSecond = 40, .clearedBy = {{0x0080, 0}}},
-                       {.first = 30, .channels = 3, .perSecond = 20, .clearedBy = {{0x0080, 0}}}},
-            .ranges = {{0x0053, Quantity::Voltage}, {0x0054, Quantity::Current}},
-        },
-        {
-            // A six-channel AC module re-declared as 566159 (the AC panel's model rewrite): it
-            // measures as the per-phase meter, but its zero commands answer the plain echo.
-            .name = "Power3pPerPhase6159",
-            .panel = "frmPower3pPerPhase",
-            .models = {"566159"},
-            .voltageRange = 250,
-            .currentRange = 5,
-            .live = {{.first = 0, .count = 3, .base = 8800, .wobble = 3},
-                     {.first = 3, .count = 3, .base = 5000, .wobble = 3, .phase = 3},
-                     {.first = 6, .count = 1, .base = 5000, .wobble = 2, .phase = 40},
-                     {.first = 7, .count = 3, .base = 3111, .wobble = 3, .phase = 6},
-                     {.first = 10, .count = 3, .base = 7071, .wobble = 2, .phase = 9},
-                     {.first = 13, .count = 2, .base = 3111, .wobble = 3, .phase = 12},
-                     {.first = 15, .count = 1, .base = 7071, .wobble = 2, .phase = 14},
-                     {.first = 24, .count = 3, .base = 3111, .wobble = 3, .phase = 24}},
-            .ce = kRedeclared,
-            .energy = {{.first = 16, .channels = 4, .perSecond = 40, .clearedBy = {{0x0080, 0}}},
-                       {.first = 30, .channels = 3, .perSecond = 20, .clearedBy = {{0x0080, 0}}}},
-            .ranges = {{0x0053, Quantity::Voltage}, {0x0054, Quantity::Current}},
-        },
+        perPhaseMeter(),
+        redeclaredPerPhase(),
         {
             // A one-circuit meter with line voltages whose code the dispatch does not list: it
             // opens the fallback window.
