@@ -25,14 +25,6 @@ QString Reply::describe() const
     return {};
 }
 
-QCoro::Task<void> yieldOnce()
-{
-    QTimer t;
-    t.setSingleShot(true);
-    t.start(0);
-    co_await t;
-}
-
 QCoro::Task<void> pause(int ms)
 {
     QTimer t;
@@ -322,7 +314,7 @@ QCoro::Task<Reply> Bus::exchange(Request request)
         co_await Sleep{this, static_cast<int>(remaining)};
     }
     if (request.yieldBeforeRead) {
-        co_await yieldOnce();
+        co_await Sleep{this, 0};
         if (!linkAlive())
             co_return lost();
     }

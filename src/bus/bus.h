@@ -135,11 +135,12 @@ private:
 
     // The running exchange sleeps until the link has news (bytes, failure, close) or its
     // deadline passes. News resumes it on the next turn of the loop, never inside a signal of
-    // the link; a stale wake-up is harmless (the exchange looks again and sleeps on).
+    // the link; a stale wake-up is harmless (the exchange looks again and sleeps on). A sleep
+    // of 0 ms is one more turn of the loop (on the bus's own timer: nothing to create).
     struct Sleep {
         Bus *bus;
         int ms;
-        bool await_ready() const noexcept { return ms <= 0; }
+        bool await_ready() const noexcept { return ms < 0; }
         void await_suspend(std::coroutine_handle<> sleeper);
         void await_resume() noexcept {}
     };
@@ -158,8 +159,6 @@ private:
     quint64 m_failures = 0;
 };
 
-// Awaits a zero-length turn of the event loop.
-QCoro::Task<void> yieldOnce();
 // Awaits the given milliseconds without blocking the event loop.
 QCoro::Task<void> pause(int ms);
 

@@ -3,6 +3,7 @@
 #include "panels/common/decode.h"
 #include "scriptedprompter.h"
 #include <QtTest>
+#include <cstdio>
 
 using namespace qv;
 using namespace qv::test;
@@ -85,6 +86,28 @@ private slots:
         QCOMPARE(decode::fixed2(50.0), QStringLiteral("50.00"));
         QCOMPARE(decode::blankNumber(5), QStringLiteral(" 5"));
         QCOMPARE(decode::blankNumber(-5), QStringLiteral("-5"));
+    }
+
+    // Every reading a 16-bit register gives under the usual scalings shows as the fifteen-digit
+    // general form would show it.
+    void shortestMatchesFifteenDigits()
+    {
+        const double ranges[] = {1, 5, 250, 600, 1000, 0.1};
+        const double divisors[] = {1, 10, 100, 1000, 10000, 32768, 3};
+        for (int raw = -70000; raw <= 70000; raw += 7)
+            for (double range : ranges)
+                for (double divisor : divisors) {
+                    const double v = raw * range / divisor;
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "%.15g", v);
+                    QString want = QString::fromLatin1(buf);
+                    if (want == QLatin1String("-0"))
+                        want = QStringLiteral("0");
+                    if (want.contains(QLatin1Char('e')))
+                        continue;
+                    if (decode::shortest(v) != want)
+                        QFAIL(qPrintable(QStringLiteral("%1: %2, not %3").arg(v, 0, 'g', 17).arg(decode::shortest(v), want)));
+                }
     }
 
     void lenientParse_data()

@@ -47,16 +47,36 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
     QObject::connect(c9, &QPushButton::clicked, c9, [this] { zero(); });
 }
 
+Counters::Shown *Counters::shown(const QLabel *label) const
+{
+    for (Shown &s : m_shown)
+        if (s.label == label)
+            return &s;
+    return nullptr;
+}
+
 qint64 Counters::value(const QString &label) const
 {
     auto *l = m_controls.find<QLabel>(label);
-    return l ? qint64(decode::val(l->text())) : 0;
+    if (!l)
+        return 0;
+    const QString text = l->text();
+    if (const Shown *s = shown(l); s && s->text == text)
+        return s->value;
+    return qint64(decode::val(text));
 }
 
 void Counters::set(const QString &label, qint64 v)
 {
-    if (auto *l = m_controls.find<QLabel>(label))
-        l->setText(QString::number(v));
+    auto *l = m_controls.find<QLabel>(label);
+    if (!l)
+        return;
+    const QString text = QString::number(v);
+    l->setText(text);
+    if (Shown *s = shown(l))
+        *s = {l, text, v};
+    else
+        m_shown.push_back({l, text, v});
 }
 
 void Counters::zero()

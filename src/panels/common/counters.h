@@ -1,6 +1,7 @@
 #pragma once
 #include "panels/common/description.h"
 #include <QString>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
@@ -27,8 +28,18 @@ public:
     void zero();
 
 private:
+    // The last text written to each counter label and its number: a label that still shows it
+    // is not parsed again.
+    struct Shown {
+        const QLabel *label;
+        QString text;
+        qint64 value;
+    };
+    Shown *shown(const QLabel *label) const;
+
     CounterSection m_section;
     ControlMap &m_controls;
+    mutable std::vector<Shown> m_shown;
 };
 
 } // namespace qv::panel

@@ -72,8 +72,34 @@ QString shortest(double v)
     if (!std::isfinite(v))
         return QStringLiteral("0");
     // Fifteen significant digits hide the binary noise of the scalings (6170 * 5 / 10000 = 0.617).
-    // std::to_chars writes the same %.15g text as QString::number(v, 'g', 15), many times faster.
     char buf[64];
+    // The fast way, for the usual readings: the fewest decimals k (up to nine) for which an integer
+    // r with r / 10^k == v exists. That text reads back as v, and with at most fifteen significant
+    // digits it is the fifteen-digit rounding too (decimals of fifteen digits lie further apart than
+    // a double's spacing), with no trailing zeros (one would have allowed k - 1).
+    static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    for (int k = 0; k < 10; ++k) {
+        const double r = std::nearbyint(v * powers[k]);
+        if (std::fabs(r) >= 1e15)
+            break;
+        if (r / powers[k] != v)
+            continue;
+        if (r == 0)
+            return QStringLiteral("0");
+        char *end = buf + sizeof buf, *p = end;
+        auto digits = static_cast<unsigned long long>(std::fabs(r));
+        for (int i = 0; i < k; ++i, digits /= 10)
+            *--p = char('0' + digits % 10);
+        if (k)
+            *--p = '.';
+        do
+            *--p = char('0' + digits % 10);
+        while (digits /= 10);
+        if (r < 0)
+            *--p = '-';
+        return QString::fromLatin1(p, int(end - p));
+    }
+    // std::to_chars writes the same %.15g text as QString::number(v, 'g', 15), many times faster.
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
     QString s = r.ec == std::errc() ? QString::fromLatin1(buf, int(r.ptr - buf)) : QString::number(v, 'g', 15);
     if (s.contains(QLatin1Char('e'))) {

@@ -386,6 +386,7 @@ void Panel::load()
             w->setEnabled(false);
     syncPortCaption();
     m_status->setText(QStringLiteral("模块地址：%1").arg(m_session.modAddress));
+    m_statusGoodFor.reset();
     // The main window stays disabled while the panel lives, however it is closed.
     holdDisabled(m_ctx.mainWindow, this);
     if (m_desc.afterLoad)
@@ -588,13 +589,19 @@ bool Panel::handleBlock(int index, const Block &b, const Reply &r)
 
 void Panel::showStatus(bool good)
 {
+    if (good && m_statusGoodFor == m_session.modAddress) {
+        m_lastGood.start(); // the line already says so
+        return;
+    }
     const QString where = QStringLiteral("模块地址：%1　").arg(m_session.modAddress);
     if (good) {
         m_lastGood.start();
+        m_statusGoodFor = m_session.modAddress;
         panel::setBoxText(m_status, where + QStringLiteral("通讯正常"));
         setTextColor(m_status, kBlack);
         return;
     }
+    m_statusGoodFor.reset();
     const QString stale = m_lastGood.isValid()
         ? QStringLiteral("通讯中断 %1 秒，显示的是最后一次读到的数值").arg(m_lastGood.elapsed() / 1000)
         : QStringLiteral("模块无应答，尚未读到数值");

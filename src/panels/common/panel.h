@@ -183,6 +183,7 @@ private:
     bool m_ticking = false;
     QElapsedTimer m_lastGood; // since the last tick whose reads all came back
     QLabel *m_status = nullptr;
+    std::optional<QString> m_statusGoodFor; // the address the status line shows as answering
     QHash<QString, QVector<QWidget *>> m_fieldBoxes;          // value boxes by array and index
     mutable QHash<QString, std::pair<QString, double>> m_parsed; // box texts and their numbers
     bool m_released = false;
