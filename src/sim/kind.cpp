@@ -67,13 +67,16 @@ void KindModule::afterWrite(int start, int count)
 
 int KindModule::replyLength(const QByteArray &request) const
 {
-    if (request.size() < 6)
+    if (request.size() < 3)
         return 6;
     const auto op = static_cast<std::uint8_t>(request[2]);
-    const auto arg = static_cast<std::uint8_t>(request[3]);
-    for (const CeReply &r : m_kind.ce)
-        if (r.op == op && r.argFrom <= arg && arg <= r.argTo)
+    for (const CeReply &r : m_kind.ce) {
+        if (r.op != op || request.size() < std::max(r.requestBytes, r.argByte + 1))
+            continue;
+        const auto arg = static_cast<std::uint8_t>(request[r.argByte]);
+        if (r.argFrom <= arg && arg <= r.argTo)
             return r.length;
+    }
     return 6;
 }
 

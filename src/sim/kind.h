@@ -33,6 +33,11 @@ struct CeReply {
     std::uint8_t argFrom = 0;
     std::uint8_t argTo = 0;
     int length = 6;
+    // The request byte (0-based, the address is byte 0) that argFrom..argTo name: 3, the first
+    // argument byte, unless the operation's code comes later (0xCE 0xAA 0x55 code); and the
+    // fewest request bytes (without CRC) the row answers.
+    int argByte = 3;
+    int requestBytes = 6;
 };
 
 // A 0xCE operation whose reply carries a reading: the two bytes after the address and 0xCE
@@ -51,7 +56,7 @@ struct Kind {
     int voltageRange = 250;
     int currentRange = 5;
     QList<LiveBlock> live{};
-    // First matching row wins; any other operation (and a request shorter than six bytes)
+    // First matching row wins; any other operation (and a request shorter than the row asks for)
     // is answered with the six-byte echo.
     QList<CeReply> ce{};
     QList<EnergyCounters> energy{};

@@ -9,6 +9,7 @@ namespace qv::sim {
 // The kinds of each family, kept in the folder that mirrors its panels' folder.
 const QList<Kind> &acKinds(); // sim/ac
 const QList<Kind> &powerKinds(); // sim/power
+const QList<Kind> &safetyKinds(); // sim/power/safety.cpp
 
 const QList<Kind> &dcKinds(); // sim/dc
 const QList<Kind> &highFreqKinds();  // sim/special

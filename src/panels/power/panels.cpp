@@ -3,11 +3,15 @@
 #include "panels/registry.h"
 
 namespace qv {
+namespace power {
+void registerSafetyPanels(); // power/safety.cpp
+}
 
 void registerPowerPanels()
 {
     power::registerSinglePhasePanels();
     power::registerThreePhasePanels();
+    power::registerSafetyPanels();
 }
 
 } // namespace qv

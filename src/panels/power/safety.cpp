@@ -1,0 +1,493 @@
+// The three-phase electrical-safety panels: frmSafety3p (wired modules) and frmSafety3pWireless
+// (wireless multifunction modules). Besides the three-phase block they show, in the second
+// value-box array TxtP with its labels LabP, the per-phase reactive and apparent powers, the
+// residual current, the harmonic distortions, up to four temperatures, wiring, phase sequence,
+// vector sums, line voltages and relay or switch states. Their range write, energy clearing and
+// relay buttons only raise a flag that the next poll tick serves after its read.
+#include "bus/frame.h"
+#include "bus/hexlog.h"
+#include "core/prompter.h"
+#include "core/session.h"
+#include "panels/common/commands.h"
+#include "panels/common/counters.h"
+#include "panels/common/decode.h"
+#include "panels/common/display.h"
+#include "panels/common/fields.h"
+#include "panels/power/common.h"
+#include "panels/registry.h"
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace qv::power {
+
+namespace {
+
+const QString kTxtP = QStringLiteral("TxtP");
+const QString kClosePort = QStringLiteral("关闭串口");
+const QString kOpenPort = QStringLiteral("打开串口");
+
+// The modules whose registers 41 to 46 carry a fourth temperature and the switch inputs.
+const QStringList kFourTemperatures{QStringLiteral("5617B5"), QStringLiteral("5617B9"), QStringLiteral("5657B5"),
+                                    QStringLiteral("5657B9")};
+
+Field inP(Field f)
+{
+    f.array = kTxtP;
+    return f;
+}
+
+// Apparent power: the 15-bit magnitude x Vr x Ir / 10000 with the sign of the top bit in front.
+Field apparent(int reg, int box, const QString &label, double factor = 1)
+{
+    Field f = power(reg, box, label);
+    f.rule = Rule::SignMagnitude;
+    f.factor = factor;
+    return inP(f);
+}
+
+// Signed 16-bit / 10 degrees: "-" in front of a negative value, no sign on a positive one.
+Field temperature(int reg, int box, const QString &label)
+{
+    Field f = field(reg, box, label);
+    f.rule = Rule::TwosComplement;
+    f.divisor = 10;
+    f.minus = true;
+    return inP(f);
+}
+
+// A state from the register's low byte.
+Field lowByte(int reg, int box, const QString &label, int code, const QString &when, const QString &otherwise)
+{
+    Field f = field(reg, box, label);
+    f.rule = Rule::Unsigned;
+    f.format = [code, when, otherwise](const Decoded &d) { return (d.raw & 0xFF) == code ? when : otherwise; };
+    return inP(f);
+}
+
+Field wiring(int reg, int box, const QString &label)
+{
+    return lowByte(reg, box, label, 0x33, QStringLiteral("三相三线"), QStringLiteral("三相四线"));
+}
+
+Field sequence(int reg, int box) { return lowByte(reg, box, QStringLiteral("相序:"), 0x01, QStringLiteral("错序"), QStringLiteral("正序")); }
+
+// A plain 15-bit number (relay states, switch inputs).
+Field plain(int reg, int box, const QString &label)
+{
+    Field f = integer(reg, box, label);
+    f.rule = Rule::Magnitude;
+    return inP(f);
+}
+
+// Unsigned 16-bit / divisor, general form.
+Field unsignedBy(int reg, int box, const QString &label, double divisor)
+{
+    Field f = hundredths(reg, box, label);
+    f.divisor = divisor;
+    return inP(f);
+}
+
+// Registers 0 to 40, common to both panels: the three-phase block of the relay meter into Text3,
+// the energies (positive of kind `positive`, negative of kind B), then the safety quantities.
+QList<Field> common(Energy positive)
+{
+    QList<Field> l{
+        voltage(0, 0, QStringLiteral("A相电压:")), voltage(1, 1, QStringLiteral("B相电压:")), voltage(2, 2, QStringLiteral("C相电压:")),
+        current(3, 3, QStringLiteral("A相电流:")), current(4, 4, QStringLiteral("B相电流:")), current(5, 5, QStringLiteral("C相电流:")),
+        power(6, 6, QStringLiteral("Pa:")),        power(7, 7, QStringLiteral("Pb:")),        power(8, 8, QStringLiteral("Pc:")),
+        powerFactor(9, 9, QStringLiteral("COSA:")), powerFactor(10, 10, QStringLiteral("COSB:")),
+        powerFactor(11, 11, QStringLiteral("COSC:")),
+    };
+    for (const auto &[reg, label] : {std::pair{12, "总有功:"}, std::pair{13, "总无功:"}}) {
+        Field f = power(reg, reg, QString::fromUtf8(label));
+        f.factor = 3;
+        l.append(f);
+    }
+    l += {powerFactor(14, 14, QStringLiteral("功率因数:")), hundredths(15, 15, QStringLiteral("频率1:")),
+          energy(positive, 16, 16, QStringLiteral("+kWH:")), energy(positive, 18, 17, QStringLiteral("+kVarH:")),
+          energy(Energy::B, 20, 18, QStringLiteral("-kWH:")), energy(Energy::B, 22, 19, QStringLiteral("-kVarH:"))};
+    const char *reactive[] = {"无功A:", "无功B:", "无功C:"};
+    for (int k = 0; k < 3; ++k)
+        l.append(inP(power(24 + k, k, QString::fromUtf8(reactive[k]))));
+    const char *phases[] = {"A", "B", "C"};
+    for (int k = 0; k < 3; ++k)
+        l.append(apparent(27 + k, 3 + k, QStringLiteral("视在功率%1:").arg(QLatin1String(phases[k]))));
+    l.append(apparent(30, 6, QStringLiteral("总视在:"), 3));
+    l.append(inP(current(31, 7, QStringLiteral("零序I:"))));
+    const char *thd[] = {"UA", "UB", "UC", "IA", "IB", "IC"};
+    for (int k = 0; k < 6; ++k) {
+        Field f = field(32 + k, 8 + k, QStringLiteral("总谐波%1:").arg(QLatin1String(thd[k])));
+        f.divisor = 10;
+        l.append(inP(f));
+    }
+    for (int k = 0; k < 3; ++k)
+        l.append(temperature(38 + k, 14 + k, QStringLiteral("温度%1:").arg(k + 1)));
+    return l;
+}
+
+QList<Field> lineVoltages()
+{
+    return {inP(voltage(47, 23, QStringLiteral("UAB:"))), inP(voltage(48, 24, QStringLiteral("UBC:"))),
+            inP(voltage(49, 25, QStringLiteral("UCA:")))};
+}
+
+// frmSafety3p registers 41 to 46 on the ordinary modules.
+QList<Field> ordinaryStates()
+{
+    return {wiring(41, 17, QStringLiteral("接线:")),
+            sequence(42, 18),
+            inP(voltage(43, 19, QStringLiteral("电压矢量和:"))),
+            inP(current(44, 20, QStringLiteral("电流矢量和:"))),
+            plain(45, 21, QStringLiteral("继电器1:")),
+            plain(46, 22, QStringLiteral("继电器2:"))};
+}
+
+// The same registers on the modules with a fourth temperature.
+QList<Field> fourTemperatureStates()
+{
+    return {temperature(41, 17, QStringLiteral("温度4:")),
+            wiring(42, 18, QStringLiteral("接线方式:")),
+            sequence(43, 19),
+            inP(voltage(44, 20, QStringLiteral("电压矢量和:"))),
+            inP(current(45, 21, QStringLiteral("电流矢量和:"))),
+            plain(46, 22, QStringLiteral("开关量:"))};
+}
+
+Block pollBlock(quint16 count, QList<Field> fields)
+{
+    Block b;
+    b.start = 0;
+    b.count = count;
+    b.limitMs = 500;
+    // A reply of at least the awaited length refreshes the image the energies come from.
+    b.storeAtLeast = b.awaited();
+    b.fields = std::move(fields);
+    return b;
+}
+
+OpCodeBox opCodes()
+{
+    OpCodeBox box;
+    box.single = {6, 500, HexForm::LeadingBlank, false};
+    const QStringList captions{"Ua", "Ub", "Uc", "Ia", "Ib", "Ic"};
+    for (int k = 0; k < 6; ++k) {
+        const QString code = QStringLiteral("%1").arg(0x6C + 3 * k, 2, 16).toUpper();
+        box.codes.append({QStringLiteral("Com") + code, captions[k], code, k, k < 3 ? QStringLiteral("Text1") : QStringLiteral("Text2")});
+    }
+    return box;
+}
+
+// The calibration set: CE AA 55 with a code byte.
+QList<Command> calibrationSet()
+{
+    auto op = [](int code) { return ops({0xAA, 0x55, code}); };
+    QList<Command> l{
+        cal(QStringLiteral("comi"), QStringLiteral("零序电流校正"), op(0x55), 24, 10000, Echo::Address, QStringLiteral(" 55 55 =>")),
+        cal(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), op(0xAA), 80, 30000, Echo::Address, QStringLiteral(" 55 AA =>"),
+            HexForm::LeadingBlank, true, kRated),
+    };
+    // One temperature channel: the first reply byte is all that is awaited and shown.
+    for (int k = 0; k < 4; ++k)
+        l.append(cal(QStringLiteral("ComPT%1").arg(k), QStringLiteral("%1路温度零点").arg(k + 1), op(0x20 + 0x10 * k), 1, 3000, Echo::Address,
+                     QStringLiteral(" AA 55 20 =>")));
+    for (int k = 0; k < 4; ++k)
+        l.append(cal(QStringLiteral("ComPT%1_1").arg(k), QStringLiteral("%1路温度额定").arg(k + 1), op(0x2F + 0x10 * k), 1, 3000,
+                     Echo::Address, QStringLiteral(" AA 55 20 =>")));
+    l.append(cal(QStringLiteral("ComPTALL"), QStringLiteral("全部温度零点"), op(0x00), 3, 3000, Echo::Address, QStringLiteral(" AA 55 20 =>")));
+    l.append(cal(QStringLiteral("ComPTALL_1"), QStringLiteral("全部温度校正"), op(0x01), 3, 3000, Echo::Address,
+                 QStringLiteral(" AA 55 21 =>")));
+    return l;
+}
+
+Command actionCommand(const QString &name, const QString &caption, Mode mode, Action a)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.mode = mode;
+    c.deferred = true;
+    c.send = std::move(a);
+    return c;
+}
+
+// cmd5HS: the range boxes into the identity block's range registers (0x00F3 on modules of the
+// extended block); the reply is shown before "模块配置成功!".
+Command rangeWriting(Mode mode)
+{
+    return actionCommand(QStringLiteral("Command5"), QStringLiteral("量程值写入"), mode, [](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        QPointer<QWidget> self(host.window());
+        const qint64 v = decode::roundHalfEven(host.number(QStringLiteral("Text1")));
+        const qint64 i = decode::roundHalfEven(host.number(QStringLiteral("Text2")));
+        // Fractions are rounded; what does not fit a register (or is negative) is refused.
+        if (v >= 65536 || i >= 65536 || v < 0 || i < 0) {
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"),
+                                    QStringLiteral("数据超范围，应小于65536!"));
+            co_return false;
+        }
+        const auto addr = host.address();
+        if (!addr)
+            co_return false;
+        Session &s = host.session();
+        s.Voltage = int(v);
+        s.Current = int(i);
+        const quint16 reg = s.UPProduct == 1 ? 0x00F3 : 0x0053;
+        const Request write{.frame = frame::writeMultiple(*addr, reg, {std::uint16_t(v), std::uint16_t(i)}),
+                            .discard = true,
+                            .await = 8,
+                            .limitMs = 200,
+                            .accept = Accept::NotEmpty};
+        const Reply r = co_await host.bus().exchange(write);
+        if (!self)
+            co_return false;
+        host.counters().set(QStringLiteral("Labfhzj"), r.size());
+        if (r.size() >= 8) {
+            host.display().set(hexlog::leadingBlank(r.bytes.left(8)));
+            host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
+            co_return true;
+        }
+        host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"), QStringLiteral("模块配置失败!"));
+        co_return false;
+    });
+}
+
+// Cmd4HS: registers 16 to 23 set to 0 in one write, Timer1 held meanwhile.
+Command energyClearing()
+{
+    Command c = actionCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), Mode::Always, [](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        QPointer<QWidget> self(host.window());
+        const auto addr = host.address();
+        if (!addr)
+            co_return false;
+        const Request write{.frame = frame::writeMultiple(*addr, 0x0010, QList<std::uint16_t>(8, 0)),
+                            .discard = true,
+                            .await = 8,
+                            .limitMs = 500,
+                            .accept = Accept::NotEmpty};
+        const Reply r = co_await host.bus().exchange(write);
+        if (!self)
+            co_return false;
+        host.counters().set(QStringLiteral("Labfhzj"), r.size());
+        const bool done = r.size() >= 8;
+        if (done) {
+            host.display().set(hexlog::leadingBlank(r.bytes.left(8)));
+            host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("成功!"), QStringLiteral("电量清零成功!"));
+        } else {
+            host.display().set({});
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"), QStringLiteral("电量清零失败!"));
+        }
+        if (self && !host.bus().isOpen())
+            host.bus().open();
+        co_return done;
+    });
+    c.holdsTimer = true;
+    return c;
+}
+
+// cmdRealy: 0xFF00 (close) or 0 (open) to the relay's control register; the caption is the state
+// as commanded and toggles whatever the reply.
+Command relayCommand(const QString &name, int n, quint16 reg)
+{
+    const QString close = QStringLiteral("继电器%1合").arg(n);
+    const QString open = QStringLiteral("继电器%1分").arg(n);
+    return actionCommand(name, close, Mode::Always, [name, close, open, reg](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        QPointer<QWidget> self(host.window());
+        const auto addr = host.address();
+        if (!addr)
+            co_return false;
+        const bool closing = host.controls().find<QPushButton>(name)->text() == close;
+        const Request write{.frame = frame::writeSingle(*addr, reg, closing ? 0xFF00 : 0x0000),
+                            .discard = true,
+                            .await = 8,
+                            .limitMs = 200,
+                            .accept = Accept::NotEmpty};
+        const Reply r = co_await host.bus().exchange(write);
+        if (!self)
+            co_return false;
+        host.display().set(r.size() >= 8 ? hexlog::leadingBlank(r.bytes.left(8)) : QStringLiteral("失败"));
+        host.controls().find<QPushButton>(name)->setText(closing ? open : close);
+        co_return r.size() >= 8;
+    });
+}
+
+void safetyFrame(Description &d)
+{
+    d.counters.traffic = Counter::Label16;
+    d.counters.errorCaption = QStringLiteral("通讯错误次数：");
+    d.counters.clearCaption = QStringLiteral("清零计数");
+    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("电压量程值:"), QStringLiteral("250"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text2"), QStringLiteral("电流量程值:"), QStringLiteral("5"), RangeBox::FromCurrent}};
+    d.ranges.notes = {QStringLiteral("量程值不可随意更改,只能按产品铭牌标签上的值写入.")};
+    d.notes = {QStringLiteral("零点样准100欧0度；   额定校准200欧266.3度；"), QStringLiteral("线性点测试300欧558度； 80欧-50.77度；")};
+    d.debugBox = opCodes();
+    // The check box and its linear points are carried; this poll has no check of its own.
+    LinearPoints hold;
+    hold.check = LinearPoints::Hold;
+    d.linear = hold;
+}
+
+Description wired()
+{
+    Description d;
+    d.name = QStringLiteral("frmSafety3p");
+    d.caption = QStringLiteral("QV-5657 三相用电安全产品测试窗口");
+    safetyFrame(d);
+    d.blocks = {pollBlock(0x003C, common(Energy::B) + ordinaryStates() + lineVoltages()
+                                      + QList<Field>{unsignedBy(59, 26, QStringLiteral("频率2:"), 10)})};
+    d.commands = calibrationSet();
+    // Served in this order after a poll: range write, energy clearing, relay 1, relay 2.
+    d.commands += {rangeWriting(Mode::Always), energyClearing(), relayCommand(QStringLiteral("Command8"), 1, 0x0130),
+                   relayCommand(QStringLiteral("Command10"), 2, 0x0131)};
+    return d;
+}
+
+Description wireless()
+{
+    Description d;
+    d.name = QStringLiteral("frmSafety3pWireless");
+    d.caption = QStringLiteral("QV-0657 无线多功能三相用电安全产品测试窗口");
+    safetyFrame(d);
+    QList<Field> f = common(Energy::A);
+    f += {temperature(41, 17, QStringLiteral("温度4:")),
+          plain(42, 18, QStringLiteral("开关量:")),
+          wiring(43, 19, QStringLiteral("输入接线方式:")),
+          sequence(44, 20),
+          inP(voltage(45, 21, QStringLiteral("电压矢量和:"))),
+          inP(current(46, 22, QStringLiteral("电流矢量和:")))};
+    f += lineVoltages();
+    for (int k = 0; k < 6; ++k)
+        f.append(unsignedBy(59 + k, 26 + k, QStringLiteral("模拟量%1:").arg(k + 1), 1000));
+    for (int k = 0; k < 4; ++k)
+        f.append(unsignedBy(65 + k, 32 + k, QStringLiteral("电阻值%1:").arg(k + 1), 100));
+    d.blocks = {pollBlock(0x0045, f)};
+    d.commands = calibrationSet();
+    // Reading mode disables the range write and nothing enables it again. The port button and
+    // the other deferred commands follow it (in the window's order) once it is added.
+    d.commands += rangeWriting(Mode::Never);
+    return d;
+}
+
+class Safety final : public Panel {
+public:
+    Safety(Context &ctx, Description d) : Panel(ctx, std::move(d))
+    {
+        nameLabels();
+        if (panelName() == QLatin1String("frmSafety3pWireless")) {
+            // The port button acts at once in debug mode (the only mode it is enabled in, with
+            // nothing polling); a press while a tick is still running is served by that tick
+            // between the range write and the energy clearing.
+            commands().addDeferred(QStringLiteral("Command7"), [this]() -> QCoro::Task<void> {
+                togglePortAndMode();
+                co_return;
+            });
+            addAction(QStringLiteral("Command7"), m_bus.isOpen() ? kClosePort : kOpenPort, Mode::Debug, [this]() -> QCoro::Task<void> {
+                if (tickRunning())
+                    raise(QStringLiteral("Command7"));
+                else
+                    togglePortAndMode();
+                co_return;
+            });
+            addCommand(energyClearing());
+            addCommand(relayCommand(QStringLiteral("Command8"), 1, 0x0130));
+            addCommand(relayCommand(QStringLiteral("Command10"), 2, 0x0131));
+        }
+    }
+
+protected:
+    Block block(int index) const override
+    {
+        Block b = Panel::block(index);
+        if (!fourTemperatures())
+            return b;
+        const QList<Field> states = fourTemperatureStates();
+        for (Field &f : b.fields)
+            if (f.array == kTxtP && f.box >= 17 && f.box <= 22)
+                f = states[f.box - 17];
+        return b;
+    }
+
+    void decodeBlock(int index) override
+    {
+        // The check box CheAutodata changes nothing here: every field is decoded.
+        const Block b = block(index);
+        for (const Field &f : b.fields)
+            applyField(f);
+        if (!fourTemperatures())
+            return;
+        for (const Field &f : fourTemperatureStates())
+            if (auto *l = find<QLabel>(QStringLiteral("LabP(%1)").arg(f.box)))
+                l->setText(f.label);
+    }
+
+private:
+    // frmSafety3p takes the register layout from the selected model on every tick.
+    bool fourTemperatures() const
+    {
+        return panelName() == QLatin1String("frmSafety3p") && kFourTemperatures.contains(m_session.CurrentModel);
+    }
+
+    // The labels beside the TxtP boxes are the array LabP.
+    void nameLabels()
+    {
+        for (const Field &f : description().blocks.first().fields) {
+            if (f.array != kTxtP)
+                continue;
+            QWidget *w = control(f.boxName());
+            auto *grid = w ? qobject_cast<QGridLayout *>(w->parentWidget()->layout()) : nullptr;
+            const int at = grid ? grid->indexOf(w) : -1;
+            if (at < 0)
+                continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            QLayoutItem *item = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+            if (auto *l = item ? qobject_cast<QLabel *>(item->widget()) : nullptr) {
+                l->setObjectName(QStringLiteral("LabP(%1)").arg(f.box));
+                controls().add(l);
+            }
+        }
+    }
+
+    // Command7 "关闭串口": debug mode, both timers stopped, the port closed and reading mode
+    // locked until "打开串口" opens the port and selects reading mode again.
+    void togglePortAndMode()
+    {
+        auto *b = button(QStringLiteral("Command7"));
+        auto *reading = find<QRadioButton>(QStringLiteral("Option2"));
+        if (b->text() == kClosePort) {
+            chooseDebug();
+            if (readingMode())
+                return; // debug mode refused (the automatic check is ticked)
+            holdTimers();
+            m_bus.close();
+            reading->setEnabled(false);
+            b->setText(kOpenPort);
+            return;
+        }
+        if (!m_bus.isOpen() && !m_bus.open()) {
+            m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"),
+                               QStringLiteral("串口打开失败：%1").arg(m_bus.lastError()));
+            return;
+        }
+        reading->setEnabled(true);
+        b->setText(kClosePort);
+        chooseReading();
+    }
+};
+
+QWidget *makeWired(Context &ctx) { return new Safety(ctx, wired()); }
+QWidget *makeWireless(Context &ctx) { return new Safety(ctx, wireless()); }
+
+} // namespace
+
+void registerSafetyPanels()
+{
+    registerPanel(QStringLiteral("frmSafety3p"), makeWired);
+    registerPanel(QStringLiteral("frmSafety3pWireless"), makeWireless);
+}
+
+} // namespace qv::power
