@@ -67,13 +67,22 @@ void KindModule::afterWrite(int start, int count)
 
 int KindModule::replyLength(const QByteArray &request) const
 {
-    if (request.size() < 6)
+    if (request.size() < 4)
         return 6;
     const auto op = static_cast<std::uint8_t>(request[2]);
     const auto arg = static_cast<std::uint8_t>(request[3]);
-    for (const CeReply &r : m_kind.ce)
-        if (r.op == op && r.argFrom <= arg && arg <= r.argTo)
-            return r.length;
+    for (const CeReply &r : m_kind.ce) {
+        if (request.size() < std::max(4, r.shortest) || r.op != op || arg < r.argFrom || r.argTo < arg)
+            continue;
+        if (r.nextFrom != 0 || r.nextTo != 0xFF) {
+            if (request.size() < 5)
+                continue;
+            const auto next = static_cast<std::uint8_t>(request[4]);
+            if (next < r.nextFrom || r.nextTo < next)
+                continue;
+        }
+        return r.length;
+    }
     return 6;
 }
 

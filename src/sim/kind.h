@@ -33,6 +33,12 @@ struct CeReply {
     std::uint8_t argFrom = 0;
     std::uint8_t argTo = 0;
     int length = 6;
+    // The shortest request body (address and 0xCE included) the row answers: the dialects
+    // without the trailing 0x52 0x53 send five bytes, some frames four before their CRC.
+    int shortest = 6;
+    // The byte after the argument (0-based byte 4), for dialects that name the channel there.
+    std::uint8_t nextFrom = 0;
+    std::uint8_t nextTo = 0xFF;
 };
 
 // A 0xCE operation whose reply carries a reading: the two bytes after the address and 0xCE
