@@ -9,6 +9,8 @@ namespace qv::sim {
 // The kinds of each family, kept in the folder that mirrors its panels' folder.
 const QList<Kind> &acKinds(); // sim/ac
 const QList<Kind> &powerKinds(); // sim/power
+const QList<Kind> &relayKinds(); // sim/power/relay.cpp
+const QList<Kind> &twelveKinds(); // sim/power/twelve.cpp
 
 const QList<Kind> &dcKinds(); // sim/dc
 const QList<Kind> &highFreqKinds();  // sim/special

@@ -8,6 +8,8 @@ void registerPowerPanels()
 {
     power::registerSinglePhasePanels();
     power::registerThreePhasePanels();
+    power::registerRelayPanels();
+    power::registerTwelvePanels();
 }
 
 } // namespace qv
