@@ -8,8 +8,8 @@ const QList<const Kind *> &allKinds()
 {
     static const QList<const Kind *> all = [] {
         QList<const Kind *> l;
-        for (const QList<Kind> *family : {&acKinds(), &acPowerKinds(), &acAlarmKinds(), &powerKinds(), &safetyKinds(), &dcKinds(), &highFreqKinds(),
-                                           &analogOutKinds(), &batteryKinds()})
+        for (const QList<Kind> *family : {&acKinds(), &acPowerKinds(), &acAlarmKinds(), &powerKinds(), &safetyKinds(), &relayKinds(), &twelveKinds(),
+                                           &dcKinds(), &highFreqKinds(), &analogOutKinds(), &batteryKinds()})
             for (const Kind &k : *family)
                 l.append(&k);
         return l;
@@ -104,6 +104,8 @@ void populateDemo(SimBus &bus)
         {44, "566021", Block::Standard}, {45, "H56750", Block::Standard},
         {50, "571779", Block::Standard}, {51, "557519", Block::Standard}, {52, "55791A", Block::Standard},
         {53, "559719", Block::Standard}, {54, "559096", Block::Standard}, {55, "159793", Block::Standard},
+        {60, "569996", Block::Standard}, {61, "565915", Block::Standard}, {62, "56975A", Block::Standard},
+        {63, "56915A", Block::Standard}, {64, "56355A", Block::Standard},
         {65, "565795", Block::Standard}, {66, "5617B9", Block::Standard}, {67, "065785", Block::Standard},
         {110, "517519", Block::Battery},
     };

@@ -67,15 +67,23 @@ void KindModule::afterWrite(int start, int count)
 
 int KindModule::replyLength(const QByteArray &request) const
 {
-    if (request.size() < 3)
+    if (request.size() < 4)
         return 6;
     const auto op = static_cast<std::uint8_t>(request[2]);
     for (const CeReply &r : m_kind.ce) {
-        if (r.op != op || request.size() < std::max(r.requestBytes, r.argByte + 1))
+        if (r.op != op || request.size() < std::max({4, r.shortest, r.argByte + 1}))
             continue;
         const auto arg = static_cast<std::uint8_t>(request[r.argByte]);
-        if (r.argFrom <= arg && arg <= r.argTo)
-            return r.length;
+        if (arg < r.argFrom || r.argTo < arg)
+            continue;
+        if (r.nextFrom != 0 || r.nextTo != 0xFF) {
+            if (request.size() < r.argByte + 2)
+                continue;
+            const auto next = static_cast<std::uint8_t>(request[r.argByte + 1]);
+            if (next < r.nextFrom || r.nextTo < next)
+                continue;
+        }
+        return r.length;
     }
     return 6;
 }

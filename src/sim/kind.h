@@ -34,10 +34,14 @@ struct CeReply {
     std::uint8_t argTo = 0;
     int length = 6;
     // The request byte (0-based, the address is byte 0) that argFrom..argTo name: 3, the first
-    // argument byte, unless the operation's code comes later (0xCE 0xAA 0x55 code); and the
-    // fewest request bytes (without CRC) the row answers.
+    // argument byte, unless the operation's code comes later (0xCE 0xAA 0x55 code).
     int argByte = 3;
-    int requestBytes = 6;
+    // The shortest request body (address and 0xCE included) the row answers: the dialects
+    // without the trailing 0x52 0x53 send five bytes, some frames four before their CRC.
+    int shortest = 6;
+    // The byte after the argument, for dialects that name the channel there.
+    std::uint8_t nextFrom = 0;
+    std::uint8_t nextTo = 0xFF;
 };
 
 // A 0xCE operation whose reply carries a reading: the two bytes after the address and 0xCE

@@ -10,6 +10,8 @@ namespace qv::sim {
 const QList<Kind> &acKinds(); // sim/ac
 const QList<Kind> &powerKinds(); // sim/power
 const QList<Kind> &safetyKinds(); // sim/power/safety.cpp
+const QList<Kind> &relayKinds(); // sim/power/relay.cpp
+const QList<Kind> &twelveKinds(); // sim/power/twelve.cpp
 
 const QList<Kind> &dcKinds(); // sim/dc
 const QList<Kind> &highFreqKinds();  // sim/special

@@ -578,7 +578,7 @@ private slots:
         rig.tick();
         QCOMPARE(rig.box(0), QStringLiteral("100"));
         QCOMPARE(rig.box(16), QStringLiteral("2.5000"));
-        QCOMPARE(rig.text("Label16"), QStringLiteral("2"));
+        QCOMPARE(rig.text("Label16"), QStringLiteral("4")); // two per tick
     }
 
     // A model code the dispatch does not know opens frmPower3pRelay, which polls.

@@ -165,7 +165,9 @@ QCoro::Task<CommandRunner::Outcome> CommandRunner::calFrame(const CalFrame &c)
     }
     const QByteArray frame = frame::calibration(*addr, op);
     Display &display = m_host.display();
-    if (c.echo != Echo::None) {
+    if (c.echo == Echo::Text) {
+        display.set(c.echoText);
+    } else if (c.echo != Echo::None) {
         const int echoByte = c.echo == Echo::Address ? *addr : static_cast<std::uint8_t>(frame[2]);
         display.set(decode::blankNumber(echoByte) + c.echoText);
     }

@@ -263,7 +263,9 @@ struct PortToggle {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-enum class Echo { None, Address, Byte2 };
+// The echo written into Text4 before the reply: none, a byte of the request in decimal followed by
+// the echo text, or the echo text alone.
+enum class Echo { None, Address, Byte2, Text };
 
 // Text put into the shown reply after a given byte (1-based count of bytes shown).
 struct Insert {

@@ -138,16 +138,16 @@ Command initialPhase()
 
 InputBox txtPhase(const QString &defaultText) { return {QStringLiteral("Txt_Phase"), QStringLiteral("初始相位值:"), defaultText}; }
 
-Command clearEnergy(quint16 reg, int await)
+Command clearEnergy(quint16 reg, int await, bool single)
 {
     Command c = action(QStringLiteral("Command4"), QStringLiteral("电量清零"), Mode::Always,
-                       [reg, await](CommandRunner &run) -> QCoro::Task<bool> {
+                       [reg, await, single](CommandRunner &run) -> QCoro::Task<bool> {
                            PanelHost &host = run.host();
                            QPointer<QWidget> self(host.window());
                            const auto addr = host.address();
                            if (!addr)
                                co_return false;
-                           const QByteArray frame = frame::writeMultiple(*addr, reg, {0});
+                           const QByteArray frame = single ? frame::writeSingle(*addr, reg, 0) : frame::writeMultiple(*addr, reg, {0});
                            const Reply r = co_await exchangeShown(host, frame, await, 500, Shown::Packed);
                            if (!self)
                                co_return false;

@@ -65,8 +65,9 @@ Command initialPhase();
 InputBox txtPhase(const QString &defaultText);
 
 // Energy clearing "电量清零": Timer1 held while one register is written with 0 (0x10), the
-// reply shown run together, Labfhzj its count; a closed port is opened afterwards.
-Command clearEnergy(quint16 reg, int await = 8);
+// reply shown run together, Labfhzj its count; a closed port is opened afterwards. `single`:
+// the write is 0x06 instead.
+Command clearEnergy(quint16 reg, int await = 8, bool single = false);
 // Reset "复位": 0x10 to 0x0082, value 0, 8 bytes or 1 s, the reply with a space before each
 // byte. `extended`: the frame starts 0xFE and the address as a 16-bit number.
 Command resetModule(bool extended = false);
@@ -143,8 +144,24 @@ private:
     std::optional<AutoPhase> m_auto;
 };
 
+// frmPower3pPerPhase and frmPower3pRelay: with Chk_56675 "56675选中调相位" ticked the
+// three-phase phase adjustment computes phases A and B only and sends 0 as the third code.
+class PhaseAB : public Meter {
+public:
+    PhaseAB(Context &ctx, Description d);
+
+protected:
+    QCoro::Task<void> phaseAngle() override;
+};
+
+// frmPower3pRelay: the three-phase panel with the alarm block, the relay pulse and the extra
+// requests of each tick (relay.cpp).
+QWidget *makePower3pRelay(Context &ctx, Description d);
+
 // The folder's families.
 void registerSinglePhasePanels();
 void registerThreePhasePanels();
+void registerRelayPanels();
+void registerTwelvePanels();
 
 } // namespace qv::power

@@ -12,6 +12,8 @@ void registerPowerPanels()
     power::registerSinglePhasePanels();
     power::registerThreePhasePanels();
     power::registerSafetyPanels();
+    power::registerRelayPanels();
+    power::registerTwelvePanels();
 }
 
 } // namespace qv

@@ -272,51 +272,11 @@ Description relayDesc()
     hold.check = LinearPoints::Hold;
     d.linear = hold;
     d.portToggle = PortToggle{QStringLiteral("Command11"), Mode::Debug};
+    // Filled by the extra requests of each tick.
+    d.extraBoxes = {{20, QStringLiteral("AB线电压:")}, {21, QStringLiteral("BC线电压:")}, {22, QStringLiteral("CA线电压:")},
+                    {23, QStringLiteral("频率2:")}};
     return d;
 }
-
-// frmPower3pPerPhase and frmPower3pRelay: with Chk_56675 "56675选中调相位" ticked the
-// three-phase phase adjustment computes phases A and B only and sends 0 as the third code.
-class PhaseAB final : public Meter {
-public:
-    PhaseAB(Context &ctx, Description d) : Meter(ctx, std::move(d))
-    {
-        auto *chk = new QCheckBox(QStringLiteral("56675选中调相位"), this);
-        chk->setObjectName(QStringLiteral("Chk_56675"));
-        controls().add(chk);
-        if (auto *pa = button(QStringLiteral("ComPhaseAngle")))
-            if (auto *layout = pa->parentWidget()->layout())
-                layout->addWidget(chk);
-    }
-
-protected:
-    QCoro::Task<void> phaseAngle() override
-    {
-        auto *chk = find<QCheckBox>(QStringLiteral("Chk_56675"));
-        auto *manual = find<QCheckBox>(QStringLiteral("Check_Phase"));
-        if (!chk->isChecked() || (manual && manual->isChecked())) {
-            co_await Meter::phaseAngle();
-            co_return;
-        }
-        const QList<int> boxes = description().phase->powerFactorBoxes;
-        QByteArray codes;
-        for (int i = 0; i < 2; ++i) {
-            const QString text = box(boxes[i]) ? box(boxes[i])->text() : QString();
-            const auto code = calib::phaseCode(decode::val(text));
-            if (!code || (i == 0 && *code + 1 > 255)) {
-                m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                                   calib::phaseCodeRefusal(i == 0 ? QStringLiteral("A") : QStringLiteral("B"), text));
-                co_return;
-            }
-            codes.append(char(i == 0 ? *code + 1 : *code));
-        }
-        codes.append(char(0));
-        Command c;
-        c.name = QStringLiteral("ComPhaseAngle");
-        c.send = CalFrame{.op = QByteArray(1, char(0x2A)) + codes, .await = 6, .limitMs = 500, .replaceText4 = true};
-        co_await commands().run(c);
-    }
-};
 
 Description loop()
 {
@@ -418,7 +378,7 @@ PhaseAdjust loopAdjust(int pfBase, bool precondition)
 
 QWidget *makeLine(Context &ctx) { return new Meter(ctx, line()); }
 QWidget *makePerPhase(Context &ctx) { return new PhaseAB(ctx, perPhaseDesc()); }
-QWidget *makeRelay(Context &ctx) { return new PhaseAB(ctx, relayDesc()); }
+QWidget *makeRelay(Context &ctx) { return makePower3pRelay(ctx, relayDesc()); }
 
 QWidget *makeLoop(Context &ctx)
 {
@@ -457,6 +417,43 @@ QWidget *makeLoop4(Context &ctx)
 }
 
 } // namespace
+
+PhaseAB::PhaseAB(Context &ctx, Description d) : Meter(ctx, std::move(d))
+{
+    auto *chk = new QCheckBox(QStringLiteral("56675选中调相位"), this);
+    chk->setObjectName(QStringLiteral("Chk_56675"));
+    controls().add(chk);
+    if (auto *pa = button(QStringLiteral("ComPhaseAngle")))
+        if (auto *layout = pa->parentWidget()->layout())
+            layout->addWidget(chk);
+}
+
+QCoro::Task<void> PhaseAB::phaseAngle()
+{
+    auto *chk = find<QCheckBox>(QStringLiteral("Chk_56675"));
+    auto *manual = find<QCheckBox>(QStringLiteral("Check_Phase"));
+    if (!chk->isChecked() || (manual && manual->isChecked())) {
+        co_await Meter::phaseAngle();
+        co_return;
+    }
+    const QList<int> boxes = description().phase->powerFactorBoxes;
+    QByteArray codes;
+    for (int i = 0; i < 2; ++i) {
+        const QString text = box(boxes[i]) ? box(boxes[i])->text() : QString();
+        const auto code = calib::phaseCode(decode::val(text));
+        if (!code || (i == 0 && *code + 1 > 255)) {
+            m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"),
+                               calib::phaseCodeRefusal(i == 0 ? QStringLiteral("A") : QStringLiteral("B"), text));
+            co_return;
+        }
+        codes.append(char(i == 0 ? *code + 1 : *code));
+    }
+    codes.append(char(0));
+    Command c;
+    c.name = QStringLiteral("ComPhaseAngle");
+    c.send = CalFrame{.op = QByteArray(1, char(0x2A)) + codes, .await = 6, .limitMs = 500, .replaceText4 = true};
+    co_await commands().run(c);
+}
 
 void registerThreePhasePanels()
 {

@@ -142,26 +142,6 @@ const QList<Kind> &powerKinds()
         perPhaseMeter(),
         redeclaredPerPhase(),
         {
-            // A one-circuit meter with line voltages whose code the dispatch does not list: it
-            // opens the fallback window.
-            .name = "Power3pRelay",
-            .panel = "frmPower3pRelay",
-            .models = {"565999"},
-            .voltageRange = 250,
-            .currentRange = 5,
-            .live = {{.first = 0, .count = 3, .base = 8800, .wobble = 3},
-                     {.first = 3, .count = 3, .base = 5000, .wobble = 3, .phase = 3},
-                     {.first = 6, .count = 3, .base = 3111, .wobble = 3, .phase = 6},
-                     {.first = 9, .count = 3, .base = 7071, .wobble = 2, .phase = 9},
-                     {.first = 12, .count = 2, .base = 3111, .wobble = 3, .phase = 12},
-                     {.first = 14, .count = 1, .base = 7071, .wobble = 2, .phase = 14},
-                     {.first = 15, .count = 1, .base = 5000, .wobble = 2, .phase = 40},
-                     {.first = 31, .count = 3, .base = 15242, .wobble = 3, .phase = 31}},
-            .ce = kOneCircuit,
-            .energy = {{.first = 16, .channels = 4, .perSecond = 40, .clearedBy = {{0x0080, 0}}}},
-            .ranges = {{0x0053, Quantity::Voltage}, {0x0054, Quantity::Current}},
-        },
-        {
             .name = "Power3pLoop",
             .panel = "frmPower3pLoop",
             .models = {"563729", "563529", "563589"},

@@ -13,10 +13,10 @@ namespace {
 
 // Replies of CE AA 55 code: residual current 24 bytes, rated value 80, temperature points 3.
 const QList<CeReply> kSafetyCalibration = {
-    {.op = 0xAA, .argFrom = 0x55, .argTo = 0x55, .length = 24, .argByte = 4, .requestBytes = 5},
-    {.op = 0xAA, .argFrom = 0xAA, .argTo = 0xAA, .length = 80, .argByte = 4, .requestBytes = 5},
-    {.op = 0xAA, .argFrom = 0x00, .argTo = 0x01, .length = 3, .argByte = 4, .requestBytes = 5},
-    {.op = 0xAA, .argFrom = 0x20, .argTo = 0x5F, .length = 3, .argByte = 4, .requestBytes = 5},
+    {.op = 0xAA, .argFrom = 0x55, .argTo = 0x55, .length = 24, .argByte = 4, .shortest = 5},
+    {.op = 0xAA, .argFrom = 0xAA, .argTo = 0xAA, .length = 80, .argByte = 4, .shortest = 5},
+    {.op = 0xAA, .argFrom = 0x00, .argTo = 0x01, .length = 3, .argByte = 4, .shortest = 5},
+    {.op = 0xAA, .argFrom = 0x20, .argTo = 0x5F, .length = 3, .argByte = 4, .shortest = 5},
     {.op = 0x1A, .argFrom = 0x6C, .argTo = 0x7B, .length = 6},
 };
 

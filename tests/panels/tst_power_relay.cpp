@@ -1,0 +1,384 @@
+// The power panels with relay and alarm parameters against the simulated modules: frmPower1pRelay
+// from the test action to live values, its alarm block, parameter write, relay pulse and
+// calibration frames; frmPower3pRelay's extra requests, pulse and closed-port ticks.
+#include "bus/crc.h"
+#include "bus/frame.h"
+#include "bus/hexlog.h"
+#include "panelhelpers.h"
+#include "sim/simbus.h"
+#include <QtTest>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+using Pairs = QList<std::pair<int, int>>;
+using Texts = QList<std::pair<QString, QString>>;
+
+// The frames the panel sent that are not poll reads, as the tool wrote them (CRC included).
+struct Sent {
+    explicit Sent(PanelRig &rig)
+    {
+        QObject::connect(rig.f.ctx.bus, &Bus::exchangeStarted, rig.f.ctx.bus, [this](const Request &r) {
+            if (r.frame.size() < 2 || r.frame[1] != char(0x03))
+                frames.append(r.frame);
+        });
+    }
+    QList<QByteArray> frames;
+};
+
+// The simulated module's 0xCE reply: the request echoed, padded with the byte positions.
+QByteArray ceBlock(const char *request, int length)
+{
+    QByteArray r = bytes(request).left(length);
+    while (r.size() < length)
+        r.append(char(r.size()));
+    return r;
+}
+
+} // namespace
+
+class TestPowerRelay : public QObject {
+    Q_OBJECT
+private slots:
+    // From the test action to live values in the right boxes, with the panel's own timer: the
+    // measurement block, the energies, the alarm block (current 50 % below the lower threshold of
+    // 1200 %: the module's alarm closes the relay), and the extra requests of frmPower3pRelay.
+    void flow_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Pairs>("registers");
+        QTest::addColumn<Texts>("expected");
+        QTest::newRow("frmPower1pRelay") << "569996" << "frmPower1pRelay" << "QV-5671/5699/5697产品测试窗口"
+                                         << Pairs{{0, 8800}, {1, 5000}, {2, 0xFF38}, {3, 1000}, {4, 7071}, {5, 0xC350}, {6, 0x8001}, {7, 0},
+                                                  {12, 0}, {13, 7200}, {14, 4400}, {17, 0xFFFF}, {300, 2}, {301, 1200}, {302, 0x8050}, {305, 7}}
+                                         << Texts{{"Text3(0)", "220"}, {"Text3(1)", "2.5"}, {"Text3(2)", "-25.0000"}, {"Text3(3)", "+125.0000"},
+                                                  {"Text3(4)", "+0.7071"}, {"Text3(5)", "500"}, {"Text3(6)", "22.7556"}, {"Text3(9)", "2.5000"},
+                                                  {"Text3(10)", "+550.0000"}, {"Text3(13)", "-0.1250"}, {"Text7(0)", "2"}, {"Text7(1)", "1200"},
+                                                  {"Text7(2)", "80"}, {"Text7(3)", "1"}, {"Text7(4)", "1"}, {"Text7(5)", "7"}};
+        QTest::newRow("frmPower3pRelay") << "565999" << "frmPower3pRelay" << "5659产品测试窗口"
+                                         << Pairs{{0, 8800}, {31, 10000}, {32, 0x8000 + 5000}, {33, 0}, {47, 501}, {300, 3}, {303, 2}}
+                                         << Texts{{"Text3(0)", "220"}, {"Text3(20)", "250"}, {"Text3(21)", "125"}, {"Text3(22)", "0"},
+                                                  {"Text3(23)", "50.1"}, {"Text7(0)", "3"}, {"Text7(3)", "2"}, {"Text7(1)", "10"}};
+    }
+    void flow()
+    {
+        QFETCH(QString, model);
+        QFETCH(Pairs, registers);
+        QFETCH(Texts, expected);
+        PanelRig rig(model);
+        rig.regs(registers);
+        QVERIFY(rig.open());
+        QTEST(rig.p->objectName(), "panel");
+        QTEST(rig.p->windowTitle(), "caption");
+        QVERIFY(rig.p->polling());
+        QCOMPARE(rig.p->pollInterval(), 200);
+        QVERIFY(waitUntil([&] { return rig.text("Label16").toInt() >= 3; }));
+        for (const auto &[name, text] : expected)
+            QCOMPARE(rig.text(name), text);
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
+        rig.p->close();
+        QVERIFY(rig.main.isEnabled());
+    }
+
+    // Label16 counts every tick (two on frmPower3pRelay), LabErr the failed main requests; short
+    // or missing replies to the extra requests change nothing; a long main reply is no reading but
+    // refreshes the kept energies.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("perTick");
+        QTest::newRow("frmPower1pRelay") << "569996" << 1;
+        QTest::newRow("frmPower3pRelay") << "565999" << 2;
+    }
+    void failures()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, perTick);
+        PanelRig rig(model);
+        const int energy = model == QLatin1String("569996") ? 6 : 16;
+        rig.regs({{0, 4000}, {energy, 0}, {energy + 1, 3600}, {300, 4}});
+        QVERIFY(rig.openHeld());
+        rig.tick();
+        QCOMPARE(rig.text("Text3(0)"), QStringLiteral("100"));
+        QCOMPARE(rig.text("Text7(0)"), QStringLiteral("4"));
+        rig.f.sim.setFault(sim::Fault::Silence);
+        rig.regs({{0, 8000}, {300, 5}});
+        rig.p->find<QLineEdit>("Text2")->setText("10");
+        rig.tick();
+        QCOMPARE(rig.text("Text3(0)"), QStringLiteral("100"));
+        QCOMPARE(rig.text("Text7(0)"), QStringLiteral("4"));
+        QCOMPARE(rig.text(QStringLiteral("Text3(%1)").arg(energy)), QStringLiteral("2.5000")); // follows Text2 from the image
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("1"));
+        QCOMPARE(rig.text("Label16"), QString::number(2 * perTick));
+        QVERIFY(rig.p->text4().contains(QStringLiteral("Error! 通讯错误 ")));
+        rig.f.sim.setFault(sim::Fault::None);
+        rig.regs({{energy + 1, 7200}});
+        rig.f.sim.setFault(sim::Fault::Long, 1);
+        rig.tick();
+        QCOMPARE(rig.text("Text3(0)"), QStringLiteral("100"));
+        QCOMPARE(rig.text(QStringLiteral("Text3(%1)").arg(energy)), QStringLiteral("5.0000"));
+        QCOMPARE(rig.text("Text7(0)"), QStringLiteral("5")); // the alarm read takes a longer reply
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("2"));
+        rig.tick();
+        QCOMPARE(rig.text("Text3(0)"), QStringLiteral("200"));
+    }
+
+    // What each mode enables.
+    void modes()
+    {
+        PanelRig rig("569996");
+        QVERIFY(rig.open());
+        QCOMPARE(rig.text("Option1"), QStringLiteral("停止读数,进入配置"));
+        QCOMPARE(rig.text("Option2"), QStringLiteral("开始读数,关闭设置"));
+        const QStringList debugOnly{"comi", "Command7", "Command8"};
+        const QStringList never{"Comv", "comzbzj", "Comfzjz", "ComPhaseAngle"};
+        const QStringList always{"Command4", "Command5", "Command10"};
+        for (const QString &n : debugOnly + never)
+            QVERIFY2(!rig.enabled(n), qPrintable(n));
+        for (const QString &n : always)
+            QVERIFY2(rig.enabled(n), qPrintable(n));
+        QVERIFY(rig.enabled("CheAutodata"));
+        rig.debugMode();
+        for (const QString &n : debugOnly + always)
+            QVERIFY2(rig.enabled(n), qPrintable(n));
+        for (const QString &n : never)
+            QVERIFY2(!rig.enabled(n), qPrintable(n));
+        rig.click("Com6C");
+        QVERIFY(rig.enabled("Comfzjz"));
+        rig.click("ComN");
+        QVERIFY(rig.enabled("ComPhaseAngle"));
+        QVERIFY(!rig.enabled("Comfzjz"));
+    }
+
+    // The commands: the frames as sent, the reply shown, the count, and what the module then holds.
+    void commands_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Texts>("typed");
+        QTest::addColumn<QList<QByteArray>>("frames");
+        QTest::addColumn<QString>("text4");
+        QTest::addColumn<QString>("labfhzj");
+        const auto crc = [](const char *h) { return withCrc(bytes(h)); };
+        QTest::newRow("1p 参数设置") << "569996" << "Command8"
+                                     << Texts{{"Text7(0)", "3"}, {"Text7(1)", "1200"}, {"Text7(2)", "300"}, {"Text7(3)", "8"}, {"Text7(5)", "100"}}
+                                     << QList<QByteArray>{crc("0106012C0003"), crc("0106012D04B0"), crc("0106012E012C"), crc("0106012F0008"),
+                                                          crc("010601310064")}
+                                     << hexlog::leadingBlank(crc("0106012C0003")) + hexlog::leadingBlank(crc("0106012D04B0"))
+                                            + hexlog::leadingBlank(crc("0106012E012C")) + hexlog::leadingBlank(crc("0106012F0008"))
+                                            + hexlog::leadingBlank(crc("010601310064"))
+                                     << "8";
+        QTest::newRow("3p 参数设置") << "565999" << "Command8" << Texts{{"Text7(1)", "20"}, {"Text7(2)", "255"}}
+                                     << QList<QByteArray>{crc("0106012C0001"), crc("0106012D0014"), crc("0106012E00FF"), crc("0106012F0001")}
+                                     << hexlog::leadingBlank(crc("0106012C0001")) + hexlog::leadingBlank(crc("0106012D0014"))
+                                            + hexlog::leadingBlank(crc("0106012E00FF")) + hexlog::leadingBlank(crc("0106012F0001"))
+                                     << "8";
+        QTest::newRow("1p energy") << "569996" << "Command4" << Texts{} << QList<QByteArray>{crc("011000800001020000")}
+                                   << hexlog::packed(crc("011000800001")) << "8";
+        QTest::newRow("1p ranges") << "569996" << "Command10" << Texts{{"Text1", "400"}, {"Text2", "20"}}
+                                   << QList<QByteArray>{crc("0110005300020401900014")} << "" << "8";
+        QTest::newRow("1p zero") << "569996" << "comi" << Texts{} << QList<QByteArray>{crc("01CE0A305253")}
+                                 << QStringLiteral(" 10 0A 30 =>") + hexlog::spaced(ceBlock("01CE0A305253", 16)) << "16";
+        // Nine bytes: the CRC after 0x1A 0x40, then the neutral code and 0x53 0x53.
+        QTest::newRow("1p initial phase") << "569996" << "Command7" << Texts{} << QList<QByteArray>{crc("01CE1A40") + bytes("185353")}
+                                          << hexlog::spaced(ceBlock("01CE1A40", 8)) << "8";
+    }
+    void commands()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, button);
+        QFETCH(Texts, typed);
+        QFETCH(QList<QByteArray>, frames);
+        PanelRig rig(model);
+        Sent sent(rig);
+        QVERIFY(rig.openHeld());
+        rig.debugMode();
+        for (const auto &[name, text] : typed)
+            rig.p->find<QLineEdit>(name)->setText(text);
+        QVERIFY(rig.command(button));
+        QCOMPARE(sent.frames, frames);
+        QTEST(rig.p->text4(), "text4");
+        QTEST(rig.text("Labfhzj"), "labfhzj");
+        // The module holds what was written.
+        if (button == QLatin1String("Command8"))
+            for (const QByteArray &f : frames)
+                QCOMPARE(int(rig.module->reg(be16(f, 2))), be16(f, 4));
+    }
+
+    // The pulse button only raises the flag; the next tick sends one frame to register 304 after
+    // its reads, whatever the clicks; the relay state box then shows the module's state.
+    void pulse_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("1p 20") << "569996" << "Command5" << "20" << withCrc(bytes("010601300014"));
+        QTest::newRow("1p 300") << "569996" << "Command5" << "300" << withCrc(bytes("01060130012C"));
+        QTest::newRow("1p 62580") << "569996" << "Command5" << "62580" << withCrc(bytes("01060130FF00"));
+        QTest::newRow("3p 20") << "565999" << "Command10" << "20" << withCrc(bytes("010601300014"));
+        QTest::newRow("1p 65536 refused") << "569996" << "Command5" << "65536" << QByteArray();
+        QTest::newRow("1p 1.5 refused") << "569996" << "Command5" << "1.5" << QByteArray();
+    }
+    void pulse()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, model);
+        PanelRig rig(model);
+        Sent sent(rig);
+        QVERIFY(rig.openHeld());
+        rig.p->find<QLineEdit>("Txtmc")->setText(value);
+        QVERIFY(rig.command(button));
+        QVERIFY(rig.command(button));
+        QVERIFY(sent.frames.isEmpty());
+        rig.tick();
+        if (frame.isEmpty()) {
+            QVERIFY(sent.frames.isEmpty());
+            QCOMPARE(rig.f.prompter.shown.size(), 2);
+            QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("提示"));
+            return;
+        }
+        QCOMPARE(sent.frames, QList<QByteArray>{frame});
+        QCOMPARE(rig.p->text4(), hexlog::leadingBlank(frame));
+        QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
+        QCOMPARE(int(rig.module->reg(304)), 1); // the relay is closed
+        rig.tick();
+        QCOMPARE(sent.frames.size(), 1);
+        QCOMPARE(rig.text("Text7(4)"), QStringLiteral("1"));
+    }
+
+    // The values "参数设置" cannot write are refused before anything is sent.
+    void parameterBounds_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("1p low byte 256") << "569996" << "Text7(0)" << "256";
+        QTest::newRow("1p 16 bits 65536") << "569996" << "Text7(1)" << "65536";
+        QTest::newRow("1p hysteresis -1") << "569996" << "Text7(5)" << "-1";
+        QTest::newRow("3p threshold 1200") << "565999" << "Text7(1)" << "1200";
+        QTest::newRow("3p text") << "565999" << "Text7(3)" << "abc";
+    }
+    void parameterBounds()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        PanelRig rig(model);
+        Sent sent(rig);
+        QVERIFY(rig.openHeld());
+        rig.debugMode();
+        rig.p->find<QLineEdit>(box)->setText(value);
+        QVERIFY(rig.command("Command8"));
+        QVERIFY(sent.frames.isEmpty());
+        QCOMPARE(rig.f.prompter.shown.size(), 1);
+        QVERIFY(rig.f.prompter.lastText().contains(value));
+    }
+
+    // The alarm the module drives: a threshold written with "参数设置" shows in the relay state.
+    void alarmDrivesRelay()
+    {
+        PanelRig rig("569996");
+        rig.regs({{1, 9000}});
+        QVERIFY(rig.openHeld());
+        rig.tick();
+        QCOMPARE(rig.text("Text7(4)"), QStringLiteral("0"));
+        rig.debugMode();
+        rig.p->find<QLineEdit>("Text7(0)")->setText("2");  // current
+        rig.p->find<QLineEdit>("Text7(3)")->setText("2");  // above the upper threshold
+        QVERIFY(rig.command("Command8"));
+        rig.p->chooseReading();
+        rig.p->holdTimers();
+        rig.tick();
+        QCOMPARE(rig.text("Text7(4)"), QStringLiteral("1"));
+    }
+
+    // ComPhaseAngle of frmPower1pRelay: nine bytes with the code of the power factor in Text3(4),
+    // or typed by hand.
+    void phaseAngle_data()
+    {
+        QTest::addColumn<int>("pf");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("code");
+        QTest::newRow("0.7071") << 7071 << "" << 24;
+        QTest::newRow("0.7083") << 7083 << "" << 18;
+        QTest::newRow("manual 2A") << 7071 << "2A" << 0x2A;
+    }
+    void phaseAngle()
+    {
+        QFETCH(int, pf);
+        QFETCH(QString, typed);
+        QFETCH(int, code);
+        PanelRig rig("569996");
+        Sent sent(rig);
+        rig.regs({{4, pf}});
+        QVERIFY(rig.openHeld());
+        rig.tick();
+        rig.debugMode();
+        rig.click("ComN");
+        if (!typed.isEmpty()) {
+            rig.p->find<QCheckBox>("Check_Phase")->setChecked(true);
+            rig.p->find<QLineEdit>("checkoutsendtxt")->setText(typed);
+        }
+        QVERIFY(rig.command("ComPhaseAngle"));
+        QCOMPARE(sent.frames, QList<QByteArray>{withCrc(bytes("01CE1A40")) + QByteArray(1, char(code)) + bytes("5353")});
+        QCOMPARE(rig.p->text4(), hexlog::spaced(ceBlock("01CE1A40", 8)));
+    }
+
+    // frmPower3pRelay with its port closed by Command11: the ticks send nothing and count nothing,
+    // the boxes keep their values, a pending pulse waits; opened again, polling goes on.
+    void closedPort()
+    {
+        PanelRig rig("565999");
+        Sent sent(rig);
+        rig.regs({{0, 4000}});
+        QVERIFY(rig.openHeld());
+        rig.tick();
+        rig.debugMode();
+        rig.click("Command11");
+        QCOMPARE(rig.text("Command11"), QStringLiteral("打开串口"));
+        QVERIFY(!rig.f.ctx.bus->isOpen());
+        QVERIFY(rig.command("Command10"));
+        rig.regs({{0, 8000}});
+        const QString label16 = rig.text("Label16");
+        for (int i = 0; i < 3; ++i)
+            rig.tick();
+        QCOMPARE(rig.text("Label16"), label16);
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
+        QCOMPARE(rig.text("Text3(0)"), QStringLiteral("100"));
+        QVERIFY(sent.frames.isEmpty());
+        rig.click("Command11");
+        QCOMPARE(rig.text("Command11"), QStringLiteral("关闭串口"));
+        rig.tick();
+        QCOMPARE(rig.text("Text3(0)"), QStringLiteral("200"));
+        QCOMPARE(sent.frames, QList<QByteArray>{withCrc(bytes("010601300014"))});
+    }
+
+    // Label25 "非网络版程序" shows on every code but the network version 565915.
+    void networkLabel_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("565999") << "565999" << true;
+        QTest::newRow("565915") << "565915" << false;
+    }
+    void networkLabel()
+    {
+        QFETCH(QString, model);
+        PanelRig rig(model);
+        QVERIFY(rig.openHeld());
+        QVERIFY(!rig.p->control("Label25")->isVisibleTo(rig.p));
+        rig.tick();
+        QCOMPARE(rig.text("Label25"), QStringLiteral("非网络版程序"));
+        QTEST(rig.p->control("Label25")->isVisibleTo(rig.p), "shown");
+    }
+};
+
+QTEST_MAIN(TestPowerRelay)
+#include "tst_power_relay.moc"
