@@ -40,6 +40,7 @@
 // both sides was good, 1 otherwise; the verdicts are in the table.
 #include "benchsupport.h"
 #include "app/dispatch.h"
+#include "app/startup.h"
 #include "bus/bus.h"
 #include "core/context.h"
 #include "core/port.h"
@@ -259,6 +260,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qv::chooseEventLoop(); // the event loop the tool runs on
     QApplication app(argc, argv);
     int count = 300, rounds = 3, gap = 0;
     bool show = false, withMbpoll = true;

@@ -72,6 +72,7 @@ int main(int argc, char **argv)
         if (const int code = parseWindowOptions(argc, argv, &portSpec); code >= 0)
             return code;
 
+    qv::chooseEventLoop();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));

@@ -9,6 +9,12 @@
 
 namespace qv {
 
+void chooseEventLoop()
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+}
+
 bool installQtTranslations()
 {
     QCoreApplication *app = QCoreApplication::instance();

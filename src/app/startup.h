@@ -3,6 +3,12 @@
 namespace qv {
 struct Context;
 
+// Chooses Qt's own event loop over the GLib one, before the application object exists: every
+// poll tick turns the loop several times (the reply, the read's extra turn, the repaint), and
+// a GLib turn costs a good deal more CPU; the tool needs nothing of GLib's. An operator who sets
+// QT_NO_GLIB keeps their choice.
+void chooseEventLoop();
+
 // Loads Qt's own Simplified Chinese translations into the running application, so that the
 // standard buttons (确定, 取消, 重试, ...), the command-line parser and the serial port's errors
 // speak the tool's language. The translators belong to the application object. Returns false

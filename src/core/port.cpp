@@ -1,5 +1,6 @@
 #include "core/port.h"
 #include "bus/bus.h"
+#include "bus/tcplink.h"
 #include "sim/simbus.h"
 #include "sim/simlink.h"
 #include <QFileInfo>
@@ -50,6 +51,8 @@ bool Port::exists(const QString &spec, QString *error)
     const QString s = spec.trimmed();
     if (s == simName())
         return true;
+    if (TcpLink::isTcp(s))
+        return TcpLink::parse(s, error).has_value();
     const QString dev = deviceFor(s);
     bool found = false;
 #ifdef Q_OS_WIN
@@ -89,6 +92,8 @@ std::unique_ptr<Link> Port::makeLink(const QString &spec)
         l->setTimeScale(m_simScale);
         return l;
     }
+    if (const auto a = TcpLink::parse(spec))
+        return std::make_unique<TcpLink>(*a);
     auto l = std::make_unique<SerialLink>(deviceFor(spec));
     l->apply(m_line);
     return l;
@@ -102,6 +107,8 @@ bool Port::select(const QString &spec, QString *error)
             *error = QStringLiteral("请选择或输入串口");
         return false;
     }
+    if (TcpLink::isTcp(s) && !TcpLink::parse(s, error))
+        return false;
     if (s == m_spec && m_bus->link())
         return true;
     m_bus->setLink(makeLink(s));

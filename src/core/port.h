@@ -10,7 +10,8 @@ class Bus;
 namespace sim { class SimBus; }
 
 // The port the operator chose: "Com1".."Com30" (COMn on Windows, /dev/ttyS(n-1) elsewhere),
-// a device path typed or picked from the system's list, or "sim" for the built-in simulated bus.
+// a device path typed or picked from the system's list, "tcp://HOST:PORT" for a bus behind a
+// serial device server, or "sim" for the built-in simulated bus.
 // Port keeps the bus's link in step with that choice and with the line settings.
 class Port : public QObject {
     Q_OBJECT
@@ -27,7 +28,8 @@ public:
     static QString label(const QString &spec);
     // The baud part of a settings string ("9600,n,8,1" and "115200,e,8,1.5" give the speed).
     static QString baudText(const QString &settings);
-    // Whether the device a choice opens is there (always true for the simulated bus).
+    // Whether the device a choice opens is there (always true for the simulated bus; for a TCP
+    // port, whether its address is well formed: whether it answers shows when it is opened).
     static bool exists(const QString &spec, QString *error = nullptr);
 
     QString spec() const { return m_spec; }

@@ -1,4 +1,5 @@
 #include "discovery/frmproper.h"
+#include "bus/tcplink.h"
 #include "core/port.h"
 #include "core/prompter.h"
 #include "core/session.h"
@@ -75,6 +76,7 @@ FrmProper::FrmProper(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     m_device = new QLabel;
     m_device->setObjectName(QStringLiteral("LabDevice"));
     m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_device->setWordWrap(true);
 
     auto *flowBox = new QGroupBox(QStringLiteral("流控制"));
     flowBox->setObjectName(QStringLiteral("fraFlow"));
@@ -140,7 +142,12 @@ QString FrmProper::chosenPort() const
 void FrmProper::updateDevice()
 {
     const QString p = chosenPort();
-    m_device->setText(p.isEmpty() ? QString() : QStringLiteral("打开设备：%1").arg(Port::deviceFor(p)));
+    // Through a serial device server the server's own settings run the line: say so rather than
+    // seem to apply speed, parity and flow control to a network connection.
+    if (TcpLink::isTcp(p))
+        m_device->setText(QStringLiteral("网络连接：%1（经串口服务器；波特率、校验、数据位、停止位和流控制以串口服务器的设置为准，这里的设置对网络连接不起作用）").arg(p));
+    else
+        m_device->setText(p.isEmpty() ? QString() : QStringLiteral("打开设备：%1").arg(Port::deviceFor(p)));
 }
 
 void FrmProper::preselect()

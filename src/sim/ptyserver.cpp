@@ -1,11 +1,8 @@
 #include "sim/ptyserver.h"
-#include "bus/hexlog.h"
 #include "sim/simbus.h"
 #include <QFile>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
@@ -44,7 +41,7 @@ void setFlags(int fd)
 
 } // namespace
 
-PtyServer::PtyServer(SimBus *bus, QObject *parent) : QObject(parent), m_bus(bus) {}
+PtyServer::PtyServer(SimBus *bus, QObject *parent) : LineServer(bus, parent) {}
 
 PtyServer::~PtyServer() { close(); }
 
@@ -94,7 +91,7 @@ bool PtyServer::setup(int fd, QString *)
 {
     setFlags(fd);
     m_fd = fd;
-    ++m_session;
+    newSession();
     m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &PtyServer::onReadable);
     return true;
@@ -102,7 +99,7 @@ bool PtyServer::setup(int fd, QString *)
 
 void PtyServer::close()
 {
-    ++m_session;
+    newSession();
     delete m_notifier;
     m_notifier = nullptr;
     if (m_fd >= 0)
@@ -136,40 +133,16 @@ void PtyServer::onReadable()
         fail(n == 0 ? QStringLiteral("device closed") : systemError("read"));
         return;
     }
-    const quint64 session = m_session;
-    int at = 0;
-    for (const QByteArray &frame : m_bus->feed(in)) {
-        ++m_frames;
-        if (m_verbose)
-            std::fprintf(stderr, "<- %s\n", qPrintable(hexlog::spaced(frame)));
-        const Delivery d = m_bus->handle(frame);
-        if (d.die) {
-            QTimer::singleShot(d.dieAfterMs, this, [this, session] {
-                if (session == m_session)
-                    fail(QStringLiteral("link died (fault injected)"));
-            });
-            return;
-        }
-        for (const Chunk &c : d.chunks) {
-            at += c.delayMs;
-            if (at == 0) {
-                send(c.bytes);
-                continue;
-            }
-            QTimer::singleShot(at, Qt::PreciseTimer, this, [this, session, bytes = c.bytes] {
-                if (session == m_session)
-                    send(bytes);
-            });
-        }
-    }
+    received(in);
 }
+
+void PtyServer::die() { fail(QStringLiteral("link died (fault injected)")); }
 
 void PtyServer::send(const QByteArray &bytes)
 {
     if (m_fd < 0)
         return;
-    if (m_verbose)
-        std::fprintf(stderr, "-> %s\n", qPrintable(hexlog::spaced(bytes)));
+    logSent(bytes);
     qsizetype done = 0;
     bool flushed = false;
     while (done < bytes.size()) {

@@ -1,7 +1,5 @@
 #pragma once
-#include <QByteArray>
-#include <QObject>
-#include <QString>
+#include "sim/lineserver.h"
 
 class QSocketNotifier;
 
@@ -12,7 +10,7 @@ class SimBus;
 // end, whose path path() gives) or an existing device such as one end of a socat pty pair.
 // Bytes from the client are framed by the bus; replies go back with the bus's latency and
 // faults. A "die" fault closes the device, which the client sees as its far end going away.
-class PtyServer : public QObject {
+class PtyServer : public LineServer {
     Q_OBJECT
 public:
     explicit PtyServer(SimBus *bus, QObject *parent = nullptr);
@@ -27,27 +25,17 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     QString path() const { return m_path; }
 
-    quint64 framesHandled() const { return m_frames; }
-    void setVerbose(bool on) { m_verbose = on; }
-
-signals:
-    // The device is gone: a die fault, or the far end of an existing device vanished.
-    void closed(const QString &why);
-
 private:
     bool setup(int fd, QString *error);
     void onReadable();
-    void send(const QByteArray &bytes);
+    void send(const QByteArray &bytes) override;
+    void die() override;
     void fail(const QString &why);
 
-    SimBus *m_bus;
     int m_fd = -1;
     int m_slaveFd = -1;
     QString m_path;
     QSocketNotifier *m_notifier = nullptr;
-    quint64 m_session = 0; // replies scheduled before a close are dropped
-    quint64 m_frames = 0;
-    bool m_verbose = false;
 };
 
 } // namespace qv::sim

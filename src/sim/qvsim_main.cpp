@@ -1,7 +1,8 @@
-// qvsim: serves simulated measurement modules on a pseudo-terminal or an existing terminal
-// device, for end-to-end runs of the tool and for independent Modbus clients.
+// qvsim: serves simulated measurement modules on a pseudo-terminal, an existing terminal
+// device or a TCP port, for end-to-end runs of the tool and for independent Modbus clients.
 #include "sim/ptyserver.h"
 #include "sim/simbus.h"
+#include "sim/tcpserver.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -16,14 +17,19 @@
 namespace {
 
 const char usage[] =
-    "usage: qvsim (--pty | --device PATH) --module ADDRESS:MODEL[:ext|:battery] [--module ...]\n"
-    "             [--link PATH] [--latency MS] [--fault NAME[:COUNT[:MS]]] [--verbose]\n"
+    "usage: qvsim (--pty | --device PATH | --tcp PORT) --module ADDRESS:MODEL[:ext|:battery]\n"
+    "             [--module ...] [--link PATH] [--listen ADDRESS] [--latency MS]\n"
+    "             [--fault NAME[:COUNT[:MS]]] [--verbose]\n"
     "\n"
     "Serves simulated modules speaking Modbus RTU. The first line printed is the device a\n"
     "client opens; it appears once the simulator is ready. SIGINT or SIGTERM ends it.\n"
     "\n"
     "  --pty                 create a pseudo-terminal and serve its master end\n"
     "  --device PATH         serve an existing terminal device (e.g. one end of a socat pair)\n"
+    "  --tcp PORT            serve RTU frames on a TCP port as a serial device server does\n"
+    "                        (0: any free port); the first line is then tcp://HOST:PORT.\n"
+    "                        One client at a time; a die fault drops its connection only\n"
+    "  --listen ADDRESS      with --tcp: the address to listen on (default 127.0.0.1)\n"
     "  --module SPEC         a module: bus address 0..255, model code of up to six characters,\n"
     "                        identity block :ext (0x00F0) or :battery (0x0203)\n"
     "  --link PATH           with --pty: also make PATH a symbolic link to the device\n"
@@ -58,8 +64,8 @@ int main(int argc, char **argv)
 
     SimBus bus;
     bool pty = false, verbose = false;
-    QString device, link;
-    int modules = 0;
+    QString device, link, listen = QStringLiteral("127.0.0.1");
+    int modules = 0, tcpPort = -1;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -80,6 +86,14 @@ int main(int argc, char **argv)
         } else if (a == QLatin1String("--device")) {
             if (!value(&device) || device.isEmpty())
                 return bad(QStringLiteral("--device needs a path"));
+        } else if (a == QLatin1String("--tcp")) {
+            bool ok = false;
+            tcpPort = value(&v) ? v.toInt(&ok) : -1;
+            if (!ok || tcpPort < 0 || tcpPort > 65535)
+                return bad(QStringLiteral("--tcp needs a port 0..65535"));
+        } else if (a == QLatin1String("--listen")) {
+            if (!value(&listen) || QHostAddress(listen).isNull())
+                return bad(QStringLiteral("--listen needs an IP address"));
         } else if (a == QLatin1String("--link")) {
             if (!value(&link) || link.isEmpty())
                 return bad(QStringLiteral("--link needs a path"));
@@ -113,8 +127,8 @@ int main(int argc, char **argv)
             return bad(QStringLiteral("unknown argument '%1'").arg(a));
         }
     }
-    if (pty == !device.isEmpty())
-        return bad(QStringLiteral("give exactly one of --pty and --device PATH"));
+    if (int(pty) + int(!device.isEmpty()) + int(tcpPort >= 0) != 1)
+        return bad(QStringLiteral("give exactly one of --pty, --device PATH and --tcp PORT"));
     if (modules == 0)
         return bad(QStringLiteral("give at least one --module"));
     if (!link.isEmpty() && !pty)
@@ -140,6 +154,22 @@ int main(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     bus.setIdleGap(50); // a request interrupted for 50 ms is abandoned
+    if (tcpPort >= 0) {
+        TcpServer server(&bus);
+        server.setVerbose(verbose);
+        QString error;
+        if (!server.listen(QHostAddress(listen), quint16(tcpPort), &error)) {
+            std::fprintf(stderr, "qvsim: %s\n", qPrintable(error));
+            return 1;
+        }
+        // A dropped connection is the fault asked for; the server listens on.
+        QObject::connect(&server, &TcpServer::closed, &app,
+                         [](const QString &why) { std::fprintf(stderr, "qvsim: %s\n", qPrintable(why)); });
+        std::printf("%s\n", qPrintable(server.url()));
+        std::fflush(stdout);
+        app.exec();
+        return 0;
+    }
     PtyServer server(&bus);
     server.setVerbose(verbose);
     QString error;

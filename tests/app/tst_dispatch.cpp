@@ -158,7 +158,8 @@ private slots:
                               "frmDc16", "frmDcIso12A", "frmHighFreq8", "frmAnalogOut10", "frmBattery24"})
             QVERIFY2(panelAvailable(QLatin1String(p)), p);
         for (const char *p : {"frmPower1p12", "frmPower1pMulti", "frmPower1p12B", "frmPower1p7", "frmPower3pLine", "frmPower3pPerPhase",
-                              "frmPower3pRelay", "frmPower3pLoop", "frmPower3pLoop4", "frmPower1pRelay", "frmPower1p12A", "frmPower1p12C"})
+                              "frmPower3pRelay", "frmPower3pLoop", "frmPower3pLoop4", "frmPower1pRelay", "frmPower1p12A", "frmPower1p12C",
+                              "frmSafety3p", "frmSafety3pWireless"})
             QVERIFY2(panelAvailable(QLatin1String(p)), p);
     }
 

@@ -1,0 +1,217 @@
+// RTU frames over TCP, as through a serial device server: the link against `qvsim --tcp`, the
+// headless scan through it and through socat relaying TCP to qvsim on a pseudo-terminal (an
+// independent relay), a panel's poll and calibration over TCP, and the server going away.
+#include "bus/bus.h"
+#include "bus/frame.h"
+#include "bus/tcplink.h"
+#include "../panels/panelhelpers.h"
+#include "peers.h"
+#include "sim/tcpserver.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace qv;
+using namespace qv::test;
+
+Q_DECLARE_METATYPE(qv::Failure)
+
+namespace {
+
+// `qvsim --tcp PORT` serving the given modules; its first line is the URL a client gives.
+QString startTcpSim(Child &sim, quint16 port, const QStringList &modules, const QStringList &options = {})
+{
+    QStringList args{QStringLiteral("--tcp"), QString::number(port)};
+    for (const QString &m : modules)
+        args << QStringLiteral("--module") << m;
+    sim.p.start(qvsimPath(), args + options);
+    const QString url = sim.firstLine();
+    return url.startsWith(QLatin1String("tcp://")) ? url : QString();
+}
+
+// A port nobody listens on right now.
+quint16 freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+Request identity(int address) { return {.frame = frame::readHolding(address, 0x50, 8), .await = 21, .limitMs = 2000}; }
+
+QList<int> scannedAddresses(const QString &port)
+{
+    QProcess p;
+    p.start(qvbenchPath(), {"scan", "--port", port, "--from", "4", "--to", "8"});
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1};
+    }
+    QList<int> found;
+    for (const QByteArray &l : p.readAllStandardOutput().split('\n'))
+        if (!l.trimmed().isEmpty())
+            found << QJsonDocument::fromJson(l).object().value("address").toInt();
+    if (p.exitCode() != 0)
+        found << -p.exitCode();
+    return found;
+}
+
+} // namespace
+
+class TestTcp : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("host"); // empty: refused
+        QTest::addColumn<int>("port");
+        QTest::newRow("ipv4") << "tcp://192.168.1.200:4001" << "192.168.1.200" << 4001;
+        QTest::newRow("name, upper-case scheme") << " TCP://rs485-box.local:502 " << "rs485-box.local" << 502;
+        QTest::newRow("ipv6") << "tcp://[::1]:26" << "::1" << 26;
+        QTest::newRow("no port") << "tcp://192.168.1.200" << "" << 0;
+        QTest::newRow("port 0") << "tcp://host:0" << "" << 0;
+        QTest::newRow("port too big") << "tcp://host:65536" << "" << 0;
+        QTest::newRow("no host") << "tcp://:502" << "" << 0;
+        QTest::newRow("blank in host") << "tcp://a b:502" << "" << 0;
+        QTest::newRow("path after port") << "tcp://host:502/x" << "" << 0;
+    }
+    void parse()
+    {
+        QFETCH(QString, spec);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QVERIFY(TcpLink::isTcp(spec));
+        QString why;
+        const auto a = TcpLink::parse(spec, &why);
+        QCOMPARE(a.has_value(), !host.isEmpty());
+        if (a) {
+            QCOMPARE(a->host, host);
+            QCOMPARE(int(a->port), port);
+        } else {
+            QVERIFY(why.contains(QStringLiteral("tcp://主机:端口")));
+        }
+        QCOMPARE(Port::exists(spec), !host.isEmpty());
+    }
+
+    void nobodyListens()
+    {
+        TcpLink link(*TcpLink::parse(QStringLiteral("tcp://127.0.0.1:%1").arg(freePort())));
+        QVERIFY(!link.open());
+        QVERIFY2(link.errorString().startsWith(QStringLiteral("无法连接 tcp://127.0.0.1:")), qPrintable(link.errorString()));
+        QVERIFY(!link.isOpen());
+    }
+
+    // A dropped connection is one error, like an unplugged adapter; connecting again works,
+    // to the same server (a die fault only drops the connection) or to a new one on its port.
+    void serverGoesAway_data()
+    {
+        QTest::addColumn<bool>("whileWaiting");
+        QTest::newRow("exchange waiting (die fault)") << true;
+        QTest::newRow("port idle, server stopped") << false;
+    }
+    void serverGoesAway()
+    {
+        QFETCH(bool, whileWaiting);
+        const quint16 port = freePort();
+        auto sim = std::make_unique<Child>();
+        const QString url = startTcpSim(*sim, port, {"7:566079"}, whileWaiting ? QStringList{"--fault", "die:1:50"} : QStringList{});
+        QCOMPARE(url, QStringLiteral("tcp://127.0.0.1:%1").arg(port));
+        Bus bus;
+        bus.setLink(std::make_unique<TcpLink>(*TcpLink::parse(url)));
+        QSignalSpy errors(&bus, &Bus::portError);
+        QVERIFY2(bus.open(), qPrintable(bus.lastError()));
+        if (whileWaiting) {
+            const Reply r = QCoro::waitFor(bus.exchange({.frame = frame::readHolding(7, 0x50, 8), .await = 21, .limitMs = 20000}));
+            QCOMPARE(r.failure, Failure::PortError);
+        } else {
+            QVERIFY(QCoro::waitFor(bus.exchange(identity(7))).ok);
+            sim->p.terminate();
+            QVERIFY(sim->p.waitForFinished(5000));
+        }
+        QVERIFY(waitUntil([&] { return errors.count() > 0; }, 10000));
+        waitUntil([] { return false; }, 100); // a flood of errors would show here
+        QCOMPARE(errors.count(), 1);
+        QVERIFY2(errors.first().first().toString().contains(QStringLiteral("已断开")), qPrintable(errors.first().first().toString()));
+        QVERIFY(!bus.isOpen());
+        QCOMPARE(QCoro::waitFor(bus.exchange(identity(7))).failure, Failure::PortClosed);
+
+        if (!whileWaiting) {
+            sim = std::make_unique<Child>();
+            QCOMPARE(startTcpSim(*sim, port, {"7:566079"}), url);
+        }
+        QVERIFY2(bus.open(), qPrintable(bus.lastError()));
+        const Reply r = QCoro::waitFor(bus.exchange(identity(7)));
+        QVERIFY(r.ok);
+        QCOMPARE(r.bytes.size(), 21);
+        QCOMPARE(errors.count(), 1);
+    }
+
+    // The headless scan lists the modules behind qvsim's own TCP port and behind socat relaying
+    // TCP to qvsim on a pseudo-terminal.
+    void scan_data()
+    {
+        QTest::addColumn<bool>("relay");
+        QTest::newRow("qvsim --tcp") << false;
+        QTest::newRow("socat relay to a pseudo-terminal") << true;
+    }
+    void scan()
+    {
+        QFETCH(bool, relay);
+        const QStringList modules{"5:566079", "7:569519"};
+        Child sim, socat;
+        QString url;
+        if (!relay) {
+            url = startTcpSim(sim, 0, modules);
+        } else {
+            const QString socatPath = QStandardPaths::findExecutable(QStringLiteral("socat"));
+            if (socatPath.isEmpty())
+                QSKIP("socat is not installed");
+            const QString device = startQvsim(sim, modules);
+            QVERIFY(!device.isEmpty());
+            const quint16 port = freePort();
+            socat.p.start(socatPath, {"-d", "-d", QStringLiteral("TCP-LISTEN:%1,bind=127.0.0.1,reuseaddr").arg(port),
+                                      QStringLiteral("FILE:%1,raw,echo=0").arg(device)});
+            QByteArray log;
+            QVERIFY(waitUntil([&] {
+                log += socat.p.readAllStandardError();
+                return log.contains("listening on");
+            }, 20000));
+            url = QStringLiteral("tcp://127.0.0.1:%1").arg(port);
+        }
+        QVERIFY(!url.isEmpty());
+        QCOMPARE(scannedAddresses(url), (QList<int>{5, 7}));
+    }
+
+    // A panel over TCP: live readings, a calibration in debug mode, the module's reply shown.
+    void panelOverTcp()
+    {
+        PanelRig r(QStringLiteral("566079"));
+        r.module->setLive(true);
+        r.f.bus.setTimeScale(1); // the real time limits: a network adds its own delays
+        sim::TcpServer server(&r.f.sim);
+        QString why;
+        QVERIFY2(server.listen(QHostAddress::LocalHost, 0, &why), qPrintable(why));
+        QVERIFY(r.f.port.select(server.url()));
+        QVERIFY2(r.f.bus.open(), qPrintable(r.f.bus.lastError()));
+        QVERIFY(r.open());
+        QVERIFY(waitUntil([&] { return !r.text(QStringLiteral("Text3(0)")).isEmpty(); }, 10000));
+        QVERIFY(qAbs(r.text(QStringLiteral("Text3(0)")).toDouble() - 220.0) < 1.0);
+        QCOMPARE(r.text(QStringLiteral("LabErr")), QStringLiteral("0"));
+        r.debugMode();
+        QSignalSpy done(r.p.data(), &panel::Panel::commandFinished);
+        r.click(QStringLiteral("comi"));
+        QVERIFY(done.wait(10000));
+        QCOMPARE(r.module->calibrationLog().size(), 1);
+        QVERIFY(r.text(QStringLiteral("Labfhzj")).toInt() > 0);
+    }
+};
+
+QTEST_MAIN(TestTcp)
+#include "tst_tcp.moc"
