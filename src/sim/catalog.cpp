@@ -8,7 +8,7 @@ const QList<const Kind *> &allKinds()
 {
     static const QList<const Kind *> all = [] {
         QList<const Kind *> l;
-        for (const QList<Kind> *family : {&acKinds(), &acPowerKinds(), &acAlarmKinds(), &powerKinds(), &dcKinds(), &highFreqKinds(),
+        for (const QList<Kind> *family : {&acKinds(), &acPowerKinds(), &acAlarmKinds(), &powerKinds(), &dcKinds(), &dcPowerKinds(), &highFreqKinds(),
                                            &analogOutKinds(), &batteryKinds()})
             for (const Kind &k : *family)
                 l.append(&k);
@@ -104,6 +104,8 @@ void populateDemo(SimBus &bus)
         {44, "566021", Block::Standard}, {45, "H56750", Block::Standard},
         {50, "571779", Block::Standard}, {51, "557519", Block::Standard}, {52, "55791A", Block::Standard},
         {53, "559719", Block::Standard}, {54, "559096", Block::Standard}, {55, "159793", Block::Standard},
+        {70, "556559", Block::Standard}, {71, "556259", Block::Standard}, {72, "556019", Block::Standard},
+        {73, "577199", Block::Standard}, {74, "5771H9", Block::Standard}, {75, "VLMA", Block::Standard},
         {110, "517519", Block::Battery},
     };
     for (const auto &d : demo)

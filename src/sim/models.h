@@ -11,6 +11,7 @@ const QList<Kind> &acKinds(); // sim/ac
 const QList<Kind> &powerKinds(); // sim/power
 
 const QList<Kind> &dcKinds(); // sim/dc
+const QList<Kind> &dcPowerKinds(); // sim/dc/power.cpp
 const QList<Kind> &highFreqKinds();  // sim/special
 const QList<Kind> &analogOutKinds(); // sim/special
 const QList<Kind> &batteryKinds();   // sim/special

@@ -160,6 +160,8 @@ private slots:
         for (const char *p : {"frmPower1p12", "frmPower1pMulti", "frmPower1p12B", "frmPower1p7", "frmPower3pLine", "frmPower3pPerPhase",
                               "frmPower3pRelay", "frmPower3pLoop", "frmPower3pLoop4"})
             QVERIFY2(panelAvailable(QLatin1String(p)), p);
+        for (const char *p : {"frmDcPower4", "frmDcPower8", "frmDcPower3Signed", "frmDcPower1Relay", "frmDcPower1RelayH"})
+            QVERIFY2(panelAvailable(QLatin1String(p)), p);
     }
 
     void noSelection()
