@@ -75,7 +75,7 @@ const QList<Kind> &dcPowerKinds()
             .models = {"VLMA", "577199", "5771A9", "577195", "579995", "579795", "576711", "576791"},
             .voltageRange = 500,
             .currentRange = 20,
-            // 400 V, 10 A, 2000 W.
+            // 400 V, 10 A, 4000 W.
             .live = {{.first = 0, .count = 1, .base = 8000, .wobble = 3, .phase = 0},
                      {.first = 1, .count = 1, .base = 5000, .wobble = 3, .phase = 1},
                      {.first = 2, .count = 1, .base = 4000, .wobble = 3, .phase = 2}},
