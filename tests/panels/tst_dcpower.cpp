@@ -395,6 +395,21 @@ private slots:
         QVERIFY(rig.f.prompter.shown.isEmpty());
     }
 
+    // Over a serial line the simulated module takes the nine-byte frame whole, also when the next
+    // request follows at once, and answers it with eight bytes.
+    void relayCorrectionOnTheLine()
+    {
+        sim::SimBus bus;
+        bus.add(sim::makeModule(1, QStringLiteral("577199")));
+        const QByteArray correction = dc::relayCorrectionFrame(1, 0x75, bytes("400000"));
+        const QByteArray read = request("010300000009");
+        QCOMPARE(bus.feed(correction + read), (QList<QByteArray>{correction, read}));
+        QByteArray reply;
+        for (const sim::Chunk &c : bus.handle(correction).chunks)
+            reply += c.bytes;
+        QCOMPARE(reply, ceReply(bytes("01CE1A75400000"), 8));
+    }
+
     // The relay pulse is served by the next poll tick.
     void relayPulse_data()
     {
