@@ -9,7 +9,7 @@ const QList<const Kind *> &allKinds()
     static const QList<const Kind *> all = [] {
         QList<const Kind *> l;
         for (const QList<Kind> *family : {&acKinds(), &acPowerKinds(), &acAlarmKinds(), &powerKinds(), &safetyKinds(), &relayKinds(), &twelveKinds(),
-                                           &dcKinds(), &highFreqKinds(), &analogOutKinds(), &batteryKinds()})
+                                           &dcKinds(), &dcPowerKinds(), &highFreqKinds(), &analogOutKinds(), &batteryKinds()})
             for (const Kind &k : *family)
                 l.append(&k);
         return l;
@@ -107,6 +107,8 @@ void populateDemo(SimBus &bus)
         {60, "569996", Block::Standard}, {61, "565915", Block::Standard}, {62, "56975A", Block::Standard},
         {63, "56915A", Block::Standard}, {64, "56355A", Block::Standard},
         {65, "565795", Block::Standard}, {66, "5617B9", Block::Standard}, {67, "065785", Block::Standard},
+        {70, "556559", Block::Standard}, {71, "556259", Block::Standard}, {72, "556019", Block::Standard},
+        {73, "577199", Block::Standard}, {74, "5771H9", Block::Standard}, {75, "VLMA", Block::Standard},
         {110, "517519", Block::Battery},
     };
     for (const auto &d : demo)

@@ -14,6 +14,7 @@ const QList<Kind> &relayKinds(); // sim/power/relay.cpp
 const QList<Kind> &twelveKinds(); // sim/power/twelve.cpp
 
 const QList<Kind> &dcKinds(); // sim/dc
+const QList<Kind> &dcPowerKinds(); // sim/dc/power.cpp
 const QList<Kind> &highFreqKinds();  // sim/special
 const QList<Kind> &analogOutKinds(); // sim/special
 const QList<Kind> &batteryKinds();   // sim/special

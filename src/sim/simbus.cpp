@@ -100,9 +100,24 @@ QByteArray exceptionReply(std::uint8_t address, std::uint8_t function, std::uint
 
 } // namespace
 
+namespace {
+// Address, 0xCE, 0x1A, code, the CRC of those four bytes, three value bytes (whose last two are
+// not the CRC of the eight before them).
+bool isNineByteCorrection(QByteArrayView f)
+{
+    return f.size() == 9 && static_cast<std::uint8_t>(f[1]) == 0xCE && static_cast<std::uint8_t>(f[2]) == 0x1A
+        && crcValid(f.first(6)) && !crcValid(f);
+}
+} // namespace
+
 QByteArray SimBus::answer(const QByteArray &frame, bool *broadcast)
 {
     *broadcast = false;
+    // The single-channel correction of the DC power modules with relay: address, 0xCE, 0x1A,
+    // the channel code, the CRC of those four bytes, then three value bytes. The module takes it
+    // as the operation bytes 0x1A, code and the three values.
+    if (isNineByteCorrection(frame))
+        return answer(withCrc(frame.left(4) + frame.mid(6)), broadcast);
     if (frame.size() < 4 || !crcValid(frame))
         return {};
     // The extended address form: 0xFE, the module address as 16 bits, then the request as
@@ -315,6 +330,8 @@ qsizetype frameAt(const QByteArray &buf, qsizetype at, bool atStart)
     default:
         if (!atStart && function != Calibration)
             return 0;
+        if (avail >= 9 && isNineByteCorrection(buf.mid(at, 9)))
+            return 9;
         // Running CRC over the candidate body; the frame ends where the next two bytes match.
         std::uint16_t crc = 0xFFFF;
         const qsizetype most = std::min<qsizetype>(avail, 256);

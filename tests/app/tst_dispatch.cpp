@@ -161,6 +161,8 @@ private slots:
                               "frmPower3pRelay", "frmPower3pLoop", "frmPower3pLoop4", "frmPower1pRelay", "frmPower1p12A", "frmPower1p12C",
                               "frmSafety3p", "frmSafety3pWireless"})
             QVERIFY2(panelAvailable(QLatin1String(p)), p);
+        for (const char *p : {"frmDcPower4", "frmDcPower8", "frmDcPower3Signed", "frmDcPower1Relay", "frmDcPower1RelayH"})
+            QVERIFY2(panelAvailable(QLatin1String(p)), p);
     }
 
     void noSelection()

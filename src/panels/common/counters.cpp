@@ -39,11 +39,13 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
     }
     if (section.second)
         label(QStringLiteral("Labtx1"), QStringLiteral("0"));
+    QObject::connect(c6, &QPushButton::clicked, c6, [this] { set(QStringLiteral("Labfhzj"), 0); });
+    if (!section.clearButton)
+        return;
     auto *c9 = new QPushButton(section.clearCaption, parent);
     c9->setObjectName(QStringLiteral("Command9"));
     controls.add(c9);
     row->addWidget(c9);
-    QObject::connect(c6, &QPushButton::clicked, c6, [this] { set(QStringLiteral("Labfhzj"), 0); });
     QObject::connect(c9, &QPushButton::clicked, c9, [this] { zero(); });
 }
 

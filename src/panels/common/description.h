@@ -121,6 +121,8 @@ struct CounterSection {
     Counter traffic = Counter::LabTX;
     QString errorCaption = QStringLiteral("通讯错误:");
     QString clearCaption = QStringLiteral("计数清零");
+    // false: no counter-zeroing button (the window's own Command9 is another command).
+    bool clearButton = true;
     bool second = false; // a second traffic counter Labtx1, zeroed with the others
     // false: a window without the error and traffic counters and their Command9 (it reports its
     // polls otherwise); Labfhzj and Command6 stay.

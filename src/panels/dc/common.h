@@ -163,4 +163,10 @@ namespace qv::dc {
 void registerAcquisitionPanels(); // frmDc32
 void registerIsolatedPanels();    // frmDcIso24, frmDcIso24A, frmDcIso12
 void registerGainPanels();        // frmDc16, frmDcIso12A
+void registerPowerPanels();       // frmDcPower4, frmDcPower8, frmDcPower3Signed
+void registerRelayPanels();       // frmDcPower1Relay, frmDcPower1RelayH
+
+// The single-channel correction of the DC power modules with relay: address, 0xCE, 0x1A, the
+// channel code, the CRC of these four bytes (low byte first), then the three value bytes.
+QByteArray relayCorrectionFrame(std::uint8_t address, std::uint8_t code, const QByteArray &value);
 } // namespace qv::dc

@@ -9,6 +9,8 @@ void registerDcPanels()
     dc::registerAcquisitionPanels();
     dc::registerIsolatedPanels();
     dc::registerGainPanels();
+    dc::registerPowerPanels();
+    dc::registerRelayPanels();
 }
 
 } // namespace qv
