@@ -9,7 +9,8 @@ const QList<const Kind *> &allKinds()
     static const QList<const Kind *> all = [] {
         QList<const Kind *> l;
         for (const QList<Kind> *family : {&acKinds(), &acPowerKinds(), &acAlarmKinds(), &powerKinds(), &dcKinds(), &highFreqKinds(),
-                                           &analogOutKinds(), &batteryKinds()})
+                                           &analogOutKinds(), &batteryKinds(),
+                                           &temperatureKinds()})
             for (const Kind &k : *family)
                 l.append(&k);
         return l;
@@ -104,6 +105,7 @@ void populateDemo(SimBus &bus)
         {44, "566021", Block::Standard}, {45, "H56750", Block::Standard},
         {50, "571779", Block::Standard}, {51, "557519", Block::Standard}, {52, "55791A", Block::Standard},
         {53, "559719", Block::Standard}, {54, "559096", Block::Standard}, {55, "159793", Block::Standard},
+        {80, "QW62TC", Block::Standard}, {81, "QW62TI", Block::Standard}, {82, "QW90PT", Block::Standard}, {83, "QW90R", Block::Standard}, {84, "QW65RI", Block::Standard},
         {110, "517519", Block::Battery},
     };
     for (const auto &d : demo)

@@ -160,6 +160,7 @@ private slots:
         for (const char *p : {"frmPower1p12", "frmPower1pMulti", "frmPower1p12B", "frmPower1p7", "frmPower3pLine", "frmPower3pPerPhase",
                               "frmPower3pRelay", "frmPower3pLoop", "frmPower3pLoop4"})
             QVERIFY2(panelAvailable(QLatin1String(p)), p);
+        for (const char *p : {"frmRtd", "frmThermocouple", "frmThermocoupleI", "frmResistance", "frmResistanceB"}) QVERIFY2(panelAvailable(QLatin1String(p)), p);
     }
 
     void noSelection()
