@@ -144,6 +144,32 @@ private slots:
         QVERIFY(rig.main.isEnabled());
     }
 
+    // The cold junction: without its sign on the first thermocouple series; on the second, below
+    // zero in "0.0000", above it in the shortest form, both with their sign.
+    void coldJunction_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("reg");
+        QTest::addColumn<int>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first series, sign dropped") << "QW62TC" << 0x40 << 0x80F5 << "24.5";
+        QTest::newRow("first series, whole") << "QW90TC" << 0x40 << 300 << "30";
+        QTest::newRow("second series, below zero") << "QW62TI" << 0x2120 << 0xFF0B << "-24.5000";
+        QTest::newRow("second series, above zero") << "QW62TI" << 0x2120 << 0x00F5 << "+24.5";
+        QTest::newRow("second series, zero") << "QW62TI" << 0x2120 << 0 << "+0";
+    }
+    void coldJunction()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, reg);
+        QFETCH(int, raw);
+        PanelRig rig(model);
+        rig.regs({{reg, raw}});
+        openLoaded(rig);
+        rig.tick();
+        QTEST(rig.box(17), "text");
+    }
+
     // Each tick logs its requests and the replies in the display box.
     void tickLog()
     {
