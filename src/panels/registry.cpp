@@ -38,6 +38,7 @@ void registerAllPanels()
     registerDcPanels();
     registerSpecialPanels();
     registerPowerPanels();
+    registerTemperaturePanels();
 }
 
 } // namespace qv

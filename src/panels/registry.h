@@ -25,5 +25,6 @@ void registerAcPanels();
 void registerDcPanels();
 void registerSpecialPanels();
 void registerPowerPanels();
+void registerTemperaturePanels();
 
 } // namespace qv

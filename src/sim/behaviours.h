@@ -87,6 +87,8 @@ public:
     virtual void registersWritten(Module &, int, int) {}
     virtual void coilsWritten(Module &, int, int) {}
     virtual void calibrated(Module &, const QByteArray &) {}
+    // A host write to these registers is refused (Modbus exception) while this says so.
+    virtual bool refusesWrite(const Module &, int, int) const { return false; }
 };
 
 class RelayBank final : public Behaviour {

@@ -9,7 +9,8 @@ const QList<const Kind *> &allKinds()
     static const QList<const Kind *> all = [] {
         QList<const Kind *> l;
         for (const QList<Kind> *family : {&acKinds(), &acPowerKinds(), &acAlarmKinds(), &powerKinds(), &safetyKinds(), &relayKinds(), &twelveKinds(),
-                                           &dcKinds(), &dcPowerKinds(), &highFreqKinds(), &analogOutKinds(), &batteryKinds()})
+                                           &dcKinds(), &dcPowerKinds(), &highFreqKinds(), &analogOutKinds(), &batteryKinds(),
+                                           &temperatureKinds()})
             for (const Kind &k : *family)
                 l.append(&k);
         return l;
@@ -109,6 +110,8 @@ void populateDemo(SimBus &bus)
         {65, "565795", Block::Standard}, {66, "5617B9", Block::Standard}, {67, "065785", Block::Standard},
         {70, "556559", Block::Standard}, {71, "556259", Block::Standard}, {72, "556019", Block::Standard},
         {73, "577199", Block::Standard}, {74, "5771H9", Block::Standard}, {75, "VLMA", Block::Standard},
+        {80, "QW62TC", Block::Standard}, {81, "QW62TI", Block::Standard}, {82, "QW90PT", Block::Standard},
+        {83, "QW90R", Block::Standard}, {84, "QW65RI", Block::Standard},
         {110, "517519", Block::Battery},
     };
     for (const auto &d : demo)

@@ -65,6 +65,16 @@ void KindModule::afterWrite(int start, int count)
     }
 }
 
+bool KindModule::writable(int start, int count) const
+{
+    if (!Module::writable(start, count))
+        return false;
+    for (const auto &b : m_behaviours)
+        if (b->refusesWrite(*this, start, count))
+            return false;
+    return true;
+}
+
 int KindModule::replyLength(const QByteArray &request) const
 {
     if (request.size() < 4)

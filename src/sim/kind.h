@@ -82,6 +82,7 @@ public:
     QString panel() const override { return m_kind.panel; }
     void refresh(qint64 nowMs) override;
     void afterWrite(int start, int count) override;
+    bool writable(int start, int count) const override;
     // Bytes of the block the kind answers this 0xCE request with.
     int replyLength(const QByteArray &request) const;
 

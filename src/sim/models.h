@@ -22,6 +22,7 @@ const QList<Kind> &batteryKinds();   // sim/special
 inline constexpr std::uint16_t analogOutCalibrationWord = 0x5AA5;
 const QList<Kind> &acPowerKinds(); // sim/ac/power.cpp
 const QList<Kind> &acAlarmKinds(); // sim/ac/alarm.cpp
+const QList<Kind> &temperatureKinds(); // sim/temperature
 
 // Family models. Each returns nullptr when the model code is not one of its family's.
 std::unique_ptr<Module> makeAcModule(std::uint8_t address, const QString &model, Block block);

@@ -163,6 +163,7 @@ private slots:
             QVERIFY2(panelAvailable(QLatin1String(p)), p);
         for (const char *p : {"frmDcPower4", "frmDcPower8", "frmDcPower3Signed", "frmDcPower1Relay", "frmDcPower1RelayH"})
             QVERIFY2(panelAvailable(QLatin1String(p)), p);
+        for (const char *p : {"frmRtd", "frmThermocouple", "frmThermocoupleI", "frmResistance", "frmResistanceB"}) QVERIFY2(panelAvailable(QLatin1String(p)), p);
     }
 
     void noSelection()

@@ -106,6 +106,8 @@ struct Block {
     std::optional<QString> successCounter;
     // Request and reply written into Text4 in the spaced hex form.
     bool logTraffic = false;
+    // Text appended to Text4 just before the request goes out (a window's own request log).
+    std::function<QString(const QByteArray &request)> requestLog;
     QList<Field> fields{};
     int awaited() const { return 5 + 2 * count; }
 };

@@ -538,6 +538,8 @@ QCoro::Task<void> Panel::pollOnce()
                                .limitMs = b.limitMs,
                                .accept = b.accept,
                                .yieldBeforeRead = true};
+            if (b.requestLog)
+                appendText4(b.requestLog(read.frame));
             if (b.logTraffic)
                 appendText4(showReply(read.frame, HexForm::Spaced));
             r = co_await m_bus.exchange(read);

@@ -1,0 +1,394 @@
+#include "panels/temperature/common.h"
+#include "bus/frame.h"
+#include "bus/hexlog.h"
+#include "panels/common/counters.h"
+#include "panels/common/display.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace qv::temperature {
+
+namespace {
+const QString kLabel4 = QStringLiteral("Label4");
+const QString kSpeed = QStringLiteral("Lab_speed");
+const QString kErrType = QStringLiteral("Laberr_type");
+const QStringList kLetters{"B", "C", "E", "J", "K", "N", "R", "S", "T"};
+
+void uncheckAll(const QList<QRadioButton *> &options)
+{
+    for (QRadioButton *o : options) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+    }
+}
+} // namespace
+
+QString requestText(const QByteArray &frame)
+{
+    QString s;
+    for (qsizetype i = 0; i < frame.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(frame[i]);
+        if (i >= 1 && i <= 4)
+            s += QLatin1Char(' ') + QString::number(b);
+        else
+            s += QString::number(b, 16).toUpper();
+        s += QLatin1Char(' ');
+    }
+    return s;
+}
+
+QString dumpText(const QByteArray &bytes) { return hexlog::leadingBlank(bytes); }
+
+QString typeName(bool rtd, int code)
+{
+    if (code < 0 || code > 8)
+        return {};
+    if (!rtd)
+        return kLetters[code];
+    static const QStringList names{"PT100", "Cu100", "Cu50"};
+    return code < 3 ? names[code] : QStringLiteral("  ");
+}
+
+int sensorCode(bool rtd, const QString &text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (rtd) {
+        // The digits the RTD window's routine takes, and the names a read shows (so a type read
+        // and written back stays what it was).
+        static const QStringList digits{"0", "1", "2"}, names{"PT100", "CU100", "CU50"};
+        if (const int i = digits.indexOf(t); i >= 0)
+            return i;
+        if (const int i = names.indexOf(t); i >= 0)
+            return i;
+        const int letter = kLetters.indexOf(t);
+        return letter >= 3 ? letter : 0;
+    }
+    const int i = kLetters.indexOf(t);
+    return i >= 0 ? i : 0;
+}
+
+Command inertCommand(const QString &name, const QString &caption)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.mode = Mode::Never;
+    return c;
+}
+
+QWidget *moved(QWidget *button)
+{
+    if (QWidget *parent = button->parentWidget(); parent && parent->layout())
+        parent->layout()->removeWidget(button);
+    return button;
+}
+
+QLabel *namedLabel(ControlMap &controls, const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    controls.add(l);
+    return l;
+}
+
+Description sensorDescription(const SensorMember &m)
+{
+    Description d;
+    d.name = m.name;
+    d.caption = m.caption;
+    d.modes.reading = QStringLiteral("开始读数,停止设置");
+    d.modes.debug = QStringLiteral("停止读数,开始设置");
+    d.blocks = {m.poll};
+    if (m.coldJunction)
+        d.blocks.append(*m.coldJunction);
+    if (m.resistance)
+        d.notes = {QStringLiteral("阻值单位：Ω")};
+    QList<ChannelButton> channels;
+    for (int i = 1; i <= 12; ++i)
+        channels.append({QStringLiteral("ComV%1").arg(i), QString::number(i), QString::number(i)});
+    for (int i = 1; i <= 4; ++i)
+        channels.append({QStringLiteral("ComI%1").arg(i), QString::number(12 + i), QString::number(12 + i)});
+    if (m.debugBox) {
+        d.debugBox = ChannelBox{.defaultText = QStringLiteral("1"), .buttons = channels};
+        d.portToggle = PortToggle{QStringLiteral("Command11"), Mode::Debug};
+        // Carried by the window without an action on these modules.
+        const QList<std::pair<QString, QString>> inert{
+            {"comi", "零点调试1"}, {"Comv", "零点调试2"}, {"comzbzj", "额定值校正1"}, {"Command10", "额定值校正2"}};
+        for (const auto &[name, caption] : inert)
+            d.commands.append(inertCommand(name, caption));
+    } else {
+        d.debugBox = NoDebugBox{};
+        // frmRtd carries the channel buttons of the calibration frame; they have nothing to do on
+        // its modules and stay disabled.
+        if (m.rtd)
+            for (const ChannelButton &b : channels)
+                d.commands.append(inertCommand(b.name, b.caption));
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, sensorDescription(m)), m_member(m)
+{
+    auto *settings = new QGroupBox(QStringLiteral("设置"));
+    auto *v = new QVBoxLayout(settings);
+
+    // The sensor types, one box per channel (shown but unused on the resistance modules).
+    auto *types = new QGroupBox(QStringLiteral("传感器类型"), settings);
+    auto *tg = new QGridLayout(types);
+    for (int i = 0; i < 16; ++i) {
+        tg->addWidget(new QLabel(QStringLiteral("%1路").arg(i + 1), types), (i / 8) * 2, i % 8);
+        auto *e = new QLineEdit(m.resistance ? QStringLiteral("0") : QStringLiteral("K"), types);
+        e->setObjectName(QStringLiteral("TXT_type(%1)").arg(i));
+        e->setMaximumWidth(70);
+        controls().add(e);
+        tg->addWidget(e, (i / 8) * 2 + 1, i % 8);
+    }
+    if (!m.rtd && !m.resistance)
+        tg->addWidget(new QLabel(QStringLiteral("支持B/C/E/J/K/N/R/S/T传感器类型修改！"), types), 4, 0, 1, 8);
+    v->addWidget(types);
+
+    if (m.resistance) {
+        auto *ranges = new QGroupBox(QStringLiteral("电阻量程值修改"), settings);
+        auto *rg = new QGridLayout(ranges);
+        const QStringList captions{"自动量程 ", "0.02-25Ω", "0.02-1kΩ", "0.02-5kΩ", "0.02-20kΩ", "0.02-100kΩ", "0.02-1MΩ", "0.02-10MΩ"};
+        for (int i = 0; i < captions.size(); ++i) {
+            auto *o = new QRadioButton(captions[i], ranges);
+            o->setObjectName(QStringLiteral("OptR%1").arg(i));
+            controls().add(o);
+            rg->addWidget(o, i / 4, i % 4);
+        }
+        v->addWidget(ranges);
+    }
+
+    auto *row = new QHBoxLayout;
+    QPushButton *read = addAction(QStringLiteral("Command4"), m.readCaption, Mode::Always,
+                                  [this] { return m_member.resistance ? readRange() : readTypes(); }, true);
+    QPushButton *write = addAction(QStringLiteral("Comd2"), m.writeCaption, Mode::Always,
+                                   [this] { return m_member.resistance ? writeRange() : writeTypes(); }, true);
+    QPushButton *speedRead = addAction(QStringLiteral("Command7"), QStringLiteral("速度值读取"), Mode::Always, [this] { return readSpeed(); }, true);
+    QPushButton *speedWrite = addAction(QStringLiteral("Comd13"), QStringLiteral("速度修改"), Mode::Always, [this] { return writeSpeed(); }, true);
+    row->addWidget(moved(read));
+    row->addWidget(moved(write));
+    row->addWidget(new QLabel(QStringLiteral("读取状态："), settings));
+    row->addWidget(namedLabel(controls(), kLabel4, QStringLiteral("读取状态"), settings));
+    row->addStretch(1);
+    v->addLayout(row);
+    // The read and write buttons blank the status at once; the poll does the rest.
+    connect(read, &QPushButton::clicked, this, [this] { setLabel(kLabel4, {}); });
+    connect(write, &QPushButton::clicked, this, [this] { setLabel(kLabel4, {}); });
+    if (m.resistance)
+        connect(speedRead, &QPushButton::clicked, this, [this] { setLabel(kSpeed, {}); });
+
+    auto *speed = new QGroupBox(QStringLiteral("采样速度"), settings);
+    auto *sh = new QHBoxLayout(speed);
+    for (int i = 0; i < m.speeds.size(); ++i) {
+        auto *o = new QRadioButton(m.speeds[i], speed);
+        o->setObjectName(QStringLiteral("Opt_spd(%1)").arg(i));
+        controls().add(o);
+        sh->addWidget(o);
+    }
+    sh->addWidget(moved(speedRead));
+    sh->addWidget(moved(speedWrite));
+    sh->addWidget(namedLabel(controls(), kSpeed, QString(), speed));
+    sh->addStretch(1);
+    v->addWidget(speed);
+
+    auto *errors = new QHBoxLayout;
+    errors->addWidget(new QLabel(QStringLiteral("错误类型:"), settings));
+    errors->addWidget(namedLabel(controls(), kErrType, QStringLiteral("0"), settings));
+    errors->addStretch(1);
+    v->addLayout(errors);
+    extraArea()->addWidget(settings);
+
+    loadReads();
+}
+
+void SensorPanel::setLabel(const QString &name, const QString &text)
+{
+    if (QWidget *w = control(name))
+        panel::setBoxText(w, text);
+}
+
+int SensorPanel::selectedOption(const QString &pattern, int n) const
+{
+    for (int i = 0; i < n; ++i)
+        if (auto *o = find<QRadioButton>(pattern.arg(i)); o && o->isChecked())
+            return i;
+    return -1;
+}
+
+QCoro::Task<void> SensorPanel::loadReads()
+{
+    QPointer<SensorPanel> self(this);
+    co_await readSpeed();
+    if (!self)
+        co_return;
+    co_await pause(m_bus.scaled(m_member.loadPauseMs));
+    if (!self)
+        co_return;
+    if (m_member.resistance)
+        co_await readRange();
+    else
+        co_await readTypes();
+    if (self)
+        m_loaded = true;
+}
+
+bool SensorPanel::handleBlock(int index, const Block &b, const Reply &r)
+{
+    const bool go = Panel::handleBlock(index, b, r);
+    if (r.ok)
+        appendText4((index == 0 ? QStringLiteral("返回数据：") : QStringLiteral("冷端返回：")) + dumpText(r.bytes.left(b.awaited())));
+    else
+        setLabel(kErrType, QString::number(index + 1));
+    return go;
+}
+
+QCoro::Task<void> SensorPanel::readTypes()
+{
+    QPointer<SensorPanel> self(this);
+    const auto addr = address(false);
+    if (!addr)
+        co_return;
+    const Request read{.frame = frame::readHolding(*addr, 0x0200, 16), .discard = true, .await = 37, .limitMs = 1000};
+    appendText4(QStringLiteral(" >>读类型:") + requestText(read.frame));
+    const Reply r = co_await m_bus.exchange(read);
+    if (!self)
+        co_return;
+    if (!r.ok) {
+        setText4(QStringLiteral("Error! 通讯错误3 "));
+        setLabel(kErrType, QStringLiteral("3"));
+        counters().error();
+        setLabel(kLabel4, QStringLiteral("读取失败"));
+        co_return;
+    }
+    // The type is the low byte of each register; the high byte is reserved (the modules keep it 0).
+    for (int k = 0; k < 16; ++k) {
+        const QString name = typeName(m_member.rtd, static_cast<std::uint8_t>(r.bytes[4 + 2 * k]));
+        if (!name.isEmpty())
+            find<QLineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->setText(name);
+    }
+    counters().bump(QStringLiteral("LabTX"));
+    appendText4(QStringLiteral("返回数据：") + dumpText(r.bytes.left(37)));
+    setLabel(kLabel4, QStringLiteral("读取成功"));
+}
+
+QCoro::Task<void> SensorPanel::writeTypes()
+{
+    QPointer<SensorPanel> self(this);
+    const auto addr = address(false);
+    if (!addr)
+        co_return;
+    QList<std::uint16_t> codes;
+    for (int k = 0; k < 16; ++k)
+        codes.append(static_cast<std::uint16_t>(sensorCode(m_member.rtd, find<QLineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->text())));
+    const Request write{.frame = frame::writeMultiple(*addr, 0x0200, codes), .discard = false, .await = 8, .limitMs = 4000};
+    const Reply r = co_await m_bus.exchange(write);
+    if (!self)
+        co_return;
+    counters().set(QStringLiteral("Labfhzj"), r.size());
+    if (r.ok) {
+        setLabel(kLabel4, QStringLiteral("修改成功"));
+    } else {
+        setText4(QStringLiteral("修改不成功"));
+        setLabel(kLabel4, QStringLiteral("修改不成功"));
+    }
+}
+
+QCoro::Task<void> SensorPanel::readRange()
+{
+    QPointer<SensorPanel> self(this);
+    const auto addr = address(false);
+    if (!addr)
+        co_return;
+    const Request read{.frame = frame::readHolding(*addr, 0x0085, 1), .discard = true, .await = 7, .limitMs = 1000};
+    appendText4(QStringLiteral(" >>读量程:") + requestText(read.frame));
+    const Reply r = co_await m_bus.exchange(read);
+    if (!self)
+        co_return;
+    if (!r.ok) {
+        setText4(QStringLiteral("Error! 通讯错误3 "));
+        setLabel(kErrType, QStringLiteral("3"));
+        counters().error();
+        setLabel(kLabel4, QStringLiteral("读取失败"));
+        co_return;
+    }
+    QList<QRadioButton *> options;
+    for (int i = 0; i < 8; ++i)
+        options.append(find<QRadioButton>(QStringLiteral("OptR%1").arg(i)));
+    const int code = static_cast<std::uint8_t>(r.bytes[4]);
+    if (code < 8)
+        options[code]->setChecked(true);
+    else
+        uncheckAll(options); // a range the window does not know: none is shown as selected
+    counters().bump(QStringLiteral("LabTX"));
+    appendText4(QStringLiteral("返回数据：") + dumpText(r.bytes.left(7)));
+    setLabel(kLabel4, QStringLiteral("读取成功"));
+}
+
+QCoro::Task<void> SensorPanel::writeRange()
+{
+    QPointer<SensorPanel> self(this);
+    const auto addr = address(false);
+    if (!addr)
+        co_return;
+    const int code = std::max(0, selectedOption(QStringLiteral("OptR%1"), 8));
+    const Request write{.frame = frame::writeSingle(*addr, 0x0085, static_cast<std::uint16_t>(code)), .discard = true, .await = 8, .limitMs = 1000};
+    const Reply r = co_await m_bus.exchange(write);
+    if (!self)
+        co_return;
+    counters().set(QStringLiteral("Labfhzj"), r.size());
+    if (r.ok) {
+        setLabel(kLabel4, QStringLiteral("修改成功"));
+    } else {
+        setText4(QStringLiteral("修改不成功"));
+        setLabel(kLabel4, QStringLiteral("修改不成功"));
+    }
+}
+
+QCoro::Task<void> SensorPanel::readSpeed()
+{
+    QPointer<SensorPanel> self(this);
+    const auto addr = address(false);
+    if (!addr)
+        co_return;
+    setText4({});
+    const Request read{.frame = frame::readHolding(*addr, 0x0081, 1), .discard = true, .await = 7, .limitMs = 500};
+    const Reply r = co_await m_bus.exchange(read);
+    if (!self)
+        co_return;
+    if (!r.ok) {
+        setLabel(kSpeed, QStringLiteral("速度读取错误"));
+        co_return;
+    }
+    setLabel(kSpeed, QStringLiteral("速度读取成功"));
+    const int code = static_cast<std::uint8_t>(r.bytes[4]);
+    if (code < 4)
+        find<QRadioButton>(QStringLiteral("Opt_spd(%1)").arg(code))->setChecked(true);
+}
+
+QCoro::Task<void> SensorPanel::writeSpeed()
+{
+    QPointer<SensorPanel> self(this);
+    const auto addr = address(false);
+    if (!addr)
+        co_return;
+    const int code = std::max(0, selectedOption(QStringLiteral("Opt_spd(%1)"), 4));
+    const Request write{.frame = frame::writeSingle(*addr, 0x0081, static_cast<std::uint16_t>(code)), .discard = true, .await = 8, .limitMs = 1000};
+    const Reply r = co_await m_bus.exchange(write);
+    if (!self)
+        co_return;
+    setLabel(kSpeed, r.ok ? QStringLiteral("速度修改成功") : QStringLiteral(" 速度修改出错"));
+}
+
+} // namespace qv::temperature

@@ -1,0 +1,620 @@
+// The temperature and resistance panels against the simulated modules: from the test action to
+// live readings with their open-circuit and fault marks; the display-box log; the pending type,
+// range and speed commands run by the poll in their order; the new resistance series' settings,
+// channel configuration and locked line-resistance compensation; silent modules and replies of
+// the wrong length.
+#include "bus/frame.h"
+#include "panels/temperature/common.h"
+#include "panelhelpers.h"
+#include "sim/simbus.h"
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+using Pairs = QList<std::pair<int, int>>;
+using Named = QList<std::pair<QString, QString>>;
+
+constexpr int kTC = 0, kTI = 1, kRTD = 2, kRES = 3;
+const char *const kModels[] = {"QW62TC", "QW62TI", "QW90PT", "QW90R"};
+
+// Frames the module got (without CRC), in order.
+struct Frames {
+    explicit Frames(PanelRig &rig)
+    {
+        m_connection = QObject::connect(&rig.f.sim, &sim::SimBus::frameReceived, &rig.f.sim,
+                                        [this](const QByteArray &fr) { all.append(fr.left(fr.size() - 2)); });
+    }
+    ~Frames() { QObject::disconnect(m_connection); }
+    Frames(const Frames &) = delete;
+    Frames &operator=(const Frames &) = delete;
+    QMetaObject::Connection m_connection;
+    QList<QByteArray> all;
+    // Frames other than reads.
+    QList<QByteArray> writes() const
+    {
+        QList<QByteArray> l;
+        for (const QByteArray &f : all)
+            if (f.size() > 1 && f[1] != 0x03)
+                l.append(f);
+        return l;
+    }
+    int index(const QByteArray &f) const { return all.indexOf(f); }
+};
+
+QByteArray noCrc(const QByteArray &f) { return f.left(f.size() - 2); }
+
+bool checked(PanelRig &rig, const QString &name)
+{
+    auto *o = rig.p->find<QRadioButton>(name);
+    return o && o->isChecked();
+}
+
+// Opens a member of the 8/16-channel family held, once its load reads are done.
+void openLoaded(PanelRig &rig)
+{
+    QVERIFY(rig.openHeld());
+    auto *sensor = dynamic_cast<temperature::SensorPanel *>(rig.p.data());
+    if (sensor)
+        QVERIFY(waitUntil([&] { return sensor->loaded(); }));
+}
+
+} // namespace
+
+class TestTemperature : public QObject {
+    Q_OBJECT
+private slots:
+    // From the test action to live values in the right boxes, with the panel's own timer; the
+    // load reads show the settings at once.
+    void flow_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Pairs>("registers");
+        QTest::addColumn<Named>("expected");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::newRow("frmThermocouple") << "QW62TC" << "frmThermocouple" << "8路/16路热电偶温度采集模块产品测试窗口"
+                                         << Pairs{{0, 0x00FD}, {1, 0x80FD}, {2, 0x7FFF}, {3, 0x8000}, {4, 0}, {15, 1000}, {0x40, 0x80F5},
+                                                  {0x81, 2}, {0x200, 3}, {0x201, 8}}
+                                         << Named{{"Text3(1)", "+25.3"}, {"Text3(2)", "-25.3"}, {"Text3(3)", "断线"},
+                                                  {"Text3(4)", "故障"}, {"Text3(5)", "+0"}, {"Text3(16)", "+100"},
+                                                  {"Text3(17)", "24.5"}, {"TXT_type(0)", "J"}, {"TXT_type(1)", "T"},
+                                                  {"TXT_type(2)", "K"}, {"Label4", "读取成功"}, {"Lab_speed", "速度读取成功"}}
+                                         << QStringList{"Opt_spd(2)"};
+        QTest::newRow("frmThermocoupleI") << "QW62TI" << "frmThermocoupleI" << "8路/16路热电偶温度采集模块产品测试窗口"
+                                          << Pairs{{0, 0xFF03}, {1, 0x00FD}, {2, 0x7FFF}, {3, 0x8000}, {0x2120, 0xFF0B}, {0x81, 3}}
+                                          << Named{{"Text3(1)", "-25.3000"}, {"Text3(2)", "+25.3000"}, {"Text3(3)", "断线"},
+                                                   {"Text3(4)", "故障"}, {"Text3(17)", "-24.5000"}, {"checkoutsendtxt", "1"},
+                                                   {"Command4", "输出规格读出"}, {"Comd2", "输出规格设置"}}
+                                          << QStringList{"Opt_spd(3)"};
+        QTest::newRow("frmRtd") << "QW90PT" << "frmRtd" << "8路/16路热电阻温度采集模块产品测试窗口"
+                                << Pairs{{0, 0x00FD}, {7, 0x8001}, {0x200, 0}, {0x201, 1}, {0x202, 2}, {0x203, 5}, {0x81, 0}}
+                                << Named{{"Text3(1)", "+25.3"}, {"Text3(8)", "-0.1"}, {"Text3(17)", "<none>"},
+                                         {"TXT_type(0)", "PT100"}, {"TXT_type(1)", "Cu100"}, {"TXT_type(2)", "Cu50"},
+                                         {"TXT_type(3)", "  "}, {"Command4", "传感器类型读取"}}
+                                << QStringList{"Opt_spd(0)"};
+        QTest::newRow("frmResistance") << "QW90R" << "frmResistance" << "8路/16路电阻值采集模块产品测试窗口"
+                                       << Pairs{{0, 0x0001}, {1, 0x86A0}, {2, 0xFFFF}, {3, 0xFFFF}, {4, 0xFFFF}, {5, 0xFF9C},
+                                                {30, 0}, {31, 12345}, {0x85, 6}, {0x81, 1}}
+                                       << Named{{"Text3(1)", "1000"}, {"Text3(2)", "超量程或断线"}, {"Text3(3)", "-1"},
+                                                {"Text3(16)", "123.45"}, {"TXT_type(0)", "0"}, {"Label4", "读取成功"},
+                                                {"Command4", "电阻量程规格读出"}, {"Comd2", "电阻量程设置"}}
+                                       << QStringList{"OptR6", "Opt_spd(1)"};
+        QTest::newRow("frmResistanceB") << "QW65RI" << "frmResistanceB" << "新 8路/16路电阻值采集模块产品测试窗口"
+                                        << Pairs{{0, 0x0001}, {1, 0x86A0}, {2, 0x7FFF}, {3, 0xFFFF}, {4, 0xFFFF}, {5, 0xFFFF},
+                                                 {6, 0x8000}, {7, 100}, {0x2E0, 200}, {0x2E1, 0xFE8E}, {0x200, 206},
+                                                 {0x201, 0x8009}, {0x89, 1}, {0x85, 1}, {0x81, 2}}
+                                        << Named{{"Text3(1)", "1000"}, {"Text3(2)", "断线"}, {"Text3(3)", "断线"}, {"Text3(4)", "1"},
+                                                 {"Txt3(1)", "0.2"}, {"Txt3(2)", "-0.37"}, {"TXT_type(0)", "206"},
+                                                 {"TXT_type(1)", "9"}, {"Lab_gd", "共点读取成功"}, {"Label17", "分段读取成功"},
+                                                 {"Lab_speed", "速度读取成功"}, {"Command9", "清零"}, {"Text5", "1"}}
+                                        << QStringList{"Opt_gd(1)", "Opt_gd(2)", "Opt_spd(2)"};
+    }
+    void flow()
+    {
+        QFETCH(QString, model);
+        QFETCH(Pairs, registers);
+        QFETCH(Named, expected);
+        QFETCH(QStringList, ticked);
+        PanelRig rig(model);
+        rig.regs(registers);
+        QVERIFY(rig.open());
+        QTEST(rig.p->objectName(), "panel");
+        QTEST(rig.p->windowTitle(), "caption");
+        QCOMPARE(rig.text("Option2"), QStringLiteral("开始读数,停止设置"));
+        QCOMPARE(rig.text("Option1"), QStringLiteral("停止读数,开始设置"));
+        QVERIFY(rig.p->polling());
+        QVERIFY(waitUntil([&] { return rig.text("LabTX").toInt() >= 4; }));
+        for (const auto &[name, text] : expected) {
+            if (text == QLatin1String("<none>"))
+                QVERIFY2(!rig.p->control(name), qPrintable(name));
+            else
+                QVERIFY2(rig.text(name) == text, qPrintable(name + QStringLiteral(": ") + rig.text(name)));
+        }
+        QCOMPARE(rig.boxColor(1), QColor(Qt::black));
+        for (const QString &name : ticked)
+            QVERIFY2(checked(rig, name), qPrintable(name));
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
+        QCOMPARE(rig.text("Laberr_type"), QStringLiteral("0"));
+        rig.p->close();
+        QVERIFY(rig.main.isEnabled());
+    }
+
+    // The cold junction: without its sign on the first thermocouple series; on the second, below
+    // zero in "0.0000", above it in the shortest form, both with their sign.
+    void coldJunction_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("reg");
+        QTest::addColumn<int>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first series, sign dropped") << "QW62TC" << 0x40 << 0x80F5 << "24.5";
+        QTest::newRow("first series, whole") << "QW90TC" << 0x40 << 300 << "30";
+        QTest::newRow("second series, below zero") << "QW62TI" << 0x2120 << 0xFF0B << "-24.5000";
+        QTest::newRow("second series, above zero") << "QW62TI" << 0x2120 << 0x00F5 << "+24.5";
+        QTest::newRow("second series, zero") << "QW62TI" << 0x2120 << 0 << "+0";
+    }
+    void coldJunction()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, reg);
+        QFETCH(int, raw);
+        PanelRig rig(model);
+        rig.regs({{reg, raw}});
+        openLoaded(rig);
+        rig.tick();
+        QTEST(rig.box(17), "text");
+    }
+
+    // Each tick logs its requests and the replies in the display box.
+    void tickLog()
+    {
+        PanelRig rig("QW62TC");
+        openLoaded(rig);
+        rig.tick();
+        const QString log = rig.p->text4();
+        QVERIFY2(log.startsWith(QStringLiteral(" >>读温度:1  3  0  0  0 10 44 6 返回数据： 01 03 20")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("冷端返回： 01 03 02")), qPrintable(log));
+        rig.click("Command4");
+        rig.tick();
+        QVERIFY2(rig.p->text4().contains(QStringLiteral(" >>读类型:1  3  2  0  0 10 45 BE 返回数据： 01 03 20")), qPrintable(rig.p->text4()));
+    }
+
+    // The pending commands: a button only raises its flag (and blanks its status); the next tick
+    // runs the raised ones after its reads, type (range) read, type (range) write, speed read,
+    // speed write; in the settings mode nothing runs until reading resumes.
+    void pendingOrder()
+    {
+        PanelRig rig("QW62TC");
+        openLoaded(rig);
+        Frames frames(rig);
+        rig.p->find<QRadioButton>(QStringLiteral("Opt_spd(3)"))->setChecked(true);
+        rig.click("Comd13");
+        rig.click("Command4");
+        QCOMPARE(rig.text("Label4"), QString());
+        QVERIFY(frames.all.isEmpty());
+        rig.tick();
+        const QByteArray typeRead = noCrc(frame::readHolding(1, 0x0200, 16));
+        const QByteArray speedWrite = noCrc(frame::writeSingle(1, 0x0081, 3));
+        QVERIFY(frames.index(noCrc(frame::readHolding(1, 0x0040, 1))) < frames.index(typeRead));
+        QVERIFY(frames.index(typeRead) >= 0 && frames.index(typeRead) < frames.index(speedWrite));
+        QCOMPARE(rig.module->reg(0x81), 3);
+        QCOMPARE(rig.text("Lab_speed"), QStringLiteral("速度修改成功"));
+        QCOMPARE(rig.text("Label4"), QStringLiteral("读取成功"));
+
+        // Raised in the settings mode, served once reading resumes.
+        frames.all.clear();
+        rig.debugMode();
+        rig.click("Command7");
+        waitUntil([] { return false; }, 50);
+        QVERIFY(frames.all.isEmpty());
+        QVERIFY(rig.p->pending("Command7"));
+        rig.click("Option2");
+        rig.p->holdTimers();
+        rig.tick();
+        QVERIFY(!rig.p->pending("Command7"));
+        QCOMPARE(frames.all.count(noCrc(frame::readHolding(1, 0x0081, 1))), 1);
+    }
+
+    // The writes of the pending commands: frames and status texts per member.
+    void writes_data()
+    {
+        QTest::addColumn<int>("member");
+        QTest::addColumn<Named>("typed");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("text");
+        QList<std::uint16_t> k(16, 4);
+        k[0] = 4; // "k" upper-cased
+        k[1] = 0; // empty box
+        k[2] = 8;
+        QTest::newRow("thermocouple types") << kTC << Named{{"TXT_type(0)", "k"}, {"TXT_type(1)", ""}, {"TXT_type(2)", "T"}} << QString()
+                                            << "Comd2" << noCrc(frame::writeMultiple(1, 0x0200, k)) << "Label4" << "修改成功";
+        QList<std::uint16_t> r(16, 0);
+        r[0] = 1; // the name a read shows is written back as its code
+        r[1] = 2;
+        r[2] = 2;
+        r[3] = 5;
+        QTest::newRow("rtd types") << kRTD << Named{{"TXT_type(0)", "Cu100"}, {"TXT_type(1)", "2"}, {"TXT_type(2)", "cu50"}, {"TXT_type(3)", "N"}}
+                                   << QString() << "Comd2" << noCrc(frame::writeMultiple(1, 0x0200, r)) << "Label4" << "修改成功";
+        QTest::newRow("thermocoupleI types") << kTI << Named{{"TXT_type(0)", "x"}} << QString() << "Comd2"
+                                             << noCrc(frame::writeMultiple(1, 0x0200, [] {
+                                                    QList<std::uint16_t> l(16, 4);
+                                                    l[0] = 0;
+                                                    return l;
+                                                }()))
+                                             << "Label4" << "修改成功";
+        QTest::newRow("resistance range") << kRES << Named{} << "OptR7" << "Comd2" << noCrc(frame::writeSingle(1, 0x0085, 7)) << "Label4"
+                                          << "修改成功";
+        QTest::newRow("speed") << kTC << Named{} << "Opt_spd(2)" << "Comd13" << noCrc(frame::writeSingle(1, 0x0081, 2)) << "Lab_speed"
+                               << "速度修改成功";
+        QTest::newRow("resistance speed") << kRES << Named{} << "Opt_spd(0)" << "Comd13" << noCrc(frame::writeSingle(1, 0x0081, 0))
+                                          << "Lab_speed" << "速度修改成功";
+    }
+    void writes()
+    {
+        QFETCH(int, member);
+        QFETCH(Named, typed);
+        QFETCH(QString, option);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, status);
+        PanelRig rig(QString::fromLatin1(kModels[member]));
+        openLoaded(rig);
+        Frames frames(rig);
+        for (const auto &[name, text] : typed)
+            rig.p->find<QLineEdit>(name)->setText(text);
+        if (!option.isEmpty())
+            rig.p->find<QRadioButton>(option)->setChecked(true);
+        rig.click(button);
+        rig.tick();
+        QCOMPARE(frames.writes(), QList<QByteArray>{frame});
+        QTEST(rig.text(status), "text");
+        if (status == QLatin1String("Label4"))
+            QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
+    }
+
+    // The type is the low byte of each register; the module keeps the high byte 0 and ignores a
+    // code it does not know.
+    void typeCodes()
+    {
+        PanelRig rig("QW62TC");
+        rig.regs({{0x200, 0x0105}, {0x201, 0x0009}, {0x202, 7}});
+        openLoaded(rig);
+        QCOMPARE(rig.text("TXT_type(0)"), QStringLiteral("N"));
+        QCOMPARE(rig.text("TXT_type(1)"), QStringLiteral("K")); // no such code: the box is left as it was
+        QCOMPARE(rig.text("TXT_type(2)"), QStringLiteral("S"));
+        const Reply high = QCoro::waitFor(rig.f.bus.exchange(frame::writeMultiple(1, 0x0200, {0x0103, 2}), Options{.await = 8, .limitMs = 300}));
+        QVERIFY(high.ok);
+        QCOMPARE(rig.module->reg(0x200), 3);
+        QCOMPARE(rig.module->reg(0x201), 2);
+        const Reply unknown = QCoro::waitFor(rig.f.bus.exchange(frame::writeSingle(1, 0x0201, 9), Options{.await = 8, .limitMs = 300}));
+        QVERIFY(unknown.ok);
+        QCOMPARE(rig.module->reg(0x201), 2);
+    }
+
+    // Silent module, short and long replies: which transaction failed, its text and count; the
+    // readings keep their values.
+    void failures_data()
+    {
+        QTest::addColumn<int>("member");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text4");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("thermocouple silent") << kTC << int(sim::Fault::Silence) << -1 << "Error! 通讯错误1 Error! 通讯错误2 " << 2 << "2";
+        QTest::newRow("thermocouple short poll") << kTC << int(sim::Fault::Short) << 1 << "Error! 通讯错误1 冷端返回： 01 03 02 00 F5"
+                                                 << 1 << "1";
+        QTest::newRow("thermocouple long poll") << kTC << int(sim::Fault::Long) << 1 << "" << 1 << "1";
+        QTest::newRow("rtd silent") << kRTD << int(sim::Fault::Silence) << -1 << "Error! 通讯错误1 " << 1 << "1";
+        QTest::newRow("resistance short") << kRES << int(sim::Fault::Short) << 1 << "Error! 通讯错误1 " << 1 << "1";
+    }
+    void failures()
+    {
+        QFETCH(int, member);
+        QFETCH(int, fault);
+        QFETCH(int, count);
+        QFETCH(QString, text4);
+        PanelRig rig(QString::fromLatin1(kModels[member]));
+        rig.regs({{0, 0x00FD}, {1, 0x00FD}, {0x40, 0x00F5}});
+        openLoaded(rig);
+        rig.tick();
+        const QString value = rig.box(1);
+        const int traffic = rig.text("LabTX").toInt();
+        rig.regs({{0, 0x0001}, {1, 0x0001}});
+        rig.f.sim.setFault(sim::Fault(fault), count);
+        rig.tick();
+        if (!text4.isEmpty())
+            QVERIFY2(rig.p->text4().startsWith(text4), qPrintable(rig.p->text4()));
+        else
+            QVERIFY2(rig.p->text4().startsWith(QStringLiteral("Error! 通讯错误1 ")), qPrintable(rig.p->text4()));
+        QTEST(rig.text("LabErr").toInt(), "errors");
+        QTEST(rig.text("Laberr_type"), "type");
+        QCOMPARE(rig.box(1), value);
+        QCOMPARE(rig.text("LabTX").toInt(), traffic);
+        rig.click("Command9");
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
+        QCOMPARE(rig.text("LabTX"), QStringLiteral("0"));
+    }
+
+    // Failed settings transactions: their texts and the error type.
+    void failedCommands_data()
+    {
+        QTest::addColumn<int>("member");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("text4");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("type read") << kTC << "Command4" << "Label4" << "读取失败" << "Error! 通讯错误3 " << "3";
+        QTest::newRow("range read") << kRES << "Command4" << "Label4" << "读取失败" << "Error! 通讯错误3 " << "3";
+        QTest::newRow("type write") << kTI << "Comd2" << "Label4" << "修改不成功" << "修改不成功" << "0";
+        QTest::newRow("range write") << kRES << "Comd2" << "Label4" << "修改不成功" << "修改不成功" << "0";
+        QTest::newRow("speed read") << kRTD << "Command7" << "Lab_speed" << "速度读取错误" << "" << "0";
+        QTest::newRow("speed write") << kTC << "Comd13" << "Lab_speed" << " 速度修改出错" << "*" << "0";
+    }
+    void failedCommands()
+    {
+        QFETCH(int, member);
+        QFETCH(QString, button);
+        QFETCH(QString, status);
+        PanelRig rig(QString::fromLatin1(kModels[member]));
+        openLoaded(rig);
+        rig.click(button);
+        // The tick's own reads succeed; the command that follows them gets no reply.
+        QObject::connect(&rig.f.sim, &sim::SimBus::frameReceived, &rig.f.sim, [&](const QByteArray &fr) {
+            const auto at = [&](int i) { return static_cast<std::uint8_t>(fr[i]); };
+            const bool command = at(1) != 0x03 || (at(2) == 0x02 && at(3) == 0x00) || (at(2) == 0x00 && (at(3) == 0x81 || at(3) == 0x85));
+            if (command)
+                rig.f.sim.setFault(sim::Fault::Silence, 1);
+        });
+        rig.tick();
+        QTEST(rig.text(status), "text");
+        QFETCH(QString, text4);
+        if (text4 != QLatin1String("*"))
+            QCOMPARE(rig.p->text4(), text4);
+        QTEST(rig.text("Laberr_type"), "type");
+    }
+
+    // The single-channel correction of the members with the debug box, in the settings mode; the
+    // port toggle and channel buttons in the settings mode only; the calibration buttons the
+    // windows carry stay disabled.
+    void debugBox_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("frmThermocoupleI") << "QW62TI";
+        QTest::newRow("frmResistance") << "QW90R";
+        QTest::newRow("frmResistanceB") << "QW65RI";
+    }
+    void debugBox()
+    {
+        QFETCH(QString, model);
+        PanelRig rig(model);
+        openLoaded(rig);
+        for (const char *name : {"Comfzjz", "ComV3", "ComI4", "Command11", "comi", "Comv", "comzbzj", "Command10"})
+            QVERIFY2(!rig.enabled(QLatin1String(name)), name);
+        rig.debugMode();
+        for (const char *name : {"comi", "Comv", "comzbzj", "Command10"})
+            QVERIFY2(!rig.enabled(QLatin1String(name)), name);
+        QVERIFY(rig.enabled("Command11"));
+        rig.click("ComI3");
+        QCOMPARE(rig.text("checkoutsendtxt"), QStringLiteral("15"));
+        QVERIFY(rig.command("Comfzjz"));
+        QCOMPARE(rig.lastCalibration(), bytes("01CE1A0F5253"));
+        QCOMPARE(rig.text("Labfhzj"), QStringLiteral("5"));
+        QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  =>15 01 CE 1A 0F 52"));
+    }
+
+    // frmRtd and frmThermocouple have no debug box; frmRtd's channel buttons do nothing and stay
+    // disabled; the type and speed buttons work in both modes.
+    void withoutDebugBox()
+    {
+        PanelRig rig("QW90PT");
+        openLoaded(rig);
+        QVERIFY(!rig.p->control("checkoutsendtxt"));
+        QVERIFY(!rig.p->control("Comfzjz"));
+        rig.debugMode();
+        QVERIFY(!rig.enabled("ComV1"));
+        for (const char *name : {"Command4", "Comd2", "Command7", "Comd13"})
+            QVERIFY2(rig.enabled(QLatin1String(name)), name);
+        PanelRig tc("QW62TC");
+        openLoaded(tc);
+        QVERIFY(!tc.p->control("ComV1"));
+        QVERIFY(!tc.p->control("checkoutsendtxt"));
+    }
+
+    // frmResistanceB: the channel configuration goes to the channel Text5 and the ticked option
+    // name together; the settings write at once.
+    void resistanceBWrites_data()
+    {
+        QTest::addColumn<QString>("channel");   // the button pressed before (empty: none)
+        QTest::addColumn<QString>("text5");     // typed afterwards (empty: as the button left it)
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<bool>("off");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("frame");  // empty: nothing sent
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("1M on channel 3") << "Comman8" << "" << "0.02-1MΩ" << false << "Comd2" << noCrc(frame::writeSingle(1, 0x0202, 206))
+                                         << "Label4" << "修改成功" << "";
+        QTest::newRow("10M on channel 8") << "Option10" << "" << "0.02-10MΩ" << false << "Comd2"
+                                          << noCrc(frame::writeSingle(1, 0x0207, 205)) << "Label4" << "修改成功" << "";
+        QTest::newRow("PT100 on channel 1") << "Command4" << "" << "PT100" << false << "Comd2" << noCrc(frame::writeSingle(1, 0x0200, 9))
+                                            << "Label4" << "修改成功" << "";
+        QTest::newRow("off by the option") << "Comman8" << "" << "型号或量程" << true << "Comd2"
+                                           << noCrc(frame::writeSingle(1, 0x0202, 255)) << "Label4" << "修改成功" << "";
+        QTest::newRow("no configuration named") << "Comman8" << "" << "型号或量程" << false << "Comd2" << QByteArray() << "Label4"
+                                                << "读取状态" << "请先选择型号或量程！";
+        QTest::newRow("Text5 3 with 1路 ticked") << "Option3" << "3" << "PT100" << false << "Comd2" << QByteArray() << "Label4"
+                                                 << "读取状态" << "需先从下方选择路数";
+        QTest::newRow("common point on") << "Opt_gd(1)" << "" << "" << false << "cmd_gd" << noCrc(frame::writeSingle(1, 0x0089, 1))
+                                         << "Lab_gd" << "共点修改成功" << "";
+        QTest::newRow("common point off") << "Opt_gd(0)" << "" << "" << false << "cmd_gd" << noCrc(frame::writeSingle(1, 0x0089, 0))
+                                          << "Lab_gd" << "共点修改成功" << "";
+        QTest::newRow("segments off") << "Opt_gd(2)" << "" << "" << false << "Command19" << noCrc(frame::writeSingle(1, 0x0085, 1))
+                                      << "Label17" << "分段修改成功" << "";
+        QTest::newRow("segments on") << "Opt_gd(3)" << "" << "" << false << "Command19" << noCrc(frame::writeSingle(1, 0x0085, 0))
+                                     << "Label17" << "分段修改成功" << "";
+        QTest::newRow("speed") << "Opt_spd(3)" << "" << "" << false << "Comd13" << noCrc(frame::writeSingle(1, 0x0081, 3)) << "Lab_speed"
+                               << "速度修改成功" << "";
+    }
+    void resistanceBWrites()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, text5);
+        QFETCH(QString, config);
+        QFETCH(bool, off);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, message);
+        PanelRig rig("QW65RI");
+        QVERIFY(rig.openHeld());
+        rig.debugMode();
+        Frames frames(rig);
+        rig.click(channel);
+        if (!text5.isEmpty())
+            rig.p->find<QLineEdit>(QStringLiteral("Text5"))->setText(text5);
+        if (!config.isEmpty())
+            rig.p->find<QComboBox>(QStringLiteral("OptR"))->setEditText(config);
+        rig.p->find<QRadioButton>(QStringLiteral("OptR0"))->setChecked(off);
+        QVERIFY(rig.command(button));
+        QCOMPARE(frames.writes(), frame.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{frame});
+        QFETCH(QString, label);
+        QTEST(rig.text(label), "text");
+        if (message.isEmpty())
+            QVERIFY(rig.f.prompter.shown.isEmpty());
+        else
+            QCOMPARE(rig.f.prompter.lastText(), message);
+        if (button == QLatin1String("Comd2") && !frame.isEmpty()) {
+            QCOMPARE(rig.p->text4(), QStringLiteral("修改成功"));
+            QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
+        }
+    }
+
+    // The line-resistance compensation: "写入" opens with an unlock attempt and closes with a lock
+    // attempt or on reading; a negative value goes out as two's complement and reads back with
+    // its sign; the module refuses a write while locked; an out-of-range value asks first and
+    // writes 0, a cancelled one writes nothing; a channel outside 1-8 is refused.
+    void compensation()
+    {
+        PanelRig rig("QW65RI");
+        QVERIFY(rig.openHeld());
+        QVERIFY(!rig.enabled("Command8"));
+        rig.debugMode();
+        QVERIFY(!rig.enabled("Command8"));
+        Frames frames(rig);
+        auto type = [&](const QString &channel, const QString &value) {
+            rig.p->find<QLineEdit>(QStringLiteral("Text2"))->setText(channel);
+            rig.p->find<QLineEdit>(QStringLiteral("Text1"))->setText(value);
+        };
+
+        // An unlock whose reply is lost opens "写入" all the same (the module took the word).
+        rig.f.sim.setFault(sim::Fault::Silence, 1);
+        QVERIFY(rig.command("Command17"));
+        QCOMPARE(rig.text("Label6"), QStringLiteral("解锁错误"));
+        QVERIFY(rig.enabled("Command8"));
+        type("2", "-370");
+        QVERIFY(rig.command("Command8"));
+        QCOMPARE(rig.text("Label6"), QStringLiteral("补偿写入成功"));
+        QCOMPARE(rig.module->reg(0x2E1), 0xFE8E);
+
+        frames.all.clear();
+        QVERIFY(rig.command("Command17"));
+        QCOMPARE(rig.text("Label6"), QStringLiteral("解锁成功"));
+        type("1", "200");
+        QVERIFY(rig.command("Command8"));
+        QCOMPARE(rig.text("Label6"), QStringLiteral("补偿写入成功"));
+        QCOMPARE(frames.writes(), (QList<QByteArray>{noCrc(frame::writeSingle(1, 0x8000, temperature::kUnlockWord)),
+                                                     noCrc(frame::writeSingle(1, 0x02E0, 0x00C8))}));
+        QVERIFY(rig.f.prompter.shown.isEmpty());
+
+        // Out of range: asked, the box set to 0; OK writes 0, Cancel nothing.
+        type("3", "371");
+        rig.f.prompter.answer(Prompter::Ok);
+        rig.module->setReg(0x2E2, 50);
+        QVERIFY(rig.command("Command8"));
+        QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("线性校准"));
+        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("线性校准超出范围，按ENTER确认"));
+        QCOMPARE(rig.text("Text1"), QStringLiteral("0"));
+        QCOMPARE(rig.module->reg(0x2E2), 0);
+        type("3", "-371");
+        rig.module->setReg(0x2E2, 50);
+        rig.f.prompter.answer(Prompter::Cancel);
+        frames.all.clear();
+        QVERIFY(rig.command("Command8"));
+        QCOMPARE(rig.text("Text1"), QStringLiteral("0"));
+        QVERIFY(frames.all.isEmpty());
+        QCOMPARE(rig.module->reg(0x2E2), 50);
+        type("9", "10");
+        QVERIFY(rig.command("Command8"));
+        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("路数应为1到8！"));
+        QVERIFY(frames.all.isEmpty());
+
+        // Read back in reading mode: the compensations with their signs; "写入" closed.
+        rig.click("Option2");
+        rig.p->holdTimers();
+        QVERIFY(!rig.enabled("Command8"));
+        rig.tick();
+        QCOMPARE(rig.text("Txt3(1)"), QStringLiteral("0.2"));
+        QCOMPARE(rig.text("Txt3(2)"), QStringLiteral("-0.37"));
+        QCOMPARE(rig.text("Txt3(3)"), QStringLiteral("0.05"));
+
+        // Locked again: the module refuses.
+        rig.debugMode();
+        QVERIFY(rig.command("Command17"));
+        QVERIFY(rig.command("Command18"));
+        QCOMPARE(rig.text("Label6"), QStringLiteral("加锁成功"));
+        QVERIFY(!rig.enabled("Command8"));
+        QCOMPARE(frames.writes().last(), noCrc(frame::writeSingle(1, 0x8000, temperature::kLockWord)));
+        const Reply refused = QCoro::waitFor(rig.f.bus.exchange(frame::writeSingle(1, 0x02E0, 5), Options{.await = 8, .limitMs = 300}));
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.failure, Failure::Exception);
+        QCOMPARE(rig.module->reg(0x2E0), 0x00C8);
+        // Unlocked with a lost reply but locked again behind the window's back: the write is
+        // refused and says so.
+        rig.f.sim.setFault(sim::Fault::Silence, 1);
+        QVERIFY(rig.command("Command17"));
+        QVERIFY(QCoro::waitFor(rig.f.bus.exchange(frame::writeSingle(1, 0x8000, temperature::kLockWord), Options{.await = 8, .limitMs = 300})).ok);
+        type("1", "7");
+        QVERIFY(rig.command("Command8"));
+        QCOMPARE(rig.text("Label6"), QStringLiteral("补偿写入错误"));
+        QCOMPARE(rig.module->reg(0x2E0), 0x00C8);
+    }
+
+    // frmResistanceB's settings reads: every tick clears the display box before each of the
+    // later reads; a failed reading, compensation or configuration read counts with its error
+    // type; a failed settings read only says so in its label.
+    void resistanceBFailures()
+    {
+        PanelRig rig("QW65RI");
+        QVERIFY(rig.openHeld());
+        rig.tick();
+        QCOMPARE(rig.p->text4(), QString());
+        QCOMPARE(rig.text("LabTX"), QStringLiteral("3"));
+        rig.f.sim.setFault(sim::Fault::Silence);
+        rig.tick();
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("3"));
+        QCOMPARE(rig.text("Laberr_type"), QStringLiteral("3"));
+        QCOMPARE(rig.text("Lab_gd"), QStringLiteral("共点读取错误"));
+        QCOMPARE(rig.text("Label17"), QStringLiteral("分段读取错误"));
+        QCOMPARE(rig.text("Lab_speed"), QStringLiteral("速度读取错误"));
+        QCOMPARE(rig.text("LabTX"), QStringLiteral("3"));
+        rig.f.sim.setFault(sim::Fault::None);
+        rig.f.sim.setFault(sim::Fault::Short, 1);
+        rig.tick();
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("4"));
+        QCOMPARE(rig.text("Laberr_type"), QStringLiteral("1"));
+        QCOMPARE(rig.text("Lab_speed"), QStringLiteral("速度读取成功"));
+    }
+};
+
+QTEST_MAIN(TestTemperature)
+#include "tst_temperature.moc"
