@@ -152,18 +152,10 @@ private slots:
         QCOMPARE(all.size(), 43);
         QCOMPARE(all.first(), QStringLiteral("frmAlarm24"));
         QCOMPARE(all.last(), fallbackPanel());
+        // Every panel of the model table is built.
         registerAllPanels();
-        for (const char *p : {"frmAc6", "frmAc14", "frmAc16A", "frmAc24", "frmAc24H", "frmAc8", "frmAc16", "frmAc6Harmonic", "frmAlarm6", "frmAlarm24",
-                              "frmDc32", "frmDcIso24", "frmDcIso24A", "frmDcIso12",
-                              "frmDc16", "frmDcIso12A", "frmHighFreq8", "frmAnalogOut10", "frmBattery24"})
-            QVERIFY2(panelAvailable(QLatin1String(p)), p);
-        for (const char *p : {"frmPower1p12", "frmPower1pMulti", "frmPower1p12B", "frmPower1p7", "frmPower3pLine", "frmPower3pPerPhase",
-                              "frmPower3pRelay", "frmPower3pLoop", "frmPower3pLoop4", "frmPower1pRelay", "frmPower1p12A", "frmPower1p12C",
-                              "frmSafety3p", "frmSafety3pWireless"})
-            QVERIFY2(panelAvailable(QLatin1String(p)), p);
-        for (const char *p : {"frmDcPower4", "frmDcPower8", "frmDcPower3Signed", "frmDcPower1Relay", "frmDcPower1RelayH"})
-            QVERIFY2(panelAvailable(QLatin1String(p)), p);
-        for (const char *p : {"frmRtd", "frmThermocouple", "frmThermocoupleI", "frmResistance", "frmResistanceB"}) QVERIFY2(panelAvailable(QLatin1String(p)), p);
+        for (const QString &p : all)
+            QVERIFY2(panelAvailable(p), qPrintable(p));
     }
 
     void noSelection()
@@ -207,23 +199,6 @@ private slots:
         panel->close();
         QVERIFY(main.isEnabled());
         QVERIFY(waitUntil([&] { return panel.isNull(); }));
-    }
-
-    // A row whose panel is not built yet opens nothing and says so.
-    void panelNotBuilt()
-    {
-        SimFixture f;
-        QWidget main;
-        f.ctx.mainWindow = &main;
-        f.session.SelectedIndex = 1;
-        f.session.modAddress = QStringLiteral("3");
-        f.session.CurrentModel = QStringLiteral("QW90R");
-        if (panelAvailable(QStringLiteral("frmResistance")))
-            QSKIP("frmResistance is built now");
-        QVERIFY(!runTestAction(f.ctx));
-        QCOMPARE(f.prompter.lastText(), QStringLiteral("型号QW90R对应的测试窗口frmResistance尚未提供，无法打开。"));
-        QVERIFY(main.isEnabled());
-        QCOMPARE(f.session.SelectedIndex, 0);
     }
 };
 

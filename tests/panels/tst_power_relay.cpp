@@ -185,7 +185,7 @@ private slots:
                                  << QStringLiteral(" 10 0A 30 =>") + hexlog::spaced(ceBlock("01CE0A305253", 16)) << "16";
         // Nine bytes: the CRC after 0x1A 0x40, then the neutral code and 0x53 0x53.
         QTest::newRow("1p initial phase") << "569996" << "Command7" << Texts{} << QList<QByteArray>{crc("01CE1A40") + bytes("185353")}
-                                          << hexlog::spaced(ceBlock("01CE1A40", 8)) << "8";
+                                          << hexlog::spaced(ceBlock("01CE1A40185353", 8)) << "8";
     }
     void commands()
     {
@@ -328,7 +328,8 @@ private slots:
         }
         QVERIFY(rig.command("ComPhaseAngle"));
         QCOMPARE(sent.frames, QList<QByteArray>{withCrc(bytes("01CE1A40")) + QByteArray(1, char(code)) + bytes("5353")});
-        QCOMPARE(rig.p->text4(), hexlog::spaced(ceBlock("01CE1A40", 8)));
+        // The module takes the whole frame (its CRC covers the first four bytes) and echoes it.
+        QCOMPARE(rig.p->text4(), hexlog::spaced(ceBlock("01CE1A40", 8).replace(4, 3, QByteArray(1, char(code)) + bytes("5353"))));
     }
 
     // frmPower3pRelay with its port closed by Command11: the ticks send nothing and count nothing,
