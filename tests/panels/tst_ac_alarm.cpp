@@ -71,6 +71,13 @@ private slots:
         QVERIFY(!rig.p->control("LabErr")); // the status label instead of counters
         QVERIFY(waitUntil([&] { return !rig.box(model == QLatin1String("H56750") ? 95 : 77).isEmpty(); }));
         QVERIFY(waitUntil([&] { return rig.text("Label3(5)") == QStringLiteral("通讯正常!"); }));
+        // The reads of a tick fill their boxes one after another: wait for the whole tick.
+        waitUntil([&] {
+            for (const auto &[name, text] : expected)
+                if (rig.text(name) != text)
+                    return false;
+            return true;
+        });
         for (const auto &[name, text] : expected)
             QVERIFY2(rig.text(name) == text, qPrintable(name + QStringLiteral(": ") + rig.text(name)));
         if (model == QLatin1String("H56750"))
@@ -278,6 +285,8 @@ private slots:
         QCOMPARE(rig.f.sim.received().first(), request);
         QCOMPARE(rig.p->text4(), tag + hexlog::spaced(request));
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
+        rig.click("Command6");
+        QCOMPARE(rig.text("Labfhzj"), QStringLiteral("0"));
         QTEST(int(rig.module->reg(statusReg)), "status");
         QVERIFY(rig.p->readingMode());
     }

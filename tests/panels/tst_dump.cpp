@@ -53,15 +53,9 @@ private slots:
     {
         if (const QString why = missingPeers(); !why.isEmpty())
             QSKIP(qPrintable(why));
-        QTemporaryDir dir;
-        Child socat, server;
-        QVERIFY(startPtyPair(socat, dir.path()));
-        QVERIFY(startPymodbus(server, dir.filePath(QStringLiteral("ttyA")), 1,
-                              {QStringLiteral("0x50=1,1,0,250,5,0x3536,0x3630,0x3739"),
-                               QStringLiteral("0=8800,8804,37768,5000,2500,10000,5000")}));
-
-        const Dump d = dump({QStringLiteral("--port"), dir.filePath(QStringLiteral("ttyB")), QStringLiteral("--address"), QStringLiteral("1"),
-                             QStringLiteral("--ticks"), QStringLiteral("2")});
+        QString why;
+        const Dump d = dumpAgainstPymodbus({QStringLiteral("0x50=1,1,0,250,5,0x3536,0x3630,0x3739"), QStringLiteral("0=8800,8804,37768,5000,2500,10000,5000")}, &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         QVERIFY2(d.code == 0, qPrintable(d.err));
         QCOMPARE(d.json.value(QStringLiteral("panel")).toString(), QStringLiteral("frmAc6"));
         const QStringList expected{"220", "220.1", "125", "2.5", "1.25", "5", "50"};

@@ -54,12 +54,9 @@ private slots:
         QFETCH(Texts, expected);
         if (const QString why = missingPeers(); !why.isEmpty())
             QSKIP(qPrintable(why));
-        QTemporaryDir dir;
-        Child socat, server;
-        QVERIFY(startPtyPair(socat, dir.path()));
-        QVERIFY(startPymodbus(server, dir.filePath(QStringLiteral("ttyA")), 1, presets));
-        const Dump d = dump({QStringLiteral("--port"), dir.filePath(QStringLiteral("ttyB")), QStringLiteral("--address"), QStringLiteral("1"),
-                             QStringLiteral("--ticks"), QStringLiteral("2")});
+        QString why;
+        const Dump d = dumpAgainstPymodbus(presets, &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         QVERIFY2(d.code == 0, qPrintable(d.err));
         QTEST(d.json.value(QStringLiteral("panel")).toString(), "panel");
         for (const auto &[name, text] : expected)

@@ -49,14 +49,10 @@ private slots:
         QFETCH(QString, box);
         QFETCH(double, reading);
         QFETCH(Named, exact);
-        const Dump builtIn = dump({QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--address"), QString::number(address),
-                                   QStringLiteral("--time-scale"), QStringLiteral("0.01"), QStringLiteral("--ticks"), QStringLiteral("2")});
-        Child sim;
-        const QString device = startQvsim(sim, {QStringLiteral("1:") + model});
-        QVERIFY2(!device.isEmpty(), qPrintable(QString::fromLocal8Bit(sim.p.readAllStandardError())));
-        const Dump pty = dump({QStringLiteral("--port"), device, QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--ticks"),
-                               QStringLiteral("2")});
-        for (const Dump *d : {&builtIn, &pty}) {
+        QString why;
+        const QList<Dump> dumps = dumpBuiltInAndPty(address, model, &why);
+        QVERIFY2(!dumps.isEmpty(), qPrintable(why));
+        for (const Dump *d : {&dumps[0], &dumps[1]}) {
             QVERIFY2(d->code == 0, qPrintable(d->err));
             QTEST(d->json.value(QStringLiteral("panel")).toString(), "panel");
             QVERIFY2(qAbs(d->text(box).toDouble() - reading) < qAbs(reading) * 0.02, qPrintable(d->text(box)));
@@ -94,12 +90,9 @@ private slots:
             QSKIP(qPrintable(why));
         QFETCH(QStringList, registers);
         QFETCH(Named, expected);
-        QTemporaryDir dir;
-        Child socat, server;
-        QVERIFY(startPtyPair(socat, dir.path()));
-        QVERIFY(startPymodbus(server, dir.filePath(QStringLiteral("ttyA")), 1, registers));
-        const Dump d = dump({QStringLiteral("--port"), dir.filePath(QStringLiteral("ttyB")), QStringLiteral("--address"), QStringLiteral("1"),
-                             QStringLiteral("--ticks"), QStringLiteral("2")});
+        QString why;
+        const Dump d = dumpAgainstPymodbus(registers, &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         QVERIFY2(d.code == 0, qPrintable(d.err));
         QTEST(d.json.value(QStringLiteral("panel")).toString(), "panel");
         for (const auto &[name, text] : expected)

@@ -1,8 +1,10 @@
 #include "dumprun.h"
 #include "fixture.h"
+#include "peers.h"
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace qv::test {
 
@@ -20,6 +22,36 @@ Dump dump(const QStringList &args, int timeoutMs)
     d.err = QString::fromLocal8Bit(p.readAllStandardError());
     d.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     return d;
+}
+
+QList<Dump> dumpBuiltInAndPty(int address, const QString &model, QString *why)
+{
+    const QStringList twoTicks{QStringLiteral("--ticks"), QStringLiteral("2")};
+    const QStringList builtIn{QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--time-scale"), QStringLiteral("0.01"),
+                              QStringLiteral("--address"), QString::number(address)};
+    Child sim;
+    const QString device = startQvsim(sim, {QStringLiteral("1:") + model});
+    if (device.isEmpty()) {
+        *why = QStringLiteral("qvsim would not start: ") + QString::fromLocal8Bit(sim.p.readAllStandardError());
+        return {};
+    }
+    return {dump(builtIn + twoTicks), dump(QStringList{QStringLiteral("--port"), device, QStringLiteral("--address"), QStringLiteral("1")} + twoTicks)};
+}
+
+Dump dumpAgainstPymodbus(const QStringList &registers, QString *why)
+{
+    QTemporaryDir dir;
+    Child socat, server;
+    if (!startPtyPair(socat, dir.path())) {
+        *why = QStringLiteral("socat would not join two pseudo-terminals");
+        return {};
+    }
+    if (!startPymodbus(server, dir.filePath(QStringLiteral("ttyA")), 1, registers)) {
+        *why = QStringLiteral("the pymodbus server would not start: ") + QString::fromLocal8Bit(server.p.readAllStandardError());
+        return {};
+    }
+    return dump({QStringLiteral("--port"), dir.filePath(QStringLiteral("ttyB")), QStringLiteral("--address"), QStringLiteral("1"),
+                 QStringLiteral("--ticks"), QStringLiteral("2")});
 }
 
 } // namespace qv::test

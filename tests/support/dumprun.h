@@ -2,6 +2,7 @@
 // Runs `qvbench dump` as a process and reads its JSON.
 #include <QJsonObject>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 namespace qv::test {
@@ -16,5 +17,13 @@ struct Dump {
 
 // `qvbench dump ARGS` off screen; its exit status, stderr and JSON.
 Dump dump(const QStringList &args, int timeoutMs = 60000);
+
+// Two dumps after two poll ticks each: the module at ADDRESS of the demonstration bus, and MODEL
+// served alone at address 1 by qvsim on a pseudo-terminal. Empty, with why, when qvsim will not start.
+QList<Dump> dumpBuiltInAndPty(int address, const QString &model, QString *why);
+
+// A dump after two poll ticks of address 1 on an independent pymodbus server holding REGISTERS
+// ("START=V1,V2,...") behind a socat pair; why tells when a peer will not start.
+Dump dumpAgainstPymodbus(const QStringList &registers, QString *why);
 
 } // namespace qv::test

@@ -24,6 +24,7 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
     c6->setObjectName(QStringLiteral("Command6"));
     controls.add(c6);
     row->addWidget(c6);
+    QObject::connect(c6, &QPushButton::clicked, c6, [this] { set(QStringLiteral("Labfhzj"), 0); });
     if (!section.shown)
         return;
     row->addSpacing(16);
@@ -39,7 +40,6 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
     }
     if (section.second)
         label(QStringLiteral("Labtx1"), QStringLiteral("0"));
-    QObject::connect(c6, &QPushButton::clicked, c6, [this] { set(QStringLiteral("Labfhzj"), 0); });
     if (!section.clearButton)
         return;
     auto *c9 = new QPushButton(section.clearCaption, parent);
