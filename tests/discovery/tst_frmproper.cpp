@@ -151,6 +151,23 @@ private slots:
         ::close(master);
     }
 
+    // A bus behind a serial device server: the dialog says the line settings are the server's,
+    // and takes the port as typed.
+    void okTcpPort()
+    {
+        Gui g;
+        FrmProper *d = openSerialSettings(g.f.ctx);
+        child<QComboBox>(d, "cboPort")->setEditText(QStringLiteral("tcp://192.168.1.200:4001"));
+        const QString note = child<QLabel>(d, "LabDevice")->text();
+        QVERIFY2(note.startsWith(QStringLiteral("网络连接：tcp://192.168.1.200:4001")) && note.contains(QStringLiteral("不起作用")), qPrintable(note));
+        click(d, "cmdOK");
+        QVERIFY(g.f.prompter.shown.isEmpty());
+        QCOMPARE(g.f.port.spec(), QStringLiteral("tcp://192.168.1.200:4001"));
+        QCOMPARE(store().value("Properties/CommPort").toString(), QStringLiteral("tcp://192.168.1.200:4001"));
+        closeOthers(&g.main);
+        g.f.port.select(Port::simName());
+    }
+
     // Refusals: a warning with the service's text titled with the application's title; the old
     // port stays, the dialog stays open, nothing is stored.
     void refused_data()
@@ -163,6 +180,7 @@ private slots:
         QTest::addColumn<int>("flow");
         QTest::addColumn<QString>("expected"); // part of the message
         QTest::newRow("port that does not exist") << "/dev/qv-no-such-port" << "9600" << "无" << "8" << "1" << 0 << "/dev/qv-no-such-port";
+        QTest::newRow("network port without a port number") << "tcp://192.168.1.200" << "9600" << "无" << "8" << "1" << 0 << "tcp://主机:端口";
         QTest::newRow("parity typed by hand") << "sim" << "9600" << "abc" << "8" << "1" << 0 << "校验";
         QTest::newRow("speed not a number") << "sim" << "fast" << "无" << "8" << "1" << 0 << "波特率";
         // What the serial service would quietly run otherwise: 4 data bits as 8, Xon/RTS as
