@@ -1,6 +1,7 @@
 #include "panels/common/display.h"
 #include "bus/hexlog.h"
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace qv::panel {
 
@@ -12,7 +13,18 @@ void Display::set(const QString &text)
         m_box->setPlainText(text);
 }
 
-void Display::append(const QString &text) { set(this->text() + text); }
+// A log that grows every tick: the new text goes in at the end, the document is not laid out
+// again from the start (no undo history either, which would keep every change).
+Display::Display(QPlainTextEdit *box) : m_box(box) { m_box->setUndoRedoEnabled(false); }
+
+void Display::append(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QTextCursor end(m_box->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+}
 
 void Display::clear()
 {

@@ -11,7 +11,7 @@ namespace qv::panel {
 // The display box Text4: poll errors, command echoes and replies; and the panel's hex log text.
 class Display {
 public:
-    explicit Display(QPlainTextEdit *box) : m_box(box) {}
+    explicit Display(QPlainTextEdit *box);
     QPlainTextEdit *widget() const { return m_box; }
     QString text() const;
     void set(const QString &text);
