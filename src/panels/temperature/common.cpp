@@ -254,38 +254,65 @@ bool SensorPanel::handleBlock(int index, const Block &b, const Reply &r)
     return go;
 }
 
-QCoro::Task<void> SensorPanel::readTypes()
+QCoro::Task<std::optional<Reply>> SensorPanel::readSetting(Request read, QString caption)
 {
     QPointer<SensorPanel> self(this);
-    const auto addr = address(false);
-    if (!addr)
-        co_return;
-    const Request read{.frame = frame::readHolding(*addr, 0x0200, 16), .discard = true, .await = 37, .limitMs = 1000};
-    appendText4(QStringLiteral(" >>读类型:") + requestText(read.frame));
+    appendText4(caption + requestText(read.frame));
     const Reply r = co_await m_bus.exchange(read);
     if (!self)
-        co_return;
+        co_return std::nullopt;
     if (!r.ok) {
         setText4(QStringLiteral("Error! 通讯错误3 "));
         setLabel(kErrType, QStringLiteral("3"));
         counters().error();
         setLabel(kLabel4, QStringLiteral("读取失败"));
-        co_return;
+        co_return std::nullopt;
     }
+    co_return r;
+}
+
+void SensorPanel::settingRead(const Reply &r, int length)
+{
+    counters().bump(QStringLiteral("LabTX"));
+    appendText4(QStringLiteral("返回数据：") + dumpText(r.bytes.left(length)));
+    setLabel(kLabel4, QStringLiteral("读取成功"));
+}
+
+QCoro::Task<void> SensorPanel::writeSetting(Request write)
+{
+    QPointer<SensorPanel> self(this);
+    const Reply r = co_await m_bus.exchange(write);
+    if (!self)
+        co_return;
+    counters().set(QStringLiteral("Labfhzj"), r.size());
+    if (r.ok) {
+        setLabel(kLabel4, QStringLiteral("修改成功"));
+    } else {
+        setText4(QStringLiteral("修改不成功"));
+        setLabel(kLabel4, QStringLiteral("修改不成功"));
+    }
+}
+
+QCoro::Task<void> SensorPanel::readTypes()
+{
+    const auto addr = address(false);
+    if (!addr)
+        co_return;
+    const Request read{.frame = frame::readHolding(*addr, 0x0200, 16), .discard = true, .await = 37, .limitMs = 1000};
+    const std::optional<Reply> r = co_await readSetting(read, QStringLiteral(" >>读类型:"));
+    if (!r)
+        co_return;
     // The type is the low byte of each register; the high byte is reserved (the modules keep it 0).
     for (int k = 0; k < 16; ++k) {
-        const QString name = typeName(m_member.rtd, static_cast<std::uint8_t>(r.bytes[4 + 2 * k]));
+        const QString name = typeName(m_member.rtd, static_cast<std::uint8_t>(r->bytes[4 + 2 * k]));
         if (!name.isEmpty())
             find<QLineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->setText(name);
     }
-    counters().bump(QStringLiteral("LabTX"));
-    appendText4(QStringLiteral("返回数据：") + dumpText(r.bytes.left(37)));
-    setLabel(kLabel4, QStringLiteral("读取成功"));
+    settingRead(*r, 37);
 }
 
 QCoro::Task<void> SensorPanel::writeTypes()
 {
-    QPointer<SensorPanel> self(this);
     const auto addr = address(false);
     if (!addr)
         co_return;
@@ -293,67 +320,37 @@ QCoro::Task<void> SensorPanel::writeTypes()
     for (int k = 0; k < 16; ++k)
         codes.append(static_cast<std::uint16_t>(sensorCode(m_member.rtd, find<QLineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->text())));
     const Request write{.frame = frame::writeMultiple(*addr, 0x0200, codes), .discard = false, .await = 8, .limitMs = 4000};
-    const Reply r = co_await m_bus.exchange(write);
-    if (!self)
-        co_return;
-    counters().set(QStringLiteral("Labfhzj"), r.size());
-    if (r.ok) {
-        setLabel(kLabel4, QStringLiteral("修改成功"));
-    } else {
-        setText4(QStringLiteral("修改不成功"));
-        setLabel(kLabel4, QStringLiteral("修改不成功"));
-    }
+    co_await writeSetting(write);
 }
 
 QCoro::Task<void> SensorPanel::readRange()
 {
-    QPointer<SensorPanel> self(this);
     const auto addr = address(false);
     if (!addr)
         co_return;
     const Request read{.frame = frame::readHolding(*addr, 0x0085, 1), .discard = true, .await = 7, .limitMs = 1000};
-    appendText4(QStringLiteral(" >>读量程:") + requestText(read.frame));
-    const Reply r = co_await m_bus.exchange(read);
-    if (!self)
+    const std::optional<Reply> r = co_await readSetting(read, QStringLiteral(" >>读量程:"));
+    if (!r)
         co_return;
-    if (!r.ok) {
-        setText4(QStringLiteral("Error! 通讯错误3 "));
-        setLabel(kErrType, QStringLiteral("3"));
-        counters().error();
-        setLabel(kLabel4, QStringLiteral("读取失败"));
-        co_return;
-    }
     QList<QRadioButton *> options;
     for (int i = 0; i < 8; ++i)
         options.append(find<QRadioButton>(QStringLiteral("OptR%1").arg(i)));
-    const int code = static_cast<std::uint8_t>(r.bytes[4]);
+    const int code = static_cast<std::uint8_t>(r->bytes[4]);
     if (code < 8)
         options[code]->setChecked(true);
     else
         uncheckAll(options); // a range the window does not know: none is shown as selected
-    counters().bump(QStringLiteral("LabTX"));
-    appendText4(QStringLiteral("返回数据：") + dumpText(r.bytes.left(7)));
-    setLabel(kLabel4, QStringLiteral("读取成功"));
+    settingRead(*r, 7);
 }
 
 QCoro::Task<void> SensorPanel::writeRange()
 {
-    QPointer<SensorPanel> self(this);
     const auto addr = address(false);
     if (!addr)
         co_return;
     const int code = std::max(0, selectedOption(QStringLiteral("OptR%1"), 8));
     const Request write{.frame = frame::writeSingle(*addr, 0x0085, static_cast<std::uint16_t>(code)), .discard = true, .await = 8, .limitMs = 1000};
-    const Reply r = co_await m_bus.exchange(write);
-    if (!self)
-        co_return;
-    counters().set(QStringLiteral("Labfhzj"), r.size());
-    if (r.ok) {
-        setLabel(kLabel4, QStringLiteral("修改成功"));
-    } else {
-        setText4(QStringLiteral("修改不成功"));
-        setLabel(kLabel4, QStringLiteral("修改不成功"));
-    }
+    co_await writeSetting(write);
 }
 
 QCoro::Task<void> SensorPanel::readSpeed()

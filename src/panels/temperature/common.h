@@ -6,6 +6,7 @@
 #include "panels/common/description.h"
 #include "panels/common/panel.h"
 #include <QStringList>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,13 @@ private:
     QCoro::Task<void> loadReads();
     QCoro::Task<void> readRange();
     QCoro::Task<void> writeRange();
+    // The settings reads (types, range): the request logged after CAPTION, a failure told as
+    // "通讯错误3"; the reply when it came whole, nothing when not or when the window went away.
+    QCoro::Task<std::optional<Reply>> readSetting(Request read, QString caption);
+    // A settings read that came whole: counted, its first LENGTH bytes logged, told.
+    void settingRead(const Reply &r, int length);
+    // The settings writes: the reply's size in Labfhzj, "修改成功" or "修改不成功".
+    QCoro::Task<void> writeSetting(Request write);
     void setLabel(const QString &name, const QString &text);
     // The index of the ticked option among pattern.arg(0 .. n - 1); -1 when none is ticked.
     int selectedOption(const QString &pattern, int n) const;
