@@ -426,4 +426,16 @@ QCoro::Task<void> Meter::autoPhase()
     emit commandFinished(a.name);
 }
 
+OpCodeBox threePhaseOpCodes()
+{
+    OpCodeBox box;
+    box.single = {6, 500, HexForm::LeadingBlank, false};
+    const QStringList captions{"Ua", "Ub", "Uc", "Ia", "Ib", "Ic"};
+    for (int k = 0; k < 6; ++k) {
+        const QString code = QStringLiteral("%1").arg(0x6C + 3 * k, 2, 16).toUpper();
+        box.codes.append({QStringLiteral("Com") + code, captions[k], code, k, k < 3 ? QStringLiteral("Text1") : QStringLiteral("Text2")});
+    }
+    return box;
+}
+
 } // namespace qv::power

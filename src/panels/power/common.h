@@ -158,6 +158,10 @@ protected:
 // requests of each tick (relay.cpp).
 QWidget *makePower3pRelay(Context &ctx, Description d);
 
+// The three-phase debug box: the selectors Com6C..Com7B (Ua, Ub, Uc on Text1; Ia, Ib, Ic on
+// Text2); its single-channel correction awaits 6 bytes within 0.5 s.
+OpCodeBox threePhaseOpCodes();
+
 // The folder's families.
 void registerSinglePhasePanels();
 void registerThreePhasePanels();

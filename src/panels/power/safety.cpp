@@ -168,18 +168,6 @@ Block pollBlock(quint16 count, QList<Field> fields)
     return b;
 }
 
-OpCodeBox opCodes()
-{
-    OpCodeBox box;
-    box.single = {6, 500, HexForm::LeadingBlank, false};
-    const QStringList captions{"Ua", "Ub", "Uc", "Ia", "Ib", "Ic"};
-    for (int k = 0; k < 6; ++k) {
-        const QString code = QStringLiteral("%1").arg(0x6C + 3 * k, 2, 16).toUpper();
-        box.codes.append({QStringLiteral("Com") + code, captions[k], code, k, k < 3 ? QStringLiteral("Text1") : QStringLiteral("Text2")});
-    }
-    return box;
-}
-
 // The calibration set: CE AA 55 with a code byte.
 QList<Command> calibrationSet()
 {
@@ -324,7 +312,7 @@ void safetyFrame(Description &d)
                       {QStringLiteral("Text2"), QStringLiteral("电流量程值:"), QStringLiteral("5"), RangeBox::FromCurrent}};
     d.ranges.notes = {QStringLiteral("量程值不可随意更改,只能按产品铭牌标签上的值写入.")};
     d.notes = {QStringLiteral("零点样准100欧0度；   额定校准200欧266.3度；"), QStringLiteral("线性点测试300欧558度； 80欧-50.77度；")};
-    d.debugBox = opCodes();
+    d.debugBox = threePhaseOpCodes();
     // The check box and its linear points are carried; this poll has no check of its own.
     LinearPoints hold;
     hold.check = LinearPoints::Hold;

@@ -110,18 +110,6 @@ QList<RangeBox> ranges(const QString &v, const QString &i, bool fromGlobals)
 }
 
 // The operation-code box Com6C ... Com7B of the one-circuit panels.
-OpCodeBox opCodes()
-{
-    OpCodeBox box;
-    box.single = {6, 500, HexForm::LeadingBlank, false};
-    const QStringList captions{"Ua", "Ub", "Uc", "Ia", "Ib", "Ic"};
-    for (int k = 0; k < 6; ++k) {
-        const QString code = QStringLiteral("%1").arg(0x6C + 3 * k, 2, 16).toUpper();
-        box.codes.append({QStringLiteral("Com") + code, captions[k], code, k, k < 3 ? QStringLiteral("Text1") : QStringLiteral("Text2")});
-    }
-    return box;
-}
-
 // The calibration set of the one-circuit panels.
 QList<Command> oneCircuitSet()
 {
@@ -171,7 +159,7 @@ void oneCircuitFrame(Description &d)
     d.counters.errorCaption = QStringLiteral("通讯错误次数：");
     d.counters.clearCaption = QStringLiteral("清零计数");
     d.clearText4EachTick = true;
-    d.debugBox = opCodes();
+    d.debugBox = threePhaseOpCodes();
 }
 
 Description line()
