@@ -64,7 +64,7 @@ int main(int argc, char **argv)
 
     SimBus bus;
     bool pty = false, verbose = false;
-    QString device, link, listen = QStringLiteral("127.0.0.1");
+    QString device, link, listen;
     int modules = 0, tcpPort = -1;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
@@ -133,6 +133,10 @@ int main(int argc, char **argv)
         return bad(QStringLiteral("give at least one --module"));
     if (!link.isEmpty() && !pty)
         return bad(QStringLiteral("--link goes with --pty"));
+    if (!listen.isEmpty() && tcpPort < 0)
+        return bad(QStringLiteral("--listen goes with --tcp"));
+    if (listen.isEmpty())
+        listen = QStringLiteral("127.0.0.1"); // a device server on loopback unless asked otherwise
 
     // Signals end the loop through a socket pair, never inside the handler.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sigPipe) != 0) {

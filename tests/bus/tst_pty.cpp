@@ -199,6 +199,10 @@ private slots:
         QTest::newRow("bad fault") << QStringList{"--pty", "--module", "1:566079", "--fault", "flood"};
         QTest::newRow("bad latency") << QStringList{"--pty", "--module", "1:566079", "--latency", "soon"};
         QTest::newRow("unknown option") << QStringList{"--pty", "--module", "1:566079", "--baud", "9600"};
+        QTest::newRow("pty and tcp") << QStringList{"--pty", "--tcp", "0", "--module", "1:566079"};
+        QTest::newRow("bad tcp port") << QStringList{"--tcp", "65536", "--module", "1:566079"};
+        QTest::newRow("listen without tcp") << QStringList{"--pty", "--listen", "127.0.0.1", "--module", "1:566079"};
+        QTest::newRow("listen on a name") << QStringList{"--tcp", "0", "--listen", "localhost", "--module", "1:566079"};
     }
     void qvsimRefuses()
     {
