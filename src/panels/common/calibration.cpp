@@ -70,6 +70,22 @@ QString phaseCodeRefusal(const QString &phase, const QString &pfText)
     return QStringLiteral("%1相功率因数%2偏离0.7071过多，相位码超出0～255，无法进行相位调试！请检查输入信号。").arg(phase, pfText);
 }
 
+std::optional<QByteArray> phaseABOperation(const QString &pfA, const QString &pfB, QString *refusal)
+{
+    QByteArray op(1, char(0x2A));
+    const QString texts[2] = {pfA, pfB};
+    for (int i = 0; i < 2; ++i) {
+        const auto code = phaseCode(decode::val(texts[i]));
+        if (!code || (i == 0 && *code + 1 > 255)) {
+            *refusal = phaseCodeRefusal(i == 0 ? QStringLiteral("A") : QStringLiteral("B"), texts[i]);
+            return std::nullopt;
+        }
+        op.append(char(i == 0 ? *code + 1 : *code));
+    }
+    op.append(char(0));
+    return op;
+}
+
 namespace {
 // The digits after the decimal point of the ratio's text (".45" -> "45"), at most `n`.
 QString fractionDigits(const QString &text, int n)

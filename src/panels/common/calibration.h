@@ -27,6 +27,10 @@ QString VItoverifyhex(Prompter &prompter, QWidget *parent, const QString &VIvalu
 std::optional<int> phaseCode(double pf, double reference = 0.7071, int neutral = 24);
 // The message for a power factor whose code does not fit a byte.
 QString phaseCodeRefusal(const QString &phase, const QString &pfText);
+// The two-phase (56675) phase operation: 0x2A, the code of phase A plus one, that of phase B and 0
+// for phase C, from the displayed power factors of A and B. nullopt, with the refusal, when a code
+// does not fit a byte.
+std::optional<QByteArray> phaseABOperation(const QString &pfA, const QString &pfB, QString *refusal);
 
 // Linear test points of the automatic check, as the combo texts: voltage "100", "50", "20", "0 ";
 // current "100", "70", "50", "20", "10", "5   ", "0". Picked from reading / range.

@@ -479,21 +479,15 @@ protected:
             co_await Panel::phaseAngle();
             co_return;
         }
-        QByteArray codes;
-        for (int i = 0; i < 2; ++i) {
-            const QString text = box(19 + i)->text();
-            const auto code = calib::phaseCode(decode::val(text));
-            if (!code || (i == 0 && *code + 1 > 255)) {
-                m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                                   calib::phaseCodeRefusal(i == 0 ? QStringLiteral("A") : QStringLiteral("B"), text));
-                co_return;
-            }
-            codes.append(char(i == 0 ? *code + 1 : *code));
+        QString refusal;
+        const auto op = calib::phaseABOperation(box(19)->text(), box(20)->text(), &refusal);
+        if (!op) {
+            m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"), refusal);
+            co_return;
         }
-        codes.append(char(0));
         Command c;
         c.name = QStringLiteral("ComPhaseAngle");
-        c.send = CalFrame{.op = QByteArray(1, char(0x2A)) + codes, .await = 6, .limitMs = 500, .replaceText4 = true};
+        c.send = CalFrame{.op = *op, .await = 6, .limitMs = 500, .replaceText4 = true};
         co_await commands().run(c);
     }
 };
