@@ -1,6 +1,7 @@
-// qvbench dump of the DC acquisition panels: every member on the built-in bus's demonstration
-// modules and against qvsim over a pseudo-terminal; one member of each kind (32-channel,
-// isolated, programmable gain) against an independent pymodbus server holding known registers.
+// qvbench dump of the DC acquisition and DC power panels: every member on the built-in bus's
+// demonstration modules and against qvsim over a pseudo-terminal; one member of each kind
+// (32-channel, isolated, programmable gain, power with and without relay) against an independent
+// pymodbus server holding known registers.
 #include "fixture.h"
 #include "peers.h"
 #include <QFileInfo>
@@ -43,6 +44,11 @@ private slots:
         QTest::newRow("frmDcIso12") << 53 << "559719" << "frmDcIso12" << "Text3(12)" << 2.0 << "Labtx1";
         QTest::newRow("frmDc16") << 54 << "559096" << "frmDc16" << "Text3(0)" << 3.0 << "Labtx1";
         QTest::newRow("frmDcIso12A") << 55 << "159793" << "frmDcIso12A" << "Text3(12)" << 3.0 << "Labtx1";
+        QTest::newRow("frmDcPower4") << 70 << "556559" << "frmDcPower4" << "Text3(0)" << 200.0 << "LabTX";
+        QTest::newRow("frmDcPower8") << 71 << "556259" << "frmDcPower8" << "Text3(0)" << 125.0 << "LabTX";
+        QTest::newRow("frmDcPower3Signed") << 72 << "556019" << "frmDcPower3Signed" << "Text3(0)" << 200.0 << "Label16";
+        QTest::newRow("frmDcPower1Relay") << 73 << "577199" << "frmDcPower1Relay" << "Text3(1)" << 400.0 << "LabTX";
+        QTest::newRow("frmDcPower1RelayH") << 74 << "5771H9" << "frmDcPower1RelayH" << "Text3(1)" << 100.0 << "LabTX";
     }
     void members()
     {
@@ -86,6 +92,18 @@ private slots:
                                  << Named{{"Text3(0)", "3.0000"}, {"Text3(8)", "30.0000"}, {"Text3(16)", "0.0100"}, {"Text3(32)", "3"},
                                           {"Text3(48)", "-0.00001"}, {"Text5(0)", "2"}, {"Text5(1)", "4"}, {"Labtx1", "8"},
                                           {"LabErr", "0"}, {"Text1", "5"}};
+        QTest::newRow("frmDcPower4") << QStringList{"0x50=1,1,0,250,10,0x3535,0x3635,0x3539", "0=0xFFFF", "4=5000", "8=0xFFFF",
+                                                    "12=1,0", "26=0,3600", "0x38=4000", "0x3F=0xFFFF"}
+                                     << "frmDcPower4"
+                                     << Named{{"Text3(0)", "-0.0250"}, {"Text3(4)", "+5.0000"}, {"Text3(8)", "-0.2500"}, {"Text3(12)", "45.5111"},
+                                              {"Text3(19)", "2.5000"}, {"Text3(20)", "+100.0000"}, {"Text3(27)", "-0.0010"}, {"LabTX", "4"},
+                                              {"LabErr", "0"}, {"Text1", "250"}, {"Text2", "10"}};
+        QTest::newRow("frmDcPower1Relay") << QStringList{"0x50=1,1,0,500,20,0x3537,0x3731,0x3939", "0=0xFFFF,5000,100,0x8001,0,0,360",
+                                                         "0x12C=7,10,80,1,200,20,1"}
+                                          << "frmDcPower1Relay"
+                                          << Named{{"Text3(1)", "-0.0500"}, {"Text3(2)", "+10.0000"}, {"Text3(3)", "+100.0000"},
+                                                   {"Text3(4)", "-182.0444"}, {"Text3(5)", "+1.0000"}, {"Text7(0)", "7"},
+                                                   {"Text7(4)", "200"}, {"Text7(5)", "20"}, {"LabTX", "2"}, {"LabErr", "0"}};
     }
     void againstPymodbus()
     {
