@@ -1,7 +1,9 @@
 #include "bus/bus.h"
 #include "bus/crc.h"
 #include "bus/frame.h"
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QTimer>
 #include <QTimerEvent>
@@ -231,6 +233,24 @@ void Bus::handOver()
     QMetaObject::invokeMethod(this, [next] { next.resume(); }, Qt::QueuedConnection);
 }
 
+Reply Bus::finish(const Request &request, Reply reply, qint64 startedMs, const QElapsedTimer *clock)
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Bus::exchanged);
+    if (!isSignalConnected(signal))
+        return reply;
+    ExchangeRecord record;
+    record.startedMs = startedMs ? startedMs : QDateTime::currentMSecsSinceEpoch();
+    if (clock) // nothing was written on a port that was closed or failed before the write
+        record.request = request.frame;
+    record.reply = reply.bytes;
+    record.failure = reply.failure;
+    record.exceptionCode = reply.exceptionCode;
+    record.elapsedUs = clock && clock->isValid() ? clock->nsecsElapsed() / 1000 : 0;
+    record.broadcast = request.broadcast;
+    emit exchanged(record);
+    return reply;
+}
+
 QCoro::Task<Reply> Bus::exchange(QByteArray frame, Options o)
 {
     // A plain function: the request below is built outside any co_await expression.
@@ -245,7 +265,7 @@ QCoro::Task<Reply> Bus::exchange(Request request)
     Reply reply;
     reply.failure = Failure::PortClosed;
     if (!isOpen())
-        co_return reply; // a closed port fails at once, without queueing
+        co_return finish(request, reply, 0, nullptr); // a closed port fails at once, without queueing
 
     co_await Turn{this};
     struct Release {
@@ -255,7 +275,7 @@ QCoro::Task<Reply> Bus::exchange(Request request)
 
     ++m_exchanges;
     if (!isOpen())
-        co_return reply; // closed while this exchange waited its turn
+        co_return finish(request, reply, 0, nullptr); // closed while this exchange waited its turn
 
     Link *const link = m_link.get();
     const quint64 generation = m_linkGeneration;
@@ -273,6 +293,9 @@ QCoro::Task<Reply> Bus::exchange(Request request)
 
     QElapsedTimer clock; // monotonic: a wait across midnight still ends on time
     clock.start();
+    const qint64 startedMs = isSignalConnected(QMetaMethod::fromSignal(&Bus::exchanged))
+                                 ? QDateTime::currentMSecsSinceEpoch() : 0;
+    QElapsedTimer sinceWrite = clock; // the deadline clock may restart; the record's does not
     link->write(request.frame);
 
     if (request.broadcast) {
@@ -280,10 +303,10 @@ QCoro::Task<Reply> Bus::exchange(Request request)
         // pause does not block the loop, but the bus stays ours until it is over.
         co_await pause(scaled(100));
         if (!linkAlive())
-            co_return lost();
+            co_return finish(request, lost(), startedMs, &sinceWrite);
         reply.ok = true;
         reply.failure = Failure::None;
-        co_return reply;
+        co_return finish(request, reply, startedMs, &sinceWrite);
     }
 
     if (request.deadlineAfterWrite)
@@ -295,7 +318,7 @@ QCoro::Task<Reply> Bus::exchange(Request request)
     QByteArray got;
     for (;;) {
         if (!linkAlive())
-            co_return lost();
+            co_return finish(request, lost(), startedMs, &sinceWrite);
         got += link->readAll();
         if (awaited > 0 && got.size() >= awaited)
             break;
@@ -308,7 +331,7 @@ QCoro::Task<Reply> Bus::exchange(Request request)
             // Time is up: what the line holds by now still counts, as a driver's count would.
             link->collect();
             if (!linkAlive())
-                co_return lost();
+                co_return finish(request, lost(), startedMs, &sinceWrite);
             break;
         }
         co_await Sleep{this, static_cast<int>(remaining)};
@@ -316,10 +339,10 @@ QCoro::Task<Reply> Bus::exchange(Request request)
     if (request.yieldBeforeRead) {
         co_await Sleep{this, 0};
         if (!linkAlive())
-            co_return lost();
+            co_return finish(request, lost(), startedMs, &sinceWrite);
     }
     got += link->readAll();
-    co_return judge(request, std::move(got));
+    co_return finish(request, judge(request, std::move(got)), startedMs, &sinceWrite);
 }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <coroutine>
 #include <deque>
 #include <memory>
@@ -71,6 +72,18 @@ struct Reply {
     QString describe() const; // short Chinese description of the failure
 };
 
+// What one exchange did, as the bus publishes it when it ends (see Bus::exchanged).
+struct ExchangeRecord {
+    qint64 startedMs = 0;   // wall-clock time of the write (ms since the epoch)
+    QByteArray request;     // the frame written (empty when nothing could be written)
+    QByteArray reply;       // every byte read for it
+    Failure failure = Failure::None;
+    int exceptionCode = 0;
+    qint64 elapsedUs = 0;   // from the write to the end of the exchange
+    bool broadcast = false;
+    bool ok() const { return failure == Failure::None; }
+};
+
 // Judges the bytes read for a request: the caller's length rule first, then, for the standard
 // functions, the frame itself (CRC, address, function, byte count). Pure: no port involved.
 Reply judge(const Request &request, QByteArray bytes);
@@ -120,6 +133,9 @@ signals:
     // the caller made it, for monitors and tests. Nothing is spent while nobody listens.
     void exchangeStarted(const qv::Request &request);
     void released(); // the bus became free
+    // An exchange ended: one record per exchange, including those refused on a closed port.
+    // Built only while somebody listens.
+    void exchanged(const qv::ExchangeRecord &record);
 
 private:
     // The bus lock: taken at once when free, otherwise the exchange queues and is handed the
@@ -131,6 +147,8 @@ private:
         void await_resume() noexcept {}
     };
     void handOver();
+    // Publishes the record of an ending exchange (when somebody listens) and returns the reply.
+    Reply finish(const Request &request, Reply reply, qint64 startedMs, const QElapsedTimer *clock);
     void onLinkFailed(const QString &message);
 
     // The running exchange sleeps until the link has news (bytes, failure, close) or its
