@@ -79,7 +79,12 @@ void Panel::build()
     m_status = new QLabel(content);
     m_status->setObjectName(QStringLiteral("LabStatus"));
     m_controls.add(m_status);
-    v->addWidget(m_status);
+    // The status line, and at its right the operator's tools (monitor, trend, records).
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_status, 1);
+    m_tools = new QHBoxLayout;
+    statusRow->addLayout(m_tools);
+    v->addLayout(statusRow);
 
     if (!m_desc.ranges.boxes.isEmpty() || !m_desc.ranges.notes.isEmpty())
         v->addWidget(buildRanges());

@@ -17,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,6 +83,10 @@ public:
     double rangeValue(const QString &name) const { return number(name); }
 
     ReplyStore &store() { return m_store; }
+    // The row at the right of the status line where the operator's tools put their buttons.
+    QHBoxLayout *toolStrip() const { return m_tools; }
+    // The value boxes the poll fills, by array name and index (an index without a box is null).
+    const QHash<QString, QVector<QWidget *>> &valueBoxes() const { return m_fieldBoxes; }
 
     // Raises a deferred command's flag as its button does.
     void raise(const QString &name);
@@ -183,6 +188,7 @@ private:
     bool m_ticking = false;
     QElapsedTimer m_lastGood; // since the last tick whose reads all came back
     QLabel *m_status = nullptr;
+    QHBoxLayout *m_tools = nullptr;
     std::optional<QString> m_statusGoodFor; // the address the status line shows as answering
     QHash<QString, QVector<QWidget *>> m_fieldBoxes;          // value boxes by array and index
     mutable QHash<QString, std::pair<QString, double>> m_parsed; // box texts and their numbers
