@@ -125,6 +125,9 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     add(conf, "Address", "地址设置(&A)", &MainWindow::menuAddress);
     add(conf, "Search", "搜索(&S)", &MainWindow::menuSearch, QKeySequence::Find);
     add(conf, "Diagnostic", "测试(&D)", &MainWindow::menuDiagnostic);
+    // The operator's tools beyond the module windows (traffic monitor, test records).
+    m_tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    m_tools->setObjectName(QStringLiteral("Tools"));
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("Help"));
     add(help, "content", "使用说明(C)", &MainWindow::usage, QKeySequence::HelpContents);

@@ -2,6 +2,7 @@
 #include "core/context.h"
 #include <QMainWindow>
 
+class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -50,6 +51,7 @@ private:
 
     Context &m_ctx;
     QTreeWidget *m_lv = nullptr;
+    QMenu *m_tools = nullptr; // 工具: the operator's tools
 };
 
 } // namespace qv
