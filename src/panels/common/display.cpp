@@ -5,12 +5,36 @@
 
 namespace qv::panel {
 
-QString Display::text() const { return m_box->toPlainText(); }
+QString Display::text() const { return m_held ? m_shadow : m_box->toPlainText(); }
 
 void Display::set(const QString &text)
 {
+    if (m_held) {
+        m_changed = m_changed || m_shadow != text;
+        m_shadow = text;
+        return;
+    }
     if (m_box->toPlainText() != text)
         m_box->setPlainText(text);
+}
+
+void Display::hold()
+{
+    if (m_held)
+        return;
+    m_shadow = m_box->toPlainText();
+    m_changed = false;
+    m_held = true;
+}
+
+void Display::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (m_changed)
+        set(m_shadow);
+    m_shadow.clear();
 }
 
 // A log that grows every tick: the new text goes in at the end, the document is not laid out
@@ -21,6 +45,11 @@ void Display::append(const QString &text)
 {
     if (text.isEmpty())
         return;
+    if (m_held) {
+        m_shadow += text;
+        m_changed = true;
+        return;
+    }
     QTextCursor end(m_box->document());
     end.movePosition(QTextCursor::End);
     end.insertText(text);

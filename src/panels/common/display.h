@@ -19,9 +19,18 @@ public:
     void clear();
     QString &hexLog() { return m_hexLog; }
 
+    // While held, the box's text changes only in memory; release() puts the result into the
+    // box at once. A poll tick holds the box over its reads: a tick that logs its request and
+    // two replies lays the box out once, not three times over.
+    void hold();
+    void release();
+
 private:
     QPlainTextEdit *m_box;
     QString m_hexLog;
+    bool m_held = false;
+    bool m_changed = false;
+    QString m_shadow; // the text while held
 };
 
 // Reply bytes in one of the hex log forms, with texts inserted after given bytes.

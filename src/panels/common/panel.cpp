@@ -67,6 +67,11 @@ QPushButton *Panel::button(const QString &name) const { return find<QPushButton>
 
 void Panel::build()
 {
+    // Every box of a panel holds plain figures, hex bytes and short captions that need no
+    // complex shaping; text laid out without it costs a fraction as the poll rewrites the boxes.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
@@ -524,6 +529,13 @@ QCoro::Task<void> Panel::pollOnce()
     const auto addr = address(false);
     bool ended = false;
     bool good = true;
+    // Text4 changes in memory over the reads and is laid out once after them.
+    struct Hold {
+        QPointer<Panel> panel;
+        explicit Hold(Panel *p) : panel(p) { p->m_display->hold(); }
+        void release() { if (panel) panel->m_display->release(); }
+        ~Hold() { release(); }
+    } hold(this);
     for (int i = 0; i < m_desc.blocks.size() && !ended; ++i) {
         const Block b = block(i);
         if (b.pauseBeforeMs > 0) {
@@ -560,6 +572,7 @@ QCoro::Task<void> Panel::pollOnce()
             if (f.everyTick && !r.ok)
                 applyField(f);
     }
+    hold.release();
     showStatus(good);
     if (!ended) {
         if (m_counters->trafficKind() == Counter::Label16)
