@@ -11,6 +11,7 @@
 #include "panels/registry.h"
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -86,6 +87,10 @@ int main(int argc, char **argv)
         QStringList args = QCoreApplication::arguments().mid(2);
         return std::strcmp(argv[1], "scan") == 0 ? qv::cli::scan(args) : qv::cli::dump(args);
     }
+
+    // The installed desktop entry and icon (the desktop matches the windows to the menu entry).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.velmora.qvbench"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.velmora.qvbench")));
 
     qv::Session session;
     qv::Bus bus;

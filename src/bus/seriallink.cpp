@@ -1,4 +1,5 @@
 #include "bus/seriallink.h"
+#include "bus/portaccess.h"
 #include <QFileInfo>
 #include <QStringList>
 #include <QHash>
@@ -94,6 +95,9 @@ QString openFailure(const QSerialPort &port)
     case QSerialPort::DeviceNotFoundError:
         return QStringLiteral("串口 %1 不存在，请检查串口号或设备路径").arg(name);
     case QSerialPort::PermissionError:
+        // On Linux, a device the user may not open names its group and the remedy.
+        if (const QString why = permissionDenied(name); !why.isEmpty())
+            return why;
         return QStringLiteral("串口 %1 已被其他程序占用或没有访问权限").arg(name);
     default:
         return QStringLiteral("无法打开串口 %1：%2").arg(name, port.errorString());
