@@ -5,6 +5,9 @@
                                  exit status 1 when there is one
   literals.py wrap  FILES...     QStringLiteral("中文") -> QvTr::tr("中文") in FILES (adds the
                                  include of core/tr.h); prints what is left to do by hand
+  literals.py ts    [TS]         the messages of the translation (default i18n/qvbench_en.ts)
+                                 without a finished translation, or whose %1.. markers differ
+                                 from the source's; exit status 1 when there is one
 
 Without FILES: every .cpp/.h under src/ but the simulator (src/sim). A literal is seen when it is
 an argument of QvTr::tr(...) or QT_TRANSLATE_NOOP("qvbench", ...); a line that carries the
@@ -143,10 +146,34 @@ def cmd_wrap(files):
     return cmd_list(files)
 
 
+def cmd_ts(path):
+    import xml.etree.ElementTree as ET
+    marker = re.compile(r'%\d+')
+    bad = 0
+    for ctx in ET.parse(path).getroot().iter('context'):
+        for m in ctx.iter('message'):
+            src = m.findtext('source') or ''
+            tr = m.find('translation')
+            text = (tr.text or '') if tr is not None else ''
+            why = None
+            if tr is None or tr.get('type') in ('unfinished', 'obsolete', 'vanished') or not text.strip():
+                why = 'untranslated'
+            elif sorted(set(marker.findall(src))) != sorted(set(marker.findall(text))):
+                why = 'markers differ'
+            elif ('&' in src.replace('&&', '')) != ('&' in text.replace('&&', '')):
+                why = 'accelerator differs'
+            if why:
+                print(f'{why}: {src!r} -> {text!r}')
+                bad += 1
+    return 1 if bad else 0
+
+
 def main(argv):
-    if len(argv) < 2 or argv[1] not in ('list', 'wrap'):
+    if len(argv) < 2 or argv[1] not in ('list', 'wrap', 'ts'):
         print(__doc__)
         return 2
+    if argv[1] == 'ts':
+        return cmd_ts(argv[2] if len(argv) > 2 else os.path.join(ROOT, 'i18n', 'qvbench_en.ts'))
     files = [os.path.abspath(f) for f in argv[2:]] or sources()
     return cmd_list(files) if argv[1] == 'list' else cmd_wrap(files)
 

@@ -1,4 +1,5 @@
 #include "app/language.h"
+#include "core/tr.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QList>
@@ -80,8 +81,10 @@ bool installLanguage(Language l)
             installed().append(t);
         else
             delete t;
+        translationIndex = ok ? 1 : 0;
         return ok;
     }
+    translationIndex = 0;
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const QString &catalog : {QStringLiteral("qtbase"), QStringLiteral("qtserialport")}) {
         auto *t = new QTranslator(app);

@@ -13,3 +13,27 @@
 class QvTr {
     Q_DECLARE_TR_FUNCTIONS(qvbench)
 };
+
+#include <optional>
+#include <type_traits>
+
+namespace qv {
+
+// 0 while the tool shows its own (Chinese) texts, 1 with the English translation; installLanguage()
+// sets it.
+inline int translationIndex = 0;
+
+// A table of translated texts built once per language by `make` (one cache per call site): a
+// window opened after a language switch gets the new language, and a reference taken before the
+// switch stays valid.
+template <typename Make>
+const auto &translatedTable(Make make)
+{
+    static std::optional<std::decay_t<decltype(make())>> cache[2];
+    auto &c = cache[translationIndex];
+    if (!c)
+        c.emplace(make());
+    return *c;
+}
+
+} // namespace qv
