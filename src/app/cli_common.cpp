@@ -2,6 +2,7 @@
 #include "bus/bus.h"
 #include "bus/seriallink.h"
 #include "core/port.h"
+#include "core/tr.h"
 #include <QJsonDocument>
 #include <cstdio>
 
@@ -128,7 +129,7 @@ QByteArray json(const QJsonArray &arr)
 int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, const QStringList &args,
           const QString &usage, const QList<const QCommandLineOption *> &required)
 {
-    p.addOptions({c.help, c.port, c.settings, c.scale});
+    p.addOptions({c.help, c.port, c.settings, c.scale, c.lang});
     if (!p.parse(QStringList{QStringLiteral("qvbench ") + name} + args)) {
         err(p.errorText());
         err(usage);
@@ -142,7 +143,7 @@ int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, co
         return 0;
     }
     if (!p.positionalArguments().isEmpty()) {
-        err(QStringLiteral("多余的参数：%1").arg(p.positionalArguments().first()));
+        err(QvTr::tr("多余的参数：%1").arg(p.positionalArguments().first()));
         err(usage);
         return 2;
     }
@@ -151,7 +152,7 @@ int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, co
         if (!p.isSet(*o))
             missing << QStringLiteral("--") + o->names().constLast();
     if (!missing.isEmpty()) {
-        err(QStringLiteral("缺少选项 %1").arg(missing.join(QStringLiteral("、"))));
+        err(QvTr::tr("缺少选项 %1").arg(missing.join(QvTr::tr("、"))));
         err(usage);
         return 2;
     }
@@ -167,7 +168,7 @@ QString openPort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, 
     bool ok = false;
     const double s = p.value(c.scale).toDouble(&ok);
     if (!ok || s <= 0 || s > 100)
-        return QStringLiteral("--time-scale 应为大于 0、不大于 100 的数");
+        return QvTr::tr("--time-scale 应为大于 0、不大于 100 的数");
     bus.setTimeScale(s);
     port.setSimTimeScale(s);
     if (!port.select(p.value(c.port), &why) || !port.applyLine(*line, &why))

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/tr.h"
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -29,14 +30,17 @@ QByteArray json(const QJsonArray &a);
 
 // The options every headless subcommand shares: --help, --port, --settings, --time-scale.
 struct CommonOptions {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本帮助。")};
-    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("串口：设备路径、ComN，或 sim（内置模拟总线）。"),
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QvTr::tr("显示本帮助。")};
+    QCommandLineOption port{QStringLiteral("port"), QvTr::tr("串口：设备路径、ComN，或 sim（内置模拟总线）。"),
                             QStringLiteral("PORT")};
-    QCommandLineOption settings{QStringLiteral("settings"), QStringLiteral("串口设置（默认 9600,n,8,1）。"),
+    QCommandLineOption settings{QStringLiteral("settings"), QvTr::tr("串口设置（默认 9600,n,8,1）。"),
                                 QStringLiteral("BAUD,P,D,S"), QStringLiteral("9600,n,8,1")};
     QCommandLineOption scale{QStringLiteral("time-scale"),
-                             QStringLiteral("所有等待和间隔乘以此系数（默认 1；小于 1 仅用于在模拟总线上快速运行）。"),
+                             QvTr::tr("所有等待和间隔乘以此系数（默认 1；小于 1 仅用于在模拟总线上快速运行）。"),
                              QStringLiteral("S"), QStringLiteral("1")};
+    // Read by main() before the subcommand runs (its texts are translated by then).
+    QCommandLineOption lang{QStringLiteral("lang"), QvTr::tr("输出文字的语言：zh（默认）或 en。"), QStringLiteral("LANG"),
+                            QStringLiteral("zh")};
 };
 
 // Parses a subcommand's arguments with the common options added. `usage` is the subcommand's

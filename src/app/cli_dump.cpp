@@ -10,6 +10,7 @@
 #include "discovery/scanner.h"
 #include "panels/common/panel.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QCommandLineParser>
 #include <QJsonObject>
 #include <QPointer>
@@ -45,7 +46,7 @@ Outcome portFailed(const Bus &bus, const Reply *r = nullptr)
 {
     QString why = bus.lastError();
     if (why.isEmpty())
-        why = r ? r->describe() : QStringLiteral("串口已关闭");
+        why = r ? r->describe() : QvTr::tr("串口已关闭");
     err(why);
     return {2, {}};
 }
@@ -72,7 +73,7 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
             co_return portFailed(*ctx->bus, &r);
         const auto hit = r.ok ? decodeIdentity(address, r.bytes, false) : std::nullopt;
         if (!hit) {
-            err(QStringLiteral("地址%1的模块没有应答身份信息（%2）").arg(address).arg(r.describe()));
+            err(QvTr::tr("地址%1的模块没有应答身份信息（%2）").arg(address).arg(r.describe()));
             result.code = 1;
             co_return result;
         }
@@ -87,7 +88,7 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
     auto *p = qobject_cast<panel::Panel *>(w.data());
     if (!p) {
         delete w;
-        err(QStringLiteral("型号%1的测试窗口%2尚未提供").arg(model, name));
+        err(QvTr::tr("型号%1的测试窗口%2尚未提供").arg(model, name));
         result.code = 1;
         co_return result;
     }
@@ -121,25 +122,25 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
 int dump(const QStringList &args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("不打开窗口运行模块的测试窗口：执行 N 次轮询，以一个 JSON 对象输出所有具名控件的状态。"));
+    p.setApplicationDescription(QvTr::tr("不打开窗口运行模块的测试窗口：执行 N 次轮询，以一个 JSON 对象输出所有具名控件的状态。"));
     const CommonOptions c;
-    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("模块的总线地址（0..255）。"),
+    const QCommandLineOption address(QStringLiteral("address"), QvTr::tr("模块的总线地址（0..255）。"),
                                      QStringLiteral("A"));
     const QCommandLineOption model(QStringLiteral("model"),
-                                   QStringLiteral("型号；不给出时先读取模块的身份信息。"),
+                                   QvTr::tr("型号；不给出时先读取模块的身份信息。"),
                                    QStringLiteral("M"));
-    const QCommandLineOption ticks(QStringLiteral("ticks"), QStringLiteral("轮询次数（默认 1）。"), QStringLiteral("N"),
+    const QCommandLineOption ticks(QStringLiteral("ticks"), QvTr::tr("轮询次数（默认 1）。"), QStringLiteral("N"),
                                    QStringLiteral("1"));
     const QCommandLineOption voltage(QStringLiteral("voltage"),
-                                     QStringLiteral("与 --model 同用：电压量程（默认 0，如同尚未搜索）。"),
+                                     QvTr::tr("与 --model 同用：电压量程（默认 0，如同尚未搜索）。"),
                                      QStringLiteral("V"), QStringLiteral("0"));
     const QCommandLineOption current(QStringLiteral("current"),
-                                     QStringLiteral("与 --model 同用：电流量程（默认 0，如同尚未搜索）。"),
+                                     QvTr::tr("与 --model 同用：电流量程（默认 0，如同尚未搜索）。"),
                                      QStringLiteral("I"), QStringLiteral("0"));
     const QCommandLineOption extended(QStringLiteral("extended"),
-                                      QStringLiteral("扩展寄存器区的模块（身份信息在 0x00F0）。"));
+                                      QvTr::tr("扩展寄存器区的模块（身份信息在 0x00F0）。"));
     p.addOptions({address, model, voltage, current, ticks, extended});
-    const QString usage = QStringLiteral("用法：qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N] [--extended]");
+    const QString usage = QvTr::tr("用法：qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N] [--extended]");
     if (const int code = parse(p, c, QStringLiteral("dump"), args, usage, {&address}); code >= 0)
         return code;
     const AddressResult a = parseAddress(p.value(address));
@@ -150,11 +151,11 @@ int dump(const QStringList &args)
     bool ok = false;
     const int n = p.value(ticks).toInt(&ok);
     if (!ok || n < 0 || n > 100000) {
-        err(QStringLiteral("--ticks 应为 0 到 100000 的整数"));
+        err(QvTr::tr("--ticks 应为 0 到 100000 的整数"));
         return 2;
     }
     if (p.isSet(model) && (p.value(model).isEmpty() || p.value(model).size() > 6)) {
-        err(QStringLiteral("--model 应为 1 到 6 个字符"));
+        err(QvTr::tr("--model 应为 1 到 6 个字符"));
         return 2;
     }
     // The range globals hold unsigned 16-bit values.
@@ -162,7 +163,7 @@ int dump(const QStringList &args)
     const bool voltageOk = ok && voltageRange >= 0 && voltageRange <= 65535;
     const int currentRange = p.value(current).toInt(&ok);
     if (!voltageOk || !ok || currentRange < 0 || currentRange > 65535) {
-        err(QStringLiteral("--voltage 和 --current 应为 0 到 65535 的整数"));
+        err(QvTr::tr("--voltage 和 --current 应为 0 到 65535 的整数"));
         return 2;
     }
     Session session;

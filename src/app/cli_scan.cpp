@@ -3,6 +3,7 @@
 #include "core/port.h"
 #include "bus/bus.h"
 #include "discovery/scanner.h"
+#include "core/tr.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -12,16 +13,16 @@ namespace qv::cli {
 int scan(const QStringList &args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("不打开窗口扫描地址范围内的模块，每找到一个模块输出一行 JSON。"));
+    p.setApplicationDescription(QvTr::tr("不打开窗口扫描地址范围内的模块，每找到一个模块输出一行 JSON。"));
     const CommonOptions c;
-    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("起始地址（默认 0）。"), QStringLiteral("A"),
+    const QCommandLineOption from(QStringLiteral("from"), QvTr::tr("起始地址（默认 0）。"), QStringLiteral("A"),
                                   QStringLiteral("0"));
-    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("结束地址（默认 250）。"), QStringLiteral("B"),
+    const QCommandLineOption to(QStringLiteral("to"), QvTr::tr("结束地址（默认 250）。"), QStringLiteral("B"),
                                 QStringLiteral("250"));
-    const QCommandLineOption extended(QStringLiteral("extended"), QStringLiteral("扩展寄存器区的模块（身份信息在 0x00F0）。"));
-    const QCommandLineOption battery(QStringLiteral("battery"), QStringLiteral("电池监测模块（身份信息在 0x0203）。"));
+    const QCommandLineOption extended(QStringLiteral("extended"), QvTr::tr("扩展寄存器区的模块（身份信息在 0x00F0）。"));
+    const QCommandLineOption battery(QStringLiteral("battery"), QvTr::tr("电池监测模块（身份信息在 0x0203）。"));
     p.addOptions({from, to, extended, battery});
-    const QString usage = QStringLiteral("用法：qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] "
+    const QString usage = QvTr::tr("用法：qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] "
                                          "[--settings 9600,n,8,1]");
     if (const int code = parse(p, c, QStringLiteral("scan"), args, usage, {}); code >= 0)
         return code;
@@ -50,7 +51,7 @@ int scan(const QStringList &args)
     });
     QObject::connect(&scanner, &Scanner::finished, loop.context(), [&](bool foundAny) {
         if (!foundAny) {
-            err(QStringLiteral("没有找到模块,请查明原因!"));
+            err(QvTr::tr("没有找到模块,请查明原因!"));
             code = 1;
         }
         loop.finish();

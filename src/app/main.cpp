@@ -1,4 +1,5 @@
 #include "app/cli.h"
+#include "app/language.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "bus/bus.h"
@@ -9,6 +10,7 @@
 #include "core/session.h"
 #include "core/uiutil.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
@@ -19,7 +21,10 @@
 
 namespace {
 
-const char *const kUsage =
+// The usage text (in the GUI's language for `qvbench --help`).
+QString usage()
+{
+    return QvTr::tr(
     "用法：qvbench [--port PORT]\n"
     "        打开工具窗口。PORT 为设备路径（/dev/ttyUSB0）、ComN（Com3），\n"
     "        或 sim（内置模拟总线，默认）\n"
@@ -28,9 +33,38 @@ const char *const kUsage =
     "      qvbench dump --port PORT --address A [--model M] [--ticks N]\n"
     "        不打开窗口运行模块的测试窗口，以 JSON 输出各控件的状态\n"
     "      qvbench scan --help，qvbench dump --help\n"
-    "        子命令的全部选项\n";
+    "        子命令的全部选项\n");
+}
 
 bool isSubcommand(const char *a) { return std::strcmp(a, "scan") == 0 || std::strcmp(a, "dump") == 0; }
+
+// The value of --lang (--lang X or --lang=X) among the arguments, if given.
+QString langArgument(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc)
+            return QString::fromLocal8Bit(argv[i + 1]);
+        if (std::strncmp(argv[i], "--lang=", 7) == 0)
+            return QString::fromLocal8Bit(argv[i] + 7);
+    }
+    return {};
+}
+
+// The language of this run: the subcommands speak the tool's own (Chinese) texts unless given
+// --lang en, whatever the locale (`dump` is checked against its texts); the window speaks the
+// operator's choice, or the system's language, unless given --lang.
+qv::Language runLanguage(bool headless, int argc, char **argv)
+{
+    qv::Language l = headless ? qv::Language::Chinese : qv::savedLanguage();
+    qv::parseLanguage(langArgument(argc, argv), &l);
+    return l;
+}
+
+void identify()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));
+}
 
 // The window's options, checked before a display is needed. Returns -1 to go on (the port in
 // *portSpec), or the exit code to stop with.
@@ -38,21 +72,24 @@ int parseWindowOptions(int argc, char **argv, QString *portSpec)
 {
     // The parser's own messages come from Qt's translations, which need an application object.
     QCoreApplication app(argc, argv);
-    qv::installQtTranslations();
+    identify();
+    qv::installLanguage(runLanguage(false, argc, argv));
     QCommandLineParser p;
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示用法"));
-    const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("串口"), QStringLiteral("PORT"),
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QvTr::tr("显示用法"));
+    const QCommandLineOption portOpt(QStringLiteral("port"), QvTr::tr("串口"), QStringLiteral("PORT"),
                                      qv::Port::simName());
-    p.addOptions({help, portOpt});
+    const QCommandLineOption langOpt(QStringLiteral("lang"), QvTr::tr("界面语言：zh 或 en（默认为上次的选择或系统语言）"),
+                                     QStringLiteral("LANG"));
+    p.addOptions({help, portOpt, langOpt});
     if (!p.parse(QCoreApplication::arguments()) || !p.positionalArguments().isEmpty()) {
         const QString why = p.errorText().isEmpty()
-                                ? QStringLiteral("多余的参数：%1").arg(p.positionalArguments().value(0))
+                                ? QvTr::tr("多余的参数：%1").arg(p.positionalArguments().value(0))
                                 : p.errorText();
-        std::fprintf(stderr, "%s\n%s", why.toLocal8Bit().constData(), kUsage);
+        std::fprintf(stderr, "%s\n%s", why.toLocal8Bit().constData(), usage().toLocal8Bit().constData());
         return 2;
     }
     if (p.isSet(help)) {
-        std::fputs(kUsage, stdout);
+        std::fputs(usage().toLocal8Bit().constData(), stdout);
         return 0;
     }
     *portSpec = p.value(portOpt);
@@ -79,7 +116,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));
     QCoreApplication::setApplicationVersion(QStringLiteral("25.03.14"));
     // Before the first window and before a subcommand parses its options.
-    qv::installQtTranslations();
+    qv::installLanguage(runLanguage(headless, argc, argv));
     qv::applyChineseFont();
     qv::registerAllPanels();
 

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/about.h"
+#include "app/languagemenu.h"
 #include "app/testaction.h"
 #include "core/modulelist.h"
 #include "core/prompter.h"
@@ -8,6 +9,7 @@
 #include "discovery/frmconfig.h"
 #include "discovery/frmsearch.h"
 #include "options/frmoptions.h"
+#include "core/tr.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -35,10 +37,10 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     m_lv->setAllColumnsShowFocus(true);
     m_lv->setSelectionMode(QAbstractItemView::SingleSelection);
     static const char *const keys[7] = {"Address", "Model", "HighLimit", "LowLimit", "Format", "Alarm", "Remark"};
-    static const char *const headers[7] = {"地址", "模块型号", "电压量程", "电流量程", "版本", "Alarm", "Remark"};
+    static const char *const headers[7] = {QT_TRANSLATE_NOOP("qvbench", "地址"), QT_TRANSLATE_NOOP("qvbench", "模块型号"), QT_TRANSLATE_NOOP("qvbench", "电压量程"), QT_TRANSLATE_NOOP("qvbench", "电流量程"), QT_TRANSLATE_NOOP("qvbench", "版本"), "Alarm", "Remark"};
     auto *head = new QTreeWidgetItem;
     for (int i = 0; i < 7; ++i) {
-        head->setText(i, QString::fromUtf8(headers[i]));
+        head->setText(i, QvTr::tr(headers[i]));
         head->setData(i, Qt::UserRole, QString::fromLatin1(keys[i])); // the column's key
     }
     m_lv->setColumnCount(7);
@@ -60,7 +62,7 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
     // Toolbar: a picture button with its caption label under it, per command.
-    auto *bar = new QToolBar(QStringLiteral("工具栏"));
+    auto *bar = new QToolBar(QvTr::tr("工具栏"));
     bar->setObjectName(QStringLiteral("Toolbar1"));
     bar->setMovable(false);
     bar->setIconSize(QSize(32, 32));
@@ -72,12 +74,12 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
         void (MainWindow::*action)();
     };
     static const Tool tools[] = {
-        {1, 1, "搜索", QStyle::SP_FileDialogContentsView, &MainWindow::search},
-        {2, 2, "通讯参数", QStyle::SP_ComputerIcon, &MainWindow::serialSettings},
-        {3, 3, "配置通讯", QStyle::SP_DriveNetIcon, &MainWindow::configure},
-        {4, 4, "测试", QStyle::SP_MediaPlay, &MainWindow::test},
-        {5, 6, "参数设置", QStyle::SP_FileDialogDetailedView, &MainWindow::options},
-        {6, 0, "退出", QStyle::SP_DialogCloseButton, nullptr},
+        {1, 1, QT_TRANSLATE_NOOP("qvbench", "搜索"), QStyle::SP_FileDialogContentsView, &MainWindow::search},
+        {2, 2, QT_TRANSLATE_NOOP("qvbench", "通讯参数"), QStyle::SP_ComputerIcon, &MainWindow::serialSettings},
+        {3, 3, QT_TRANSLATE_NOOP("qvbench", "配置通讯"), QStyle::SP_DriveNetIcon, &MainWindow::configure},
+        {4, 4, QT_TRANSLATE_NOOP("qvbench", "测试"), QStyle::SP_MediaPlay, &MainWindow::test},
+        {5, 6, QT_TRANSLATE_NOOP("qvbench", "参数设置"), QStyle::SP_FileDialogDetailedView, &MainWindow::options},
+        {6, 0, QT_TRANSLATE_NOOP("qvbench", "退出"), QStyle::SP_DialogCloseButton, nullptr},
     };
     for (const Tool &t : tools) {
         auto *cell = new QWidget;
@@ -89,8 +91,8 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
         b->setIcon(style()->standardIcon(t.icon));
         b->setIconSize(QSize(32, 32));
         b->setAutoRaise(true);
-        b->setToolTip(QString::fromUtf8(t.caption));
-        auto *l = new QLabel(QString::fromUtf8(t.caption));
+        b->setToolTip(QvTr::tr(t.caption));
+        auto *l = new QLabel(QvTr::tr(t.caption));
         if (t.label)
             l->setObjectName(QStringLiteral("Label%1").arg(t.label));
         l->setAlignment(Qt::AlignCenter);
@@ -104,34 +106,35 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     }
 
     // Menus.
-    QMenu *file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    QMenu *file = menuBar()->addMenu(QvTr::tr("文件(&F)"));
     file->setObjectName(QStringLiteral("File"));
-    QAction *exit = file->addAction(QStringLiteral("退出(&x)"));
+    QAction *exit = file->addAction(QvTr::tr("退出(&x)"));
     exit->setObjectName(QStringLiteral("Exit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)); // the desktop's quit (Windows has none of its own)
     connect(exit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    QMenu *conf = menuBar()->addMenu(QStringLiteral("配置操作(&C)"));
+    QMenu *conf = menuBar()->addMenu(QvTr::tr("配置操作(&C)"));
     conf->setObjectName(QStringLiteral("Configueation"));
     auto add = [this](QMenu *m, const char *name, const char *text, void (MainWindow::*slot)(),
                       const QKeySequence &key = {}) {
-        QAction *a = m->addAction(QString::fromUtf8(text));
+        QAction *a = m->addAction(QvTr::tr(text));
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(key);
         connect(a, &QAction::triggered, this, slot);
     };
     // Shortcuts where the desktop has them: quit, find, help.
-    add(conf, "ComPort", "串口通讯设置(&C)", &MainWindow::serialSettings);
-    add(conf, "Address", "地址设置(&A)", &MainWindow::menuAddress);
-    add(conf, "Search", "搜索(&S)", &MainWindow::menuSearch, QKeySequence::Find);
-    add(conf, "Diagnostic", "测试(&D)", &MainWindow::menuDiagnostic);
+    add(conf, "ComPort", QT_TRANSLATE_NOOP("qvbench", "串口通讯设置(&C)"), &MainWindow::serialSettings);
+    add(conf, "Address", QT_TRANSLATE_NOOP("qvbench", "地址设置(&A)"), &MainWindow::menuAddress);
+    add(conf, "Search", QT_TRANSLATE_NOOP("qvbench", "搜索(&S)"), &MainWindow::menuSearch, QKeySequence::Find);
+    add(conf, "Diagnostic", QT_TRANSLATE_NOOP("qvbench", "测试(&D)"), &MainWindow::menuDiagnostic);
     // The operator's tools beyond the module windows (traffic monitor, test records).
-    m_tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    m_tools = menuBar()->addMenu(QvTr::tr("工具(&T)"));
     m_tools->setObjectName(QStringLiteral("Tools"));
-    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    addLanguageMenu(*this, m_ctx);
+    QMenu *help = menuBar()->addMenu(QvTr::tr("帮助(&H)"));
     help->setObjectName(QStringLiteral("Help"));
-    add(help, "content", "使用说明(C)", &MainWindow::usage, QKeySequence::HelpContents);
-    add(help, "About", "联系我们(&A)", &MainWindow::about);
+    add(help, "content", QT_TRANSLATE_NOOP("qvbench", "使用说明(C)"), &MainWindow::usage, QKeySequence::HelpContents);
+    add(help, "About", QT_TRANSLATE_NOOP("qvbench", "联系我们(&A)"), &MainWindow::about);
 
     resize(760, 480);
     centreOnScreen(this);
@@ -258,7 +261,7 @@ void MainWindow::options()
 {
     Session &s = *m_ctx.session;
     if (s.SelectedIndex == 0) {
-        m_ctx.prompter->info(this, QStringLiteral("提示"), QStringLiteral("请先选中需要设定的传感器！"));
+        m_ctx.prompter->info(this, QvTr::tr("提示"), QvTr::tr("请先选中需要设定的传感器！"));
         return;
     }
     showOptionsDialog(m_ctx);

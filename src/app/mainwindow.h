@@ -1,5 +1,6 @@
 #pragma once
 #include "core/context.h"
+#include "core/tr.h"
 #include <QMainWindow>
 
 class QMenu;
@@ -16,7 +17,7 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(Context &ctx, QWidget *parent = nullptr);
 
-    static QString caption() { return QStringLiteral("QV系列采集器通用测试软件(V25.03.14)-Velmora"); }
+    static QString caption() { return QvTr::tr("QV系列采集器通用测试软件(V25.03.14)-Velmora"); }
 
     QTreeWidget *list() const { return m_lv; }
 

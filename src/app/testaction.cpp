@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/windowguard.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 
 namespace qv {
 
@@ -13,22 +14,22 @@ QWidget *runTestAction(Context &ctx, bool fromMenu)
     Session &s = *ctx.session;
     if (ctx.modules && ctx.modules->scanning()) {
         // The scan owns the bus until it ends; a panel would only fight it for the line.
-        ctx.prompter->info(ctx.mainWindow, QStringLiteral("提示"), QStringLiteral("正在搜索模块，总线忙，请搜索结束后再测试！"));
+        ctx.prompter->info(ctx.mainWindow, QvTr::tr("提示"), QvTr::tr("正在搜索模块，总线忙，请搜索结束后再测试！"));
         return nullptr;
     }
     if (s.SelectedIndex == 0) {
         if (fromMenu)
             return nullptr;
-        ctx.prompter->info(ctx.mainWindow, QStringLiteral("提示"),
-                           QStringLiteral("请确认已搜索到模块并已选中需要测试的模块地址！"));
+        ctx.prompter->info(ctx.mainWindow, QvTr::tr("提示"),
+                           QvTr::tr("请确认已搜索到模块并已选中需要测试的模块地址！"));
         return nullptr;
     }
     registerAllPanels();
     const QString name = panelForModel(s.CurrentModel);
     if (!panelAvailable(name)) {
         s.SelectedIndex = 0;
-        ctx.prompter->info(ctx.mainWindow, QStringLiteral("提示"),
-                           QStringLiteral("型号%1对应的测试窗口%2尚未提供，无法打开。").arg(s.CurrentModel, name));
+        ctx.prompter->info(ctx.mainWindow, QvTr::tr("提示"),
+                           QvTr::tr("型号%1对应的测试窗口%2尚未提供，无法打开。").arg(s.CurrentModel, name));
         return nullptr;
     }
     s.SelectedIndex = 0;

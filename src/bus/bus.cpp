@@ -1,6 +1,7 @@
 #include "bus/bus.h"
 #include "bus/crc.h"
 #include "bus/frame.h"
+#include "core/tr.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMetaMethod>
@@ -15,14 +16,14 @@ namespace qv {
 QString Reply::describe() const
 {
     switch (failure) {
-    case Failure::None: return QStringLiteral("成功");
-    case Failure::NoReply: return QStringLiteral("模块无应答");
-    case Failure::Short: return QStringLiteral("应答不完整");
-    case Failure::Long: return QStringLiteral("应答长度错误");
-    case Failure::Corrupt: return QStringLiteral("应答校验错误");
-    case Failure::Exception: return QStringLiteral("模块拒绝执行(异常码%1)").arg(exceptionCode);
-    case Failure::PortClosed: return QStringLiteral("串口未打开");
-    case Failure::PortError: return QStringLiteral("串口出错");
+    case Failure::None: return QvTr::tr("成功");
+    case Failure::NoReply: return QvTr::tr("模块无应答");
+    case Failure::Short: return QvTr::tr("应答不完整");
+    case Failure::Long: return QvTr::tr("应答长度错误");
+    case Failure::Corrupt: return QvTr::tr("应答校验错误");
+    case Failure::Exception: return QvTr::tr("模块拒绝执行(异常码%1)").arg(exceptionCode);
+    case Failure::PortClosed: return QvTr::tr("串口未打开");
+    case Failure::PortError: return QvTr::tr("串口出错");
     }
     return {};
 }
@@ -145,7 +146,7 @@ void Bus::setLink(std::unique_ptr<Link> link)
 bool Bus::open()
 {
     if (!m_link) {
-        m_lastError = QStringLiteral("没有选择串口");
+        m_lastError = QvTr::tr("没有选择串口");
         return false;
     }
     if (m_link->isOpen())

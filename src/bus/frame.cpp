@@ -1,5 +1,6 @@
 #include "bus/frame.h"
 #include "bus/crc.h"
+#include "core/tr.h"
 
 namespace qv {
 
@@ -9,9 +10,9 @@ AddressResult parseAddress(const QString &text)
     bool ok = false;
     const int v = t.toInt(&ok, 10);
     if (t.isEmpty() || !ok)
-        return {std::nullopt, QStringLiteral("地址“%1”不是有效的数字，地址应为0～255之间的整数！").arg(text)};
+        return {std::nullopt, QvTr::tr("地址“%1”不是有效的数字，地址应为0～255之间的整数！").arg(text)};
     if (v < 0 || v > 255)
-        return {std::nullopt, QStringLiteral("地址%1超出范围，地址应为0～255之间的整数！").arg(v)};
+        return {std::nullopt, QvTr::tr("地址%1超出范围，地址应为0～255之间的整数！").arg(v)};
     return {static_cast<std::uint8_t>(v), {}};
 }
 

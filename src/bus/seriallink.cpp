@@ -1,5 +1,6 @@
 #include "bus/seriallink.h"
 #include "bus/portaccess.h"
+#include "core/tr.h"
 #include <QFileInfo>
 #include <QStringList>
 #include <QHash>
@@ -24,22 +25,22 @@ std::optional<LineSettings> LineSettings::parse(const QString &text, QString *er
         return std::nullopt;
     };
     if (p.size() != 4)
-        return fail(QStringLiteral("串口设置“%1”格式无效，应为 波特率,校验,数据位,停止位").arg(text));
+        return fail(QvTr::tr("串口设置“%1”格式无效，应为 波特率,校验,数据位,停止位").arg(text));
     LineSettings s;
     bool ok = false;
     s.baud = p[0].trimmed().toInt(&ok);
     if (!ok || s.baud <= 0)
-        return fail(QStringLiteral("无效的波特率：%1").arg(p[0]));
+        return fail(QvTr::tr("无效的波特率：%1").arg(p[0]));
     const QString par = p[1].trimmed().toLower();
     if (par.size() != 1 || !QStringLiteral("eonms").contains(par))
-        return fail(QStringLiteral("无效的校验方式：“%1”").arg(p[1]));
+        return fail(QvTr::tr("无效的校验方式：“%1”").arg(p[1]));
     s.parity = par[0].toLatin1();
     s.dataBits = p[2].trimmed().toInt(&ok);
     if (!ok || s.dataBits < 4 || s.dataBits > 8)
-        return fail(QStringLiteral("无效的数据位：%1").arg(p[2]));
+        return fail(QvTr::tr("无效的数据位：%1").arg(p[2]));
     s.stopBits = p[3].trimmed();
     if (s.stopBits != QLatin1String("1") && s.stopBits != QLatin1String("1.5") && s.stopBits != QLatin1String("2"))
-        return fail(QStringLiteral("无效的停止位：%1").arg(p[3]));
+        return fail(QvTr::tr("无效的停止位：%1").arg(p[3]));
     return s;
 }
 
@@ -93,14 +94,14 @@ QString openFailure(const QSerialPort &port)
     const QString name = port.portName();
     switch (port.error()) {
     case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("串口 %1 不存在，请检查串口号或设备路径").arg(name);
+        return QvTr::tr("串口 %1 不存在，请检查串口号或设备路径").arg(name);
     case QSerialPort::PermissionError:
         // On Linux, a device the user may not open names its group and the remedy.
         if (const QString why = permissionDenied(name); !why.isEmpty())
             return why;
-        return QStringLiteral("串口 %1 已被其他程序占用或没有访问权限").arg(name);
+        return QvTr::tr("串口 %1 已被其他程序占用或没有访问权限").arg(name);
     default:
-        return QStringLiteral("无法打开串口 %1：%2").arg(name, port.errorString());
+        return QvTr::tr("无法打开串口 %1：%2").arg(name, port.errorString());
     }
 }
 
@@ -119,7 +120,7 @@ bool SerialLink::open()
     if (!apply(m_settings)) {
         const QString why = m_error;
         m_port.close();
-        m_error = QStringLiteral("串口 %1 不接受设置 %2：%3").arg(m_port.portName(), m_settings.text(), why);
+        m_error = QvTr::tr("串口 %1 不接受设置 %2：%3").arg(m_port.portName(), m_settings.text(), why);
         return false;
     }
     m_port.clear();
@@ -204,7 +205,7 @@ void SerialLink::onError(QSerialPort::SerialPortError e)
     // ReadError in a tight loop while staying "open": close on the first one, report once.
     if (!m_port.isOpen())
         return;
-    m_error = QStringLiteral("串口 %1 出错：%2").arg(m_port.portName(), m_port.errorString());
+    m_error = QvTr::tr("串口 %1 出错：%2").arg(m_port.portName(), m_port.errorString());
     m_port.clearError();
     m_port.close();
     emit failed(m_error);

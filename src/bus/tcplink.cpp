@@ -1,4 +1,5 @@
 #include "bus/tcplink.h"
+#include "core/tr.h"
 #include <QHostAddress>
 #include <QRegularExpression>
 
@@ -15,7 +16,7 @@ std::optional<TcpLink::Address> TcpLink::parse(const QString &spec, QString *err
     const int port = m.hasMatch() ? m.captured(2).toInt() : 0;
     if (!m.hasMatch() || port < 1 || port > 65535) {
         if (error)
-            *error = QStringLiteral("网络端口“%1”格式无效，应为 tcp://主机:端口（端口 1～65535），例如 tcp://192.168.1.200:4001").arg(s);
+            *error = QvTr::tr("网络端口“%1”格式无效，应为 tcp://主机:端口（端口 1～65535），例如 tcp://192.168.1.200:4001").arg(s);
         return std::nullopt;
     }
     QString host = m.captured(1);
@@ -54,9 +55,9 @@ bool TcpLink::open()
     if (!m_socket.waitForConnected(m_connectMs)) {
         const bool timedOut = m_socket.error() == QAbstractSocket::SocketTimeoutError
                               || m_socket.state() != QAbstractSocket::UnconnectedState;
-        m_error = timedOut ? QStringLiteral("连接 %1 超时（%2 秒内无响应），请检查串口服务器的地址、端口和网络")
+        m_error = timedOut ? QvTr::tr("连接 %1 超时（%2 秒内无响应），请检查串口服务器的地址、端口和网络")
                                  .arg(description()).arg(m_connectMs / 1000.0)
-                           : QStringLiteral("无法连接 %1：%2").arg(description(), m_socket.errorString());
+                           : QvTr::tr("无法连接 %1：%2").arg(description(), m_socket.errorString());
         m_socket.abort();
         return false;
     }
@@ -112,9 +113,9 @@ void TcpLink::onGone()
         return; // a failed connect is reported by open(); a close by us is no news
     const auto e = m_socket.error();
     const QString why = e == QAbstractSocket::RemoteHostClosedError || e == QAbstractSocket::UnknownSocketError
-                            ? QStringLiteral("串口服务器断开了连接")
+                            ? QvTr::tr("串口服务器断开了连接")
                             : m_socket.errorString();
-    m_error = QStringLiteral("网络连接 %1 已断开：%2").arg(description(), why);
+    m_error = QvTr::tr("网络连接 %1 已断开：%2").arg(description(), why);
     m_open = false;
     m_socket.abort();
     emit failed(m_error);

@@ -3,6 +3,7 @@
 #include "bus/tcplink.h"
 #include "sim/simbus.h"
 #include "sim/simlink.h"
+#include "core/tr.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
@@ -22,7 +23,7 @@ int Port::comNumber(const QString &spec)
 QString Port::deviceFor(const QString &spec)
 {
     if (spec == simName())
-        return QStringLiteral("内置模拟总线");
+        return QvTr::tr("内置模拟总线");
     if (const int n = comNumber(spec)) {
 #ifdef Q_OS_WIN
         return QStringLiteral("COM%1").arg(n);
@@ -63,7 +64,7 @@ bool Port::exists(const QString &spec, QString *error)
     found = !s.isEmpty() && QFileInfo::exists(dev);
 #endif
     if (!found && error)
-        *error = s.isEmpty() ? QStringLiteral("请选择或输入串口") : QStringLiteral("串口 %1 不存在").arg(dev);
+        *error = s.isEmpty() ? QvTr::tr("请选择或输入串口") : QvTr::tr("串口 %1 不存在").arg(dev);
     return found;
 }
 
@@ -104,7 +105,7 @@ bool Port::select(const QString &spec, QString *error)
     const QString s = spec.trimmed();
     if (s.isEmpty()) {
         if (error)
-            *error = QStringLiteral("请选择或输入串口");
+            *error = QvTr::tr("请选择或输入串口");
         return false;
     }
     if (TcpLink::isTcp(s) && !TcpLink::parse(s, error))
@@ -120,14 +121,14 @@ bool Port::select(const QString &spec, QString *error)
 QString Port::unsupported(const LineSettings &line)
 {
     if (line.dataBits < 5 || line.dataBits > 8)
-        return QStringLiteral("串口不支持%1位数据位，请选择5、6、7或8位数据位。").arg(line.dataBits);
+        return QvTr::tr("串口不支持%1位数据位，请选择5、6、7或8位数据位。").arg(line.dataBits);
     if (line.flow == 3)
-        return QStringLiteral("串口不支持流控制“Xon/RTS”(不能同时使用Xon/Xoff和RTS)，请选择None、Xon/Xoff或RTS。");
+        return QvTr::tr("串口不支持流控制“Xon/RTS”(不能同时使用Xon/Xoff和RTS)，请选择None、Xon/Xoff或RTS。");
     if (line.flow < 0 || line.flow > 3)
-        return QStringLiteral("无效的流控制：%1").arg(line.flow);
+        return QvTr::tr("无效的流控制：%1").arg(line.flow);
 #ifndef Q_OS_WIN
     if (line.stopBits == QLatin1String("1.5"))
-        return QStringLiteral("本机串口不支持1.5位停止位，请选择1或2位停止位。");
+        return QvTr::tr("本机串口不支持1.5位停止位，请选择1或2位停止位。");
 #endif
     return {};
 }

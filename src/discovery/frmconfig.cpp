@@ -9,6 +9,7 @@
 #include "bus/crc.h"
 #include "bus/frame.h"
 #include "discovery/frmsearch.h"
+#include "core/tr.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -98,12 +99,12 @@ QComboBox *baudList(const QString &name)
 FrmConfig::FrmConfig(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmConfig"));
-    setWindowTitle(QStringLiteral("地址设置"));
+    setWindowTitle(QvTr::tr("地址设置"));
     setAttribute(Qt::WA_DeleteOnClose);
     const Session &s = *ctx.session;
 
     // Unicast group.
-    m_unicast = new QGroupBox(QStringLiteral("支路命令"));
+    m_unicast = new QGroupBox(QvTr::tr("支路命令"));
     m_unicast->setObjectName(QStringLiteral("fraUnicast"));
     auto *label2 = new QLabel(s.CurrentModel.left(2) + QLatin1Char('-') + s.CurrentModel.right(4));
     label2->setObjectName(QStringLiteral("Label2"));
@@ -111,52 +112,52 @@ FrmConfig::FrmConfig(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setMaxLength(5);
     m_speed1 = baudList(QStringLiteral("Cbospeed1"));
-    auto *ok1 = button(QStringLiteral("Command1"), QStringLiteral("确定"));
-    auto *cancel1 = button(QStringLiteral("Command2"), QStringLiteral("取消"));
+    auto *ok1 = button(QStringLiteral("Command1"), QvTr::tr("确定"));
+    auto *cancel1 = button(QStringLiteral("Command2"), QvTr::tr("取消"));
     auto *ug = new QGridLayout(m_unicast);
-    ug->addWidget(new QLabel(QStringLiteral("模块：")), 0, 0);
+    ug->addWidget(new QLabel(QvTr::tr("模块：")), 0, 0);
     ug->addWidget(label2, 0, 1, 1, 2);
-    ug->addWidget(new QLabel(QStringLiteral("地址[十进制]：")), 1, 0);
+    ug->addWidget(new QLabel(QvTr::tr("地址[十进制]：")), 1, 0);
     ug->addWidget(m_text1, 1, 1);
     ug->addWidget(upDown(QStringLiteral("UpDown1"), m_text1, 0, 254), 1, 2);
-    ug->addWidget(new QLabel(QStringLiteral("波特率：")), 2, 0);
+    ug->addWidget(new QLabel(QvTr::tr("波特率：")), 2, 0);
     ug->addWidget(m_speed1, 2, 1, 1, 2);
     ug->addWidget(ok1, 1, 3);
     ug->addWidget(cancel1, 2, 3);
 
     // Parity group.
-    m_parity = new QGroupBox(QStringLiteral("奇偶校验设置"));
+    m_parity = new QGroupBox(QvTr::tr("奇偶校验设置"));
     m_parity->setObjectName(QStringLiteral("fraParity"));
     auto *pg = new QHBoxLayout(m_parity);
-    static const char *const parities[4] = {"无校验", "奇校验", "偶校验", "2位停止位"};
+    static const char *const parities[4] = {QT_TRANSLATE_NOOP("qvbench", "无校验"), QT_TRANSLATE_NOOP("qvbench", "奇校验"), QT_TRANSLATE_NOOP("qvbench", "偶校验"), QT_TRANSLATE_NOOP("qvbench", "2位停止位")};
     for (int i = 0; i < 4; ++i) {
-        m_option1[i] = new QRadioButton(QString::fromUtf8(parities[i]));
+        m_option1[i] = new QRadioButton(QvTr::tr(parities[i]));
         m_option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         pg->addWidget(m_option1[i]);
     }
     pg->addStretch();
-    auto *ok5 = button(QStringLiteral("Command5"), QStringLiteral("确定"));
+    auto *ok5 = button(QStringLiteral("Command5"), QvTr::tr("确定"));
     pg->addWidget(ok5);
 
     // Broadcast group.
-    m_broad = new QGroupBox(QStringLiteral("广播命令"));
+    m_broad = new QGroupBox(QvTr::tr("广播命令"));
     m_broad->setObjectName(QStringLiteral("fraBroadcast"));
     m_text2 = new QLineEdit;
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text2->setMaxLength(5);
     m_speed2 = baudList(QStringLiteral("Cbospeed2"));
-    auto *ok3 = button(QStringLiteral("Command3"), QStringLiteral("确定"));
-    auto *cancel4 = button(QStringLiteral("Command4"), QStringLiteral("取消"));
+    auto *ok3 = button(QStringLiteral("Command3"), QvTr::tr("确定"));
+    auto *cancel4 = button(QStringLiteral("Command4"), QvTr::tr("取消"));
     auto *bg = new QGridLayout(m_broad);
-    bg->addWidget(new QLabel(QStringLiteral("地址[十进制]：")), 0, 0);
+    bg->addWidget(new QLabel(QvTr::tr("地址[十进制]：")), 0, 0);
     bg->addWidget(m_text2, 0, 1);
     bg->addWidget(upDown(QStringLiteral("UpDown2"), m_text2, 0, 254), 0, 2);
-    bg->addWidget(new QLabel(QStringLiteral("波特率：")), 1, 0);
+    bg->addWidget(new QLabel(QvTr::tr("波特率：")), 1, 0);
     bg->addWidget(m_speed2, 1, 1, 1, 2);
     bg->addWidget(ok3, 0, 3);
     bg->addWidget(cancel4, 1, 3);
 
-    auto *exit = button(QStringLiteral("Command6"), QStringLiteral("退出"));
+    auto *exit = button(QStringLiteral("Command6"), QvTr::tr("退出"));
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(exit);
@@ -227,7 +228,7 @@ bool FrmConfig::echoFrom(const QByteArray &reply, const QByteArray &request, int
 
 bool FrmConfig::confirmBroadcast(const QString &text)
 {
-    return m_ctx.prompter->message(this, Prompter::Icon::Question, QStringLiteral("提示"), text,
+    return m_ctx.prompter->message(this, Prompter::Icon::Question, QvTr::tr("提示"), text,
                                    Prompter::Ok | Prompter::Cancel, Prompter::Cancel)
            == Prompter::Ok;
 }
@@ -235,7 +236,7 @@ bool FrmConfig::confirmBroadcast(const QString &text)
 bool FrmConfig::newAddressAllowed(int address, bool unicast)
 {
     if (address == 0) {
-        m_ctx.prompter->warn(this, QStringLiteral("提示"), QStringLiteral("地址0是广播地址，不能设为模块地址！"));
+        m_ctx.prompter->warn(this, QvTr::tr("提示"), QvTr::tr("地址0是广播地址，不能设为模块地址！"));
         return false;
     }
     if (!unicast || !m_ctx.modules || QString::number(address) == m_oldAddress.trimmed())
@@ -244,11 +245,11 @@ bool FrmConfig::newAddressAllowed(int address, bool unicast)
     if (row < 0)
         return true;
     const FoundModule &other = m_ctx.modules->at(row);
-    const QString text = QStringLiteral("地址%1已被列表中的模块%2(型号%3)占用，两个模块地址相同将无法通讯！"
+    const QString text = QvTr::tr("地址%1已被列表中的模块%2(型号%3)占用，两个模块地址相同将无法通讯！"
                                         "按确定仍然修改，否则按取消")
                              .arg(address)
                              .arg(other.row.value(0), other.model);
-    return m_ctx.prompter->message(this, Prompter::Icon::Question, QStringLiteral("提示"), text,
+    return m_ctx.prompter->message(this, Prompter::Icon::Question, QvTr::tr("提示"), text,
                                    Prompter::Ok | Prompter::Cancel, Prompter::Cancel)
            == Prompter::Ok;
 }
@@ -266,8 +267,8 @@ int FrmConfig::baudIndex(QComboBox *c)
     if (i < 0 || c->itemText(i) != t)
         i = c->findText(t);
     if (i < 0)
-        m_ctx.prompter->warn(this, QStringLiteral("提示"),
-                             QStringLiteral("波特率“%1”不是列表中的波特率，请从列表中选择！").arg(t));
+        m_ctx.prompter->warn(this, QvTr::tr("提示"),
+                             QvTr::tr("波特率“%1”不是列表中的波特率，请从列表中选择！").arg(t));
     return i;
 }
 
@@ -275,7 +276,7 @@ std::optional<int> FrmConfig::address(const QString &text)
 {
     const AddressResult a = parseAddress(text);
     if (!a.address) {
-        m_ctx.prompter->warn(this, QStringLiteral("提示"), a.error);
+        m_ctx.prompter->warn(this, QvTr::tr("提示"), a.error);
         return std::nullopt;
     }
     return *a.address;
@@ -308,7 +309,7 @@ bool FrmConfig::openPort()
 {
     if (m_ctx.bus->open())
         return true;
-    m_ctx.prompter->warn(this, QStringLiteral("错误提示"), m_ctx.bus->lastError());
+    m_ctx.prompter->warn(this, QvTr::tr("错误提示"), m_ctx.bus->lastError());
     return false;
 }
 
@@ -345,7 +346,7 @@ QCoro::Task<void> FrmConfig::unicastOk()
     if (!newAddressAllowed(target->address, true))
         co_return;
     if (reachesEveryone(*old)
-        && !confirmBroadcast(QStringLiteral("地址%1是广播地址，此命令将修改总线上所有模块的地址和波特率！按确定发送，否则按取消")
+        && !confirmBroadcast(QvTr::tr("地址%1是广播地址，此命令将修改总线上所有模块的地址和波特率！按确定发送，否则按取消")
                                  .arg(*old)))
         co_return;
     if (!openPort())
@@ -362,11 +363,11 @@ QCoro::Task<void> FrmConfig::unicastOk()
     // Some modules take the new address before they answer: their echo comes from there.
     const bool done = reply->ok || (reply->failure == Failure::Corrupt && echoFrom(reply->bytes, r.frame, target->address));
     if (done) {
-        ctx.prompter->info(this, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
+        ctx.prompter->info(this, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
         // The next scan starts at the module's new address.
         searchDialog(ctx)->setStartAddress(QString::number(target->address));
     } else {
-        ctx.prompter->error(this, QStringLiteral("失败!"), QStringLiteral("模块配置失败!"));
+        ctx.prompter->error(this, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
     }
     if (self)
         finish();
@@ -381,14 +382,14 @@ QCoro::Task<void> FrmConfig::parityOk()
         if (m_option1[i]->isChecked())
             code = i;
     if (code < 0) {
-        m_ctx.prompter->warn(this, QStringLiteral("提示"), QStringLiteral("请选择校验方式！"));
+        m_ctx.prompter->warn(this, QvTr::tr("提示"), QvTr::tr("请选择校验方式！"));
         co_return;
     }
     const auto old = address(m_oldAddress);
     if (!old)
         co_return;
     if (reachesEveryone(*old)
-        && !confirmBroadcast(QStringLiteral("地址%1是广播地址，此命令将修改总线上所有模块的奇偶校验！按确定发送，否则按取消")
+        && !confirmBroadcast(QvTr::tr("地址%1是广播地址，此命令将修改总线上所有模块的奇偶校验！按确定发送，否则按取消")
                                  .arg(*old)))
         co_return;
     if (!openPort())
@@ -401,9 +402,9 @@ QCoro::Task<void> FrmConfig::parityOk()
     if (!reply)
         co_return;
     if (reply->ok)
-        ctx.prompter->info(this, QStringLiteral("成功!"), QStringLiteral("奇偶校验配置成功!"));
+        ctx.prompter->info(this, QvTr::tr("成功!"), QvTr::tr("奇偶校验配置成功!"));
     else
-        ctx.prompter->error(this, QStringLiteral("失败!"), QStringLiteral("奇偶校验配置失败!"));
+        ctx.prompter->error(this, QvTr::tr("失败!"), QvTr::tr("奇偶校验配置失败!"));
     if (self)
         finish();
 }
@@ -417,7 +418,7 @@ QCoro::Task<void> FrmConfig::broadcastOk()
         co_return;
     if (!newAddressAllowed(target->address, false))
         co_return;
-    if (!confirmBroadcast(QStringLiteral("广播命令将把总线上所有模块的地址改为%1、波特率改为%2！按确定发送，否则按取消")
+    if (!confirmBroadcast(QvTr::tr("广播命令将把总线上所有模块的地址改为%1、波特率改为%2！按确定发送，否则按取消")
                               .arg(target->address)
                               .arg(m_speed2->itemText(target->baud))))
         co_return;
@@ -437,10 +438,10 @@ QCoro::Task<void> FrmConfig::broadcastOk()
         // The port failed on the way: nothing can be said to have been sent. The dialog stays
         // for another try.
         const QString why = ctx.bus->lastError().isEmpty() ? reply->describe() : ctx.bus->lastError();
-        ctx.prompter->error(this, QStringLiteral("失败!"), QStringLiteral("广播命令发送失败：%1").arg(why));
+        ctx.prompter->error(this, QvTr::tr("失败!"), QvTr::tr("广播命令发送失败：%1").arg(why));
         co_return;
     }
-    ctx.prompter->info(this, QStringLiteral("提示!"), QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！"));
+    ctx.prompter->info(this, QvTr::tr("提示!"), QvTr::tr("广播命令已发送、请重新搜索确认地址是否已改！"));
     if (!self)
         co_return;
     ctx.bus->close();

@@ -6,6 +6,7 @@
 #include "core/uiutil.h"
 #include "bus/bus.h"
 #include "bus/seriallink.h"
+#include "core/tr.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -49,7 +50,7 @@ QHash<const Session *, QPointer<FrmProper>> &instances()
 FrmProper::FrmProper(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmProper"));
-    setWindowTitle(QStringLiteral("串口通讯设置"));
+    setWindowTitle(QvTr::tr("串口通讯设置"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     QStringList ports;
@@ -66,11 +67,11 @@ FrmProper::FrmProper(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
             m_port->addItem(i.systemLocation());
 #endif
     m_port->addItem(Port::simName());
-    m_port->lineEdit()->setPlaceholderText(QStringLiteral("Com3、/dev/ttyUSB0 或 sim"));
+    m_port->lineEdit()->setPlaceholderText(QvTr::tr("Com3、/dev/ttyUSB0 或 sim"));
 
     m_speed = combo("cboSpeed", {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
     m_dataBits = combo("cboDataBits", {"4", "5", "6", "7", "8"});
-    m_parity = combo("cboParity", {"偶校验", "奇校验", "无", "标志", "空格"});
+    m_parity = combo("cboParity", {QvTr::tr("偶校验"), QvTr::tr("奇校验"), QvTr::tr("无"), QvTr::tr("标志"), QvTr::tr("空格")});
     m_stopBits = combo("cboStopBits", {"1", "1.5", "2"});
 
     m_device = new QLabel;
@@ -78,7 +79,7 @@ FrmProper::FrmProper(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_device->setWordWrap(true);
 
-    auto *flowBox = new QGroupBox(QStringLiteral("流控制"));
+    auto *flowBox = new QGroupBox(QvTr::tr("流控制"));
     flowBox->setObjectName(QStringLiteral("fraFlow"));
     auto *flowLayout = new QVBoxLayout(flowBox);
     static const char *const flows[4] = {"None", "Xon/Xoff", "RTS", "Xon/RTS"};
@@ -93,17 +94,17 @@ FrmProper::FrmProper(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     }
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("端口："), m_port);
+    form->addRow(QvTr::tr("端口："), m_port);
     form->addRow(QString(), m_device);
-    form->addRow(QStringLiteral("波特率："), m_speed);
-    form->addRow(QStringLiteral("数据位："), m_dataBits);
-    form->addRow(QStringLiteral("奇偶校验："), m_parity);
-    form->addRow(QStringLiteral("停止位："), m_stopBits);
+    form->addRow(QvTr::tr("波特率："), m_speed);
+    form->addRow(QvTr::tr("数据位："), m_dataBits);
+    form->addRow(QvTr::tr("奇偶校验："), m_parity);
+    form->addRow(QvTr::tr("停止位："), m_stopBits);
 
-    auto *ok = new QPushButton(QStringLiteral("确定"));
+    auto *ok = new QPushButton(QvTr::tr("确定"));
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取消"));
+    auto *cancel = new QPushButton(QvTr::tr("取消"));
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(ok);
@@ -145,9 +146,9 @@ void FrmProper::updateDevice()
     // Through a serial device server the server's own settings run the line: say so rather than
     // seem to apply speed, parity and flow control to a network connection.
     if (TcpLink::isTcp(p))
-        m_device->setText(QStringLiteral("网络连接：%1（经串口服务器；波特率、校验、数据位、停止位和流控制以串口服务器的设置为准，这里的设置对网络连接不起作用）").arg(p));
+        m_device->setText(QvTr::tr("网络连接：%1（经串口服务器；波特率、校验、数据位、停止位和流控制以串口服务器的设置为准，这里的设置对网络连接不起作用）").arg(p));
     else
-        m_device->setText(p.isEmpty() ? QString() : QStringLiteral("打开设备：%1").arg(Port::deviceFor(p)));
+        m_device->setText(p.isEmpty() ? QString() : QvTr::tr("打开设备：%1").arg(Port::deviceFor(p)));
 }
 
 void FrmProper::preselect()

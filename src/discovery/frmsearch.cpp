@@ -9,6 +9,7 @@
 #include "discovery/frmproper.h"
 #include "discovery/frmsearching.h"
 #include "discovery/scanner.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -32,22 +33,22 @@ QHash<const Session *, QPointer<FrmSearch>> &instances()
 FrmSearch::FrmSearch(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmSearch"));
-    setWindowTitle(QStringLiteral("搜索"));
+    setWindowTitle(QvTr::tr("搜索"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *label1 = new QLabel(QStringLiteral("搜索联网的模块,如果要改变串口和波特率,按取消键返回测试程序窗口，进行重新设置! "
+    auto *label1 = new QLabel(QvTr::tr("搜索联网的模块,如果要改变串口和波特率,按取消键返回测试程序窗口，进行重新设置! "
                                              "如果是多功能功率型产品注意选取下例复选框中的型号。"));
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setWordWrap(true);
 
-    static const char *const captions[6] = {"串  口：", "波特率：", "", "", nullptr, "搜索地址范围从"};
+    static const char *const captions[6] = {QT_TRANSLATE_NOOP("qvbench", "串  口："), QT_TRANSLATE_NOOP("qvbench", "波特率："), "", "", nullptr, QT_TRANSLATE_NOOP("qvbench", "搜索地址范围从")};
     for (int i = 0; i < 6; ++i) {
         if (!captions[i])
             continue; // the label array has no item 4
-        m_label2[i] = new QLabel(QString::fromUtf8(captions[i]));
+        m_label2[i] = new QLabel(QvTr::tr(captions[i]));
         m_label2[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
         m_label2[i]->setCursor(Qt::PointingHandCursor);
-        m_label2[i]->setToolTip(QStringLiteral("单击设置串口通讯参数"));
+        m_label2[i]->setToolTip(QvTr::tr("单击设置串口通讯参数"));
         m_label2[i]->installEventFilter(this);
     }
     m_label2[2]->setMinimumWidth(60);
@@ -60,23 +61,23 @@ FrmSearch::FrmSearch(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
         e->setMaxLength(5);
         e->setFixedWidth(70);
     }
-    auto *label3 = new QLabel(QStringLiteral("到"));
+    auto *label3 = new QLabel(QvTr::tr("到"));
     label3->setObjectName(QStringLiteral("Label3"));
 
-    auto *label5 = new QLabel(QStringLiteral("根据产品型号进行勾选，没显示默认不勾选"));
+    auto *label5 = new QLabel(QvTr::tr("根据产品型号进行勾选，没显示默认不勾选"));
     label5->setObjectName(QStringLiteral("Label5"));
-    m_checkUP = new QCheckBox(QStringLiteral("5717*系列/19625/56355/56972/56602/1562*型5590*系列"));
+    m_checkUP = new QCheckBox(QvTr::tr("5717*系列/19625/56355/56972/56602/1562*型5590*系列"));
     m_checkUP->setObjectName(QStringLiteral("CheckUP"));
-    m_dianchi = new QCheckBox(QStringLiteral("51751/51851系列电池巡检仪"));
+    m_dianchi = new QCheckBox(QvTr::tr("51751/51851系列电池巡检仪"));
     m_dianchi->setObjectName(QStringLiteral("dianchi"));
-    auto *label4 = new QLabel(QStringLiteral("请先选择电脑上正确的COM口，否则会报错！"));
+    auto *label4 = new QLabel(QvTr::tr("请先选择电脑上正确的COM口，否则会报错！"));
     label4->setObjectName(QStringLiteral("Label4"));
     label4->setStyleSheet(QStringLiteral("color: #c00000;"));
 
-    auto *ok = new QPushButton(QStringLiteral("确定"));
+    auto *ok = new QPushButton(QvTr::tr("确定"));
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取消"));
+    auto *cancel = new QPushButton(QvTr::tr("取消"));
     cancel->setObjectName(QStringLiteral("Cancel"));
 
     auto *range = new QHBoxLayout;
@@ -159,7 +160,7 @@ void FrmSearch::onOk()
     int from = 0, to = 0;
     const QString error = checkScanRange(m_text2->text(), m_text1->text(), &from, &to);
     if (!error.isEmpty()) {
-        m_ctx.prompter->warn(this, QStringLiteral("提示"), error);
+        m_ctx.prompter->warn(this, QvTr::tr("提示"), error);
         return;
     }
     Session &s = *m_ctx.session;

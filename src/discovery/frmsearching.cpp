@@ -6,6 +6,7 @@
 #include "core/uiutil.h"
 #include "core/windowguard.h"
 #include "bus/bus.h"
+#include "core/tr.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ namespace qv {
 namespace {
 QString progressText(int done, int total, int found)
 {
-    return QStringLiteral("已扫描 %1/%2 个地址，找到 %3 个模块").arg(done).arg(total).arg(found);
+    return QvTr::tr("已扫描 %1/%2 个地址，找到 %3 个模块").arg(done).arg(total).arg(found);
 }
 } // namespace
 
@@ -28,12 +29,12 @@ QString FrmSearching::summaryText(End end, int from, int to, int done, int found
     const int total = to - from + 1;
     switch (end) {
     case End::Complete:
-        return QStringLiteral("搜索结束：地址%1～%2共%3个，找到%4个模块").arg(from).arg(to).arg(total).arg(found);
+        return QvTr::tr("搜索结束：地址%1～%2共%3个，找到%4个模块").arg(from).arg(to).arg(total).arg(found);
     case End::Stopped:
-        return QStringLiteral("搜索已停止：地址%1～%2共%3个，已扫描%4个，找到%5个模块")
+        return QvTr::tr("搜索已停止：地址%1～%2共%3个，已扫描%4个，找到%5个模块")
             .arg(from).arg(to).arg(total).arg(done).arg(found);
     case End::Failed:
-        return QStringLiteral("搜索中断(%1)：地址%2～%3共%4个，已扫描%5个，找到%6个模块")
+        return QvTr::tr("搜索中断(%1)：地址%2～%3共%4个，已扫描%5个，找到%6个模块")
             .arg(why).arg(from).arg(to).arg(total).arg(done).arg(found);
     }
     return {};
@@ -42,17 +43,17 @@ QString FrmSearching::summaryText(End end, int from, int to, int done, int found
 FrmSearching::FrmSearching(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmSearching"));
-    setWindowTitle(QStringLiteral("搜索模块...."));
+    setWindowTitle(QvTr::tr("搜索模块...."));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *label2 = new QLabel(QStringLiteral("扫描地址："));
+    auto *label2 = new QLabel(QvTr::tr("扫描地址："));
     label2->setObjectName(QStringLiteral("Label2"));
     m_label3 = new QLabel;
     m_label3->setObjectName(QStringLiteral("Label3"));
     m_label3->setMinimumWidth(50);
     m_label1 = new QLabel;
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label4 = new QLabel(QStringLiteral("已搜索到模块，可停止搜索"));
+    m_label4 = new QLabel(QvTr::tr("已搜索到模块，可停止搜索"));
     m_label4->setObjectName(QStringLiteral("Label4"));
     m_label4->setStyleSheet(QStringLiteral("color: #0050c0;"));
     m_label4->setVisible(false);
@@ -67,7 +68,7 @@ FrmSearching::FrmSearching(Context &ctx, QWidget *parent) : QWidget(parent, Qt::
     m_summary->setObjectName(QStringLiteral("LabSummary"));
     m_summary->setWordWrap(true);
     m_summary->setVisible(false);
-    auto *stop = new QPushButton(QStringLiteral("停止"));
+    auto *stop = new QPushButton(QvTr::tr("停止"));
     stop->setObjectName(QStringLiteral("Command1"));
 
     auto *addr = new QHBoxLayout;
@@ -90,7 +91,7 @@ FrmSearching::FrmSearching(Context &ctx, QWidget *parent) : QWidget(parent, Qt::
 
     // Port and baud rate as the operator chose them; the line breaks of the caption are kept
     // as blank lines.
-    m_label1->setText(QStringLiteral("\n        串  口： %1\n\n        波特率：%2")
+    m_label1->setText(QvTr::tr("\n        串  口： %1\n\n        波特率：%2")
                           .arg(ctx.port->label(), Port::baudText(ctx.port->settingsString())));
 
     connect(stop, &QPushButton::clicked, this, &FrmSearching::onStop);
@@ -164,7 +165,7 @@ void FrmSearching::conclude(End end, const QString &why)
         const ScanOptions &o = m_scanner->options();
         text = summaryText(end, o.from, o.to, m_scanner->done(), m_scanner->foundCount(), why);
     } else {
-        text = QStringLiteral("搜索未能开始：%1").arg(why);
+        text = QvTr::tr("搜索未能开始：%1").arg(why);
     }
     m_summary->setText(text);
     m_summary->setVisible(true);
@@ -180,7 +181,7 @@ void FrmSearching::onFinished(bool foundAny)
     conclude(End::Complete);
     close();
     if (!foundAny)
-        ctx.prompter->warn(ctx.mainWindow, QStringLiteral("搜索模块失败!"), QStringLiteral("没有找到模块,请查明原因!"));
+        ctx.prompter->warn(ctx.mainWindow, QvTr::tr("搜索模块失败!"), QvTr::tr("没有找到模块,请查明原因!"));
 }
 
 void FrmSearching::onFailed(const QString &message)
@@ -188,7 +189,7 @@ void FrmSearching::onFailed(const QString &message)
     Context &ctx = m_ctx;
     conclude(End::Failed, message);
     close();
-    ctx.prompter->warn(ctx.mainWindow, QStringLiteral("错误提示"), message);
+    ctx.prompter->warn(ctx.mainWindow, QvTr::tr("错误提示"), message);
 }
 
 void FrmSearching::onStop()
@@ -198,7 +199,7 @@ void FrmSearching::onStop()
     conclude(End::Stopped);
     close();
     if (!foundAny)
-        ctx.prompter->warn(ctx.mainWindow, QStringLiteral("停止搜索!"), QStringLiteral("没有搜索到模块!"));
+        ctx.prompter->warn(ctx.mainWindow, QvTr::tr("停止搜索!"), QvTr::tr("没有搜索到模块!"));
 }
 
 void FrmSearching::closeEvent(QCloseEvent *e)

@@ -1,6 +1,7 @@
 #include "discovery/scanner.h"
 #include "bus/bus.h"
 #include "bus/frame.h"
+#include "core/tr.h"
 
 namespace qv {
 
@@ -52,12 +53,12 @@ QString checkScanRange(const QString &startText, const QString &endText, int *fr
 {
     const AddressResult a = parseAddress(startText);
     if (!a.address)
-        return QStringLiteral("起始地址错误：%1").arg(a.error);
+        return QvTr::tr("起始地址错误：%1").arg(a.error);
     const AddressResult b = parseAddress(endText);
     if (!b.address)
-        return QStringLiteral("结束地址错误：%1").arg(b.error);
+        return QvTr::tr("结束地址错误：%1").arg(b.error);
     if (*a.address > *b.address)
-        return QStringLiteral("起始地址%1大于结束地址%2，请重新输入搜索地址范围！").arg(*a.address).arg(*b.address);
+        return QvTr::tr("起始地址%1大于结束地址%2，请重新输入搜索地址范围！").arg(*a.address).arg(*b.address);
     if (from)
         *from = *a.address;
     if (to)

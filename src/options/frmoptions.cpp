@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/uiutil.h"
 #include "bus/frame.h"
+#include "core/tr.h"
 #include <QButtonGroup>
 #include <QHash>
 #include <QGridLayout>
@@ -20,30 +21,28 @@ namespace qv {
 
 namespace {
 
-const QString kTip = QStringLiteral("提示");
-const QString kDone = QStringLiteral("成功!");
-const QString kFailed = QStringLiteral("失败!");
-const QString kConfigured = QStringLiteral("模块配置成功!");
-const QString kNotConfigured = QStringLiteral("模块配置失败!");
-const QString kConfirmModel =
-    QStringLiteral("请勿随意更改模块名,否则有可能会导致在本软件上无法正常测试！按确定执行修改否则按取消");
-const QString kModelLength = QStringLiteral("长度错误，6个字符长度!");
-const QString kModelChars = QStringLiteral("型号中含有无效字符，型号只能由英文字母、数字等字符组成!");
-const QString kModelLowerCase =
-    QStringLiteral("型号中含有小写字母，型号中的字母一定要大写！按确定仍按原样写入，否则按取消");
-const QString kRangeBound = QStringLiteral("数据超范围，应小于65536!");
+QString kTip() { return QvTr::tr("提示"); }
+QString kDone() { return QvTr::tr("成功!"); }
+QString kFailed() { return QvTr::tr("失败!"); }
+QString kConfigured() { return QvTr::tr("模块配置成功!"); }
+QString kNotConfigured() { return QvTr::tr("模块配置失败!"); }
+QString kConfirmModel() { return QvTr::tr("请勿随意更改模块名,否则有可能会导致在本软件上无法正常测试！按确定执行修改否则按取消"); }
+QString kModelLength() { return QvTr::tr("长度错误，6个字符长度!"); }
+QString kModelChars() { return QvTr::tr("型号中含有无效字符，型号只能由英文字母、数字等字符组成!"); }
+QString kModelLowerCase() { return QvTr::tr("型号中含有小写字母，型号中的字母一定要大写！按确定仍按原样写入，否则按取消"); }
+QString kRangeBound() { return QvTr::tr("数据超范围，应小于65536!"); }
 // The zero-suppression value is in hundredths of a percent of full scale: 50 is the 0.5% the
 // frame promises, and the module is never asked to mask more.
 constexpr int kZeroSuppressMax = 50;
-const QString kZeroBound = QStringLiteral("请输入小于51的值(最大屏蔽零点值为0.5%)!");
-const QString kTimeBound = QStringLiteral("数据超范围，时间应小于36000");
-const QString kCountBound = QStringLiteral("数据超范围，时间应小于48");
-const QString kTimeDone = QStringLiteral("模块配置成功!时间写入10代表1秒");
-const QString kCountDone = QStringLiteral("主动上传参数个数配置成功!");
-const QString kNotANumber = QStringLiteral("数据格式错误，请输入不小于0的整数!");
-const QString kChooseMode = QStringLiteral("请先选择测量方式(三相四线或三相三线)!");
+QString kZeroBound() { return QvTr::tr("请输入小于51的值(最大屏蔽零点值为0.5%)!"); }
+QString kTimeBound() { return QvTr::tr("数据超范围，时间应小于36000"); }
+QString kCountBound() { return QvTr::tr("数据超范围，时间应小于48"); }
+QString kTimeDone() { return QvTr::tr("模块配置成功!时间写入10代表1秒"); }
+QString kCountDone() { return QvTr::tr("主动上传参数个数配置成功!"); }
+QString kNotANumber() { return QvTr::tr("数据格式错误，请输入不小于0的整数!"); }
+QString kChooseMode() { return QvTr::tr("请先选择测量方式(三相四线或三相三线)!"); }
 
-const QString kPortTitle = QStringLiteral("错误提示");
+QString kPortTitle() { return QvTr::tr("错误提示"); }
 
 // The open dialog of each session (one at a time).
 QHash<const Session *, QPointer<FrmOptions>> &instances()
@@ -102,7 +101,7 @@ bool FrmOptions::modelLocked(const QString &model)
 FrmOptions::FrmOptions(const Context &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("参数配置选项"));
+    setWindowTitle(QvTr::tr("参数配置选项"));
     const Session &s = *m_ctx.session;
     m_address = s.modAddress;
     buildUi();
@@ -166,33 +165,33 @@ void FrmOptions::buildUi()
     };
 
     // Model code.
-    auto *frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("产品型号设置"));
+    auto *frame1 = frame(QStringLiteral("Frame1"), QvTr::tr("产品型号设置"));
     {
         auto *l = new QGridLayout(frame1);
         m_text1 = box(QStringLiteral("Text1"));
         l->addWidget(label(QStringLiteral("QV-"), QStringLiteral("Label2")), 0, 0);
         l->addWidget(m_text1, 0, 1);
-        auto *note = label(QStringLiteral("注：型号中的字母一定要大写；要使用本软件请勿随意更改型号。"), QStringLiteral("Label3"));
+        auto *note = label(QvTr::tr("注：型号中的字母一定要大写；要使用本软件请勿随意更改型号。"), QStringLiteral("Label3"));
         note->setWordWrap(true);
         l->addWidget(note, 1, 0, 1, 3);
-        l->addWidget(button(QStringLiteral("Command1"), QStringLiteral("设置1")), 0, 2);
+        l->addWidget(button(QStringLiteral("Command1"), QvTr::tr("设置1")), 0, 2);
     }
 
     // Ranges.
-    auto *frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("产品量程值写入(不参与计算)"));
+    auto *frame2 = frame(QStringLiteral("Frame2"), QvTr::tr("产品量程值写入(不参与计算)"));
     {
         auto *l = new QGridLayout(frame2);
         m_text2 = box(QStringLiteral("Text2"));
         m_text3 = box(QStringLiteral("Text3"));
-        l->addWidget(label(QStringLiteral("电压量程：")), 0, 0);
+        l->addWidget(label(QvTr::tr("电压量程：")), 0, 0);
         l->addWidget(m_text2, 0, 1);
-        l->addWidget(label(QStringLiteral("电流量程：")), 1, 0);
+        l->addWidget(label(QvTr::tr("电流量程：")), 1, 0);
         l->addWidget(m_text3, 1, 1);
-        l->addWidget(button(QStringLiteral("Command2"), QStringLiteral("设置")), 0, 2, 2, 1);
+        l->addWidget(button(QStringLiteral("Command2"), QvTr::tr("设置")), 0, 2, 2, 1);
     }
 
     // Response time.
-    auto *frame3 = frame(QStringLiteral("Frame3"), QStringLiteral("响应时间设置"));
+    auto *frame3 = frame(QStringLiteral("Frame3"), QvTr::tr("响应时间设置"));
     {
         auto *l = new QGridLayout(frame3);
         m_responseGroup = new QButtonGroup(this);
@@ -204,9 +203,9 @@ void FrmOptions::buildUi()
             l->addWidget(o, i / 4, i % 4);
         }
         auto *row = new QHBoxLayout;
-        row->addWidget(button(QStringLiteral("Command3"), QStringLiteral("设置")));
-        row->addWidget(button(QStringLiteral("Command9"), QStringLiteral("读响应")));
-        row->addWidget(label(QStringLiteral("响应代码：")));
+        row->addWidget(button(QStringLiteral("Command3"), QvTr::tr("设置")));
+        row->addWidget(button(QStringLiteral("Command9"), QvTr::tr("读响应")));
+        row->addWidget(label(QvTr::tr("响应代码：")));
         m_label7 = label({}, QStringLiteral("Label7"));
         m_label7->setMinimumWidth(40);
         row->addWidget(m_label7);
@@ -215,42 +214,42 @@ void FrmOptions::buildUi()
     }
 
     // Measurement mode of three-phase modules.
-    m_frame4 = frame(QStringLiteral("Frame4"), QStringLiteral("测量方式设置"));
+    m_frame4 = frame(QStringLiteral("Frame4"), QvTr::tr("测量方式设置"));
     {
         auto *l = new QHBoxLayout(m_frame4);
-        m_option2 = new QRadioButton(QStringLiteral("三相四线"));
+        m_option2 = new QRadioButton(QvTr::tr("三相四线"));
         m_option2->setObjectName(QStringLiteral("Option2"));
-        m_option3 = new QRadioButton(QStringLiteral("三相三线"));
+        m_option3 = new QRadioButton(QvTr::tr("三相三线"));
         m_option3->setObjectName(QStringLiteral("Option3"));
         l->addWidget(m_option2);
         l->addWidget(m_option3);
-        l->addWidget(button(QStringLiteral("Command4"), QStringLiteral("确定")));
+        l->addWidget(button(QStringLiteral("Command4"), QvTr::tr("确定")));
     }
     m_frame4->setEnabled(false);
 
     // Zero suppression.
-    auto *frame5 = frame(QStringLiteral("Frame5"), QStringLiteral("零点屏蔽值"));
+    auto *frame5 = frame(QStringLiteral("Frame5"), QvTr::tr("零点屏蔽值"));
     {
         auto *l = new QGridLayout(frame5);
         m_text4 = box(QStringLiteral("Text4"), QStringLiteral("20"));
-        l->addWidget(label(QStringLiteral("写入值")), 0, 0);
+        l->addWidget(label(QvTr::tr("写入值")), 0, 0);
         l->addWidget(m_text4, 0, 1);
-        l->addWidget(button(QStringLiteral("Command5"), QStringLiteral("设置")), 0, 2);
-        l->addWidget(label(QStringLiteral("(最大屏蔽0.5%)")), 1, 0, 1, 3);
+        l->addWidget(button(QStringLiteral("Command5"), QvTr::tr("设置")), 0, 2);
+        l->addWidget(label(QvTr::tr("(最大屏蔽0.5%)")), 1, 0, 1, 3);
     }
 
     // Upload settings of wireless modules.
-    m_frame6 = frame(QStringLiteral("Frame6"), QStringLiteral("无线模块主动上传参数设置"));
+    m_frame6 = frame(QStringLiteral("Frame6"), QvTr::tr("无线模块主动上传参数设置"));
     {
         auto *l = new QGridLayout(m_frame6);
         m_text5 = box(QStringLiteral("Text5"), QStringLiteral("200"));
         m_text6 = box(QStringLiteral("Text6"), QStringLiteral("31"));
-        l->addWidget(label(QStringLiteral("上传间隔时间：")), 0, 0);
+        l->addWidget(label(QvTr::tr("上传间隔时间：")), 0, 0);
         l->addWidget(m_text5, 0, 1);
-        l->addWidget(button(QStringLiteral("Command6"), QStringLiteral("时间设置")), 0, 2);
-        l->addWidget(label(QStringLiteral("上传参数个数：")), 1, 0);
+        l->addWidget(button(QStringLiteral("Command6"), QvTr::tr("时间设置")), 0, 2);
+        l->addWidget(label(QvTr::tr("上传参数个数：")), 1, 0);
         l->addWidget(m_text6, 1, 1);
-        l->addWidget(button(QStringLiteral("Command7"), QStringLiteral("个数设置")), 1, 2);
+        l->addWidget(button(QStringLiteral("Command7"), QvTr::tr("个数设置")), 1, 2);
     }
     m_frame6->setEnabled(false);
 
@@ -263,16 +262,16 @@ void FrmOptions::buildUi()
 
     // Version and exit.
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(button(QStringLiteral("Command8"), QStringLiteral("读版本")));
-    bottom->addWidget(label(QStringLiteral("软件版本："), QStringLiteral("Label6(0)")));
+    bottom->addWidget(button(QStringLiteral("Command8"), QvTr::tr("读版本")));
+    bottom->addWidget(label(QvTr::tr("软件版本："), QStringLiteral("Label6(0)")));
     m_version = label({}, QStringLiteral("Label6(1)"));
     m_version->setMinimumWidth(60);
     bottom->addWidget(m_version);
     bottom->addStretch();
     // Which module the dialog works on (it keeps the one selected when it opened).
-    bottom->addWidget(label(QStringLiteral("模块地址：%1").arg(m_address), QStringLiteral("LabAddress")));
+    bottom->addWidget(label(QvTr::tr("模块地址：%1").arg(m_address), QStringLiteral("LabAddress")));
     bottom->addSpacing(12);
-    auto *cancel = button(QStringLiteral("cmdCancel"), QStringLiteral("退出"));
+    auto *cancel = button(QStringLiteral("cmdCancel"), QvTr::tr("退出"));
     bottom->addWidget(cancel);
     root->addLayout(bottom);
 
@@ -343,9 +342,9 @@ QCoro::Task<Reply> FrmOptions::exchange(QByteArray frame, int await, int limitMs
     QPointer<FrmOptions> self(this);
     Bus *bus = m_ctx.bus;
     Prompter *prompter = m_ctx.prompter;
-    const QString doing = m_loaded ? QStringLiteral("命令未发送") : QStringLiteral("未能读取模块参数");
+    const QString doing = m_loaded ? QvTr::tr("命令未发送") : QvTr::tr("未能读取模块参数");
     if (!bus->isOpen() && !bus->open()) {
-        prompter->warn(this, kPortTitle, QStringLiteral("串口打开失败，%1：%2").arg(doing, bus->lastError()));
+        prompter->warn(this, kPortTitle(), QvTr::tr("串口打开失败，%1：%2").arg(doing, bus->lastError()));
         Reply closed;
         closed.failure = Failure::PortClosed;
         co_return closed;
@@ -354,7 +353,7 @@ QCoro::Task<Reply> FrmOptions::exchange(QByteArray frame, int await, int limitMs
     Reply reply = co_await bus->exchange(r);
     if (self && portFailed(reply)) {
         const QString why = bus->lastError().isEmpty() ? reply.describe() : bus->lastError();
-        prompter->warn(this, kPortTitle, QStringLiteral("串口出错，%1：%2").arg(doing, why));
+        prompter->warn(this, kPortTitle(), QvTr::tr("串口出错，%1：%2").arg(doing, why));
     }
     co_return reply;
 }
@@ -363,7 +362,7 @@ std::optional<std::uint8_t> FrmOptions::address(bool tell)
 {
     const AddressResult a = parseAddress(m_address);
     if (!a.address && tell)
-        m_ctx.prompter->error(this, kFailed, a.error);
+        m_ctx.prompter->error(this, kFailed(), a.error);
     return a.address;
 }
 
@@ -372,7 +371,7 @@ std::optional<qint64> FrmOptions::number(QLineEdit *box)
     bool ok = false;
     const qint64 v = box->text().trimmed().toLongLong(&ok);
     if (!ok || v < 0) {
-        m_ctx.prompter->error(this, kFailed, kNotANumber);
+        m_ctx.prompter->error(this, kFailed(), kNotANumber());
         return std::nullopt;
     }
     return v;
@@ -383,9 +382,9 @@ void FrmOptions::report(const Reply &reply, const QString &success)
     if (portFailed(reply))
         return; // the port message said it already
     if (reply.ok)
-        m_ctx.prompter->info(this, kDone, success);
+        m_ctx.prompter->info(this, kDone(), success);
     else
-        m_ctx.prompter->error(this, kFailed, kNotConfigured);
+        m_ctx.prompter->error(this, kFailed(), kNotConfigured());
 }
 
 QCoro::Task<void> FrmOptions::load()
@@ -439,21 +438,21 @@ QCoro::Task<void> FrmOptions::writeModel()
 {
     QPointer<FrmOptions> self(this);
     m_ctx.session->SelectedIndex = 0;
-    const int answer = m_ctx.prompter->message(this, Prompter::Icon::Question, kTip, kConfirmModel,
+    const int answer = m_ctx.prompter->message(this, Prompter::Icon::Question, kTip(), kConfirmModel(),
                                                Prompter::Ok | Prompter::Cancel, Prompter::Cancel);
     if (!self || answer != Prompter::Ok)
         co_return;
     const QString model = leftTrimmed(m_text1->text());
     if (model.size() != 6 && model.size() != 4) {
-        m_ctx.prompter->error(this, kFailed, kModelLength);
+        m_ctx.prompter->error(this, kFailed(), kModelLength());
         co_return;
     }
     if (!std::all_of(model.begin(), model.end(), printableAscii)) {
-        m_ctx.prompter->error(this, kFailed, kModelChars);
+        m_ctx.prompter->error(this, kFailed(), kModelChars());
         co_return;
     }
     if (model != model.toUpper()) {
-        const int go = m_ctx.prompter->message(this, Prompter::Icon::Warning, kTip, kModelLowerCase,
+        const int go = m_ctx.prompter->message(this, Prompter::Icon::Warning, kTip(), kModelLowerCase(),
                                                Prompter::Ok | Prompter::Cancel, Prompter::Cancel);
         if (!self || go != Prompter::Ok)
             co_return;
@@ -466,7 +465,7 @@ QCoro::Task<void> FrmOptions::writeModel()
     const Reply r = co_await exchange(frame::writeMultipleBytes(*addr, start, model.toLatin1()), 8, 100, Accept::AtLeast);
     if (!self)
         co_return;
-    report(r, kConfigured);
+    report(r, kConfigured());
 }
 
 QCoro::Task<void> FrmOptions::writeRanges()
@@ -480,7 +479,7 @@ QCoro::Task<void> FrmOptions::writeRanges()
     if (!current)
         co_return;
     if (*voltage >= 65536 || *current >= 65536) {
-        m_ctx.prompter->error(this, kFailed, kRangeBound);
+        m_ctx.prompter->error(this, kFailed(), kRangeBound());
         co_return;
     }
     const auto addr = address(true);
@@ -497,7 +496,7 @@ QCoro::Task<void> FrmOptions::writeRanges()
         m_ctx.session->Voltage = v;
         m_ctx.session->Current = c;
     }
-    report(r, kConfigured);
+    report(r, kConfigured());
 }
 
 QCoro::Task<void> FrmOptions::writeResponseTime()
@@ -511,23 +510,23 @@ QCoro::Task<void> FrmOptions::writeResponseTime()
     const Reply r = co_await exchange(f, 8, 100, Accept::AtLeast);
     if (!self)
         co_return;
-    report(r, kConfigured);
+    report(r, kConfigured());
 }
 
 QCoro::Task<void> FrmOptions::writeMeasureMode()
 {
     QPointer<FrmOptions> self(this);
     if (!m_option2->isChecked() && !m_option3->isChecked()) {
-        m_ctx.prompter->info(this, kTip, kChooseMode);
+        m_ctx.prompter->info(this, kTip(), kChooseMode());
         co_return;
     }
     const QString box = m_text1->text();
     if (box.isEmpty()) {
-        m_ctx.prompter->error(this, kFailed, kModelLength);
+        m_ctx.prompter->error(this, kFailed(), kModelLength());
         co_return;
     }
     if (!printableAscii(box.at(0))) {
-        m_ctx.prompter->error(this, kFailed, kModelChars);
+        m_ctx.prompter->error(this, kFailed(), kModelChars());
         co_return;
     }
     const auto addr = address(true);
@@ -538,7 +537,7 @@ QCoro::Task<void> FrmOptions::writeMeasureMode()
     const Reply r = co_await exchange(frame::writeMultipleBytes(*addr, 0x0055, code.toLatin1()), 8, 100, Accept::AtLeast);
     if (!self)
         co_return;
-    report(r, kConfigured);
+    report(r, kConfigured());
 }
 
 QCoro::Task<void> FrmOptions::writeZeroSuppress()
@@ -549,7 +548,7 @@ QCoro::Task<void> FrmOptions::writeZeroSuppress()
     if (!value)
         co_return;
     if (*value > kZeroSuppressMax) {
-        m_ctx.prompter->info(this, kTip, kZeroBound);
+        m_ctx.prompter->info(this, kTip(), kZeroBound());
         co_return;
     }
     const auto addr = address(true);
@@ -560,7 +559,7 @@ QCoro::Task<void> FrmOptions::writeZeroSuppress()
     const Reply r = co_await exchange(f, 8, 100, Accept::AtLeast);
     if (!self)
         co_return;
-    report(r, kConfigured);
+    report(r, kConfigured());
 }
 
 QCoro::Task<void> FrmOptions::writeUploadTime()
@@ -570,7 +569,7 @@ QCoro::Task<void> FrmOptions::writeUploadTime()
     if (!value)
         co_return;
     if (*value >= 36000) {
-        m_ctx.prompter->error(this, kFailed, kTimeBound);
+        m_ctx.prompter->error(this, kFailed(), kTimeBound());
         co_return;
     }
     const auto addr = address(true);
@@ -580,7 +579,7 @@ QCoro::Task<void> FrmOptions::writeUploadTime()
                                       Accept::AtLeast);
     if (!self)
         co_return;
-    report(r, kTimeDone);
+    report(r, kTimeDone());
 }
 
 QCoro::Task<void> FrmOptions::writeUploadCount()
@@ -590,7 +589,7 @@ QCoro::Task<void> FrmOptions::writeUploadCount()
     if (!value)
         co_return;
     if (*value >= 48) {
-        m_ctx.prompter->error(this, kFailed, kCountBound);
+        m_ctx.prompter->error(this, kFailed(), kCountBound());
         co_return;
     }
     const auto addr = address(true);
@@ -600,7 +599,7 @@ QCoro::Task<void> FrmOptions::writeUploadCount()
                                       Accept::AtLeast);
     if (!self)
         co_return;
-    report(r, kCountDone);
+    report(r, kCountDone());
 }
 
 QCoro::Task<void> FrmOptions::readVersion()
@@ -612,7 +611,7 @@ QCoro::Task<void> FrmOptions::readVersion()
     const Reply r = co_await exchange(frame::readHolding(*addr, extended() ? 0x00F8 : 0x0058, 1), 7, 300, Accept::Exactly);
     if (!self || !r.ok)
         co_return;
-    m_version->setText(QStringLiteral("%1.%2版")
+    m_version->setText(QvTr::tr("%1.%2版")
                            .arg(static_cast<std::uint8_t>(r.bytes[3]))
                            .arg(static_cast<std::uint8_t>(r.bytes[4])));
 }

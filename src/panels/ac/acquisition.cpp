@@ -7,14 +7,15 @@
 #include "panels/common/display.h"
 #include "panels/common/panel.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QPointer>
 
 namespace qv::ac {
 namespace {
 
-const QString kFirstBoxHint = QStringLiteral("根据产品标签在量程框中输入实际量程值");
-const QString kHarmonicNote = QStringLiteral("以上测量的谐波为每个通道的谐波总含量");
-const QString kHarmonicError = QStringLiteral("Error! 谐波读取通讯错误 ");
+QString kFirstBoxHint() { return QvTr::tr("根据产品标签在量程框中输入实际量程值"); }
+QString kHarmonicNote() { return QvTr::tr("以上测量的谐波为每个通道的谐波总含量"); }
+QString kHarmonicError() { return QvTr::tr("Error! 谐波读取通讯错误 "); }
 
 // The range boxes of the two channel groups, Text1(0) and Text1(1), 10000 until changed.
 QList<RangeBox> groupRanges(const QString &first, const QString &second, RangeBox::Load firstLoad = RangeBox::Keep,
@@ -31,7 +32,7 @@ Block harmonics(int n, const QString &label)
     b.start = 0x023C;
     b.count = 24;
     b.pauseBeforeMs = 50;
-    b.failure.text = kHarmonicError;
+    b.failure.text = kHarmonicError();
     b.fields = series(hundredths(0, 33, {}), n, label);
     return b;
 }
@@ -50,7 +51,7 @@ Command rewriteModel()
 {
     Command c;
     c.name = QStringLiteral("Command8");
-    c.caption = QStringLiteral("修改566159");
+    c.caption = QvTr::tr("修改566159");
     c.mode = Mode::Always;
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
@@ -78,12 +79,12 @@ Description ac6()
 {
     Description d;
     d.name = QStringLiteral("frmAc6");
-    d.caption = QStringLiteral("QV-56609/56607/56601 6路交流采集模块产品测试窗口");
+    d.caption = QvTr::tr("QV-56609/56607/56601 6路交流采集模块产品测试窗口");
     d.counters.traffic = Counter::Label16;
-    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("1－3量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
-                {QStringLiteral("Text2"), QStringLiteral("4－6量程:"), QStringLiteral("5"), RangeBox::FromCurrent}};
+    d.ranges.boxes = {{QStringLiteral("Text1"), QvTr::tr("1－3量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
+                {QStringLiteral("Text2"), QvTr::tr("4－6量程:"), QStringLiteral("5"), RangeBox::FromCurrent}};
     d.ranges.unit = QStringLiteral("V/A");
-    d.ranges.notes = {kRangeHint};
+    d.ranges.notes = {kRangeHint()};
     Block a;
     a.start = 0x0000;
     a.count = 7;
@@ -94,7 +95,7 @@ Description ac6()
                             scaled(3, 3, QStringLiteral("Text2"), QStringLiteral("Ia:")),
                             scaled(4, 4, QStringLiteral("Text2"), QStringLiteral("Ib:")),
                             scaled(5, 5, QStringLiteral("Text2"), QStringLiteral("Ic:")),
-                            hundredths(6, 6, QStringLiteral("频率:"))};
+                            hundredths(6, 6, QvTr::tr("频率:"))};
     d.blocks = {a};
     d.clearText4EachTick = true;
     OpCodeBox box;
@@ -108,16 +109,16 @@ Description ac6()
     // No power-factor boxes here: the phase codes are typed with "相位手动".
     d.phase = PhaseSection{};
     d.commands = {
-        cmd(QStringLiteral("comi"), QStringLiteral("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Byte2, QStringLiteral(" 0A 30 =>"), 16,
+        cmd(QStringLiteral("comi"), QvTr::tr("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Byte2, QStringLiteral(" 0A 30 =>"), 16,
             10000),
-        cmd(QStringLiteral("Comv"), QStringLiteral("交直流电压零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), Echo::Address,
+        cmd(QStringLiteral("Comv"), QvTr::tr("交直流电压零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), Echo::Address,
             QStringLiteral(" CE 0A 31 =>"), 22, 8000),
-        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 37 =>"),
-            16, 10000, HexForm::LeadingBlank, true, kRated),
-        cmd(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), Echo::None, {}, 6, 500),
+        cmd(QStringLiteral("comzbzj"), QvTr::tr("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 37 =>"),
+            16, 10000, HexForm::LeadingBlank, true, kRated()),
+        cmd(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), Echo::None, {}, 6, 500),
         rewriteModel(),
     };
-    d.notes = {QStringLiteral("三路电压电流组合产品可当三路功率产品测量显示，请把产品软件型号改为566159")};
+    d.notes = {QvTr::tr("三路电压电流组合产品可当三路功率产品测量显示，请把产品软件型号改为566159")};
     LinearPoints linear;
     linear.check = LinearPoints::Ac;
     linear.voltages = a.fields.mid(0, 3);
@@ -130,14 +131,14 @@ Description ac14()
 {
     Description d;
     d.name = QStringLiteral("frmAc14");
-    d.caption = QStringLiteral("QV-56951 14路产品测试窗口");
-    d.ranges.boxes = groupRanges(QStringLiteral("1-7路量程:"), QStringLiteral("8-14路量程:"));
-    d.ranges.notes = {kRangeHint};
+    d.caption = QvTr::tr("QV-56951 14路产品测试窗口");
+    d.ranges.boxes = groupRanges(QvTr::tr("1-7路量程:"), QvTr::tr("8-14路量程:"));
+    d.ranges.notes = {kRangeHint()};
     Block a;
     a.start = 0x0000;
     a.count = 21;
     a.clearText4 = true;
-    a.fields = channels(14, QStringLiteral("D%1:")) + series(hundredths(14, 15, {}), 7, QStringLiteral("频率%1:"));
+    a.fields = channels(14, QStringLiteral("D%1:")) + series(hundredths(14, 15, {}), 7, QvTr::tr("频率%1:"));
     Block b;
     b.start = 0x0024;
     b.count = 13;
@@ -150,15 +151,15 @@ Description ac14()
     d.blocks = {a, b};
     d.debugBox = channelBox(channelButtons(12, 2), {5, 13000, HexForm::LeadingBlank, true});
     d.phase = kPhaseUnused;
-    d.inputs = {kTxtPhase};
+    d.inputs = {kTxtPhase()};
     d.commands = {
-        cmd(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"), 42,
+        cmd(QStringLiteral("comi"), QvTr::tr("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"), 42,
             10000),
-        inert(QStringLiteral("Comv"), QStringLiteral("零点调试2")),
-        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1-7"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address,
-            QStringLiteral(" 1A 32 =>"), 21, 13000, HexForm::LeadingBlank, true, kRated),
-        cmd(QStringLiteral("Command10"), QStringLiteral("额定值校正8-14"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Byte2,
-            QStringLiteral(" 1A 33 =>"), 21, 13000, HexForm::LeadingBlank, true, kRated),
+        inert(QStringLiteral("Comv"), QvTr::tr("零点调试2")),
+        cmd(QStringLiteral("comzbzj"), QvTr::tr("额定值校正1-7"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address,
+            QStringLiteral(" 1A 32 =>"), 21, 13000, HexForm::LeadingBlank, true, kRated()),
+        cmd(QStringLiteral("Command10"), QvTr::tr("额定值校正8-14"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Byte2,
+            QStringLiteral(" 1A 33 =>"), 21, 13000, HexForm::LeadingBlank, true, kRated()),
         initialPhase(),
     };
     d.linear = LinearPoints{};
@@ -171,23 +172,23 @@ Description ac16A()
 {
     Description d;
     d.name = QStringLiteral("frmAc16A");
-    d.caption = QStringLiteral("QV-56907A 16路交流产品测试窗口");
-    d.ranges.boxes = groupRanges(QStringLiteral("1-8路量程:"), QStringLiteral("9-16路量程:"), RangeBox::FromVoltage, RangeBox::FromCurrent);
-    d.firstBoxHint = kFirstBoxHint;
-    d.notes = {kHarmonicNote};
+    d.caption = QvTr::tr("QV-56907A 16路交流产品测试窗口");
+    d.ranges.boxes = groupRanges(QvTr::tr("1-8路量程:"), QvTr::tr("9-16路量程:"), RangeBox::FromVoltage, RangeBox::FromCurrent);
+    d.firstBoxHint = kFirstBoxHint();
+    d.notes = {kHarmonicNote()};
     Block a;
     a.start = 0x0000;
     a.count = 32; // registers 16-23 are read but not shown
-    a.fields = channels(16, QStringLiteral("%1路:")) + series(hundredths(24, 25, {}), 3, QStringLiteral("AD%1频率:"));
-    const Block b = harmonics(16, QStringLiteral("%1谐波含量:"));
+    a.fields = channels(16, QvTr::tr("%1路:")) + series(hundredths(24, 25, {}), 3, QvTr::tr("AD%1频率:"));
+    const Block b = harmonics(16, QvTr::tr("%1谐波含量:"));
     d.blocks = {a, b};
     d.debugBox = channelBox(channelButtons(12, 4), {4, 16000, HexForm::LeadingBlank, true});
     d.phase = kPhaseUnused;
-    Command rated = cmd(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
-                           QStringLiteral("01 CE 1A 31 52 53 =>"), 72, 16000, HexForm::LeadingBlank, true, kRated);
+    Command rated = cmd(QStringLiteral("comzbzj"), QvTr::tr("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
+                           QStringLiteral("01 CE 1A 31 52 53 =>"), 72, 16000, HexForm::LeadingBlank, true, kRated());
     frameOf(rated).inserts = groupMarks();
     d.commands = {
-        cmd(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"), ops({0x1A, 0x30, 0x52, 0x53}), Echo::Address,
+        cmd(QStringLiteral("Comv"), QvTr::tr("置初始相位值(不保存)"), ops({0x1A, 0x30, 0x52, 0x53}), Echo::Address,
             QStringLiteral(" CE 1A 30 52 53 =>"), 30, 16000),
         rated,
     };
@@ -200,28 +201,28 @@ Description ac24()
 {
     Description d;
     d.name = QStringLiteral("frmAc24");
-    d.caption = QStringLiteral("QV-56751 12路/24路产品测试窗口");
-    d.ranges.boxes = groupRanges(QStringLiteral("1-12路量程:"), QStringLiteral("13-24路量程:"));
-    d.ranges.notes = {QStringLiteral("注:量程参数请对照产品标签上的输入量程填入")};
+    d.caption = QvTr::tr("QV-56751 12路/24路产品测试窗口");
+    d.ranges.boxes = groupRanges(QvTr::tr("1-12路量程:"), QvTr::tr("13-24路量程:"));
+    d.ranges.notes = {QvTr::tr("注:量程参数请对照产品标签上的输入量程填入")};
     Block a;
     a.start = 0x0000;
     a.count = 24;
     a.endTickOnError = true;
-    a.fields = channels(24, QStringLiteral("%1路:"));
+    a.fields = channels(24, QvTr::tr("%1路:"));
     d.blocks = {a};
     d.clearText4EachTick = true;
     d.debugBox = channelBox(channelButtons(12, 12), {5, 13000, HexForm::LeadingBlank, true});
     d.phase = kPhaseUnused;
-    d.inputs = {kTxtPhase};
+    d.inputs = {kTxtPhase()};
     d.commands = {
-        cmd(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"), 38,
+        cmd(QStringLiteral("comi"), QvTr::tr("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"), 38,
             13000),
-        cmd(QStringLiteral("Comv"), QStringLiteral("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" CE 0A 31 =>"),
+        cmd(QStringLiteral("Comv"), QvTr::tr("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" CE 0A 31 =>"),
             38, 13000),
-        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address, QStringLiteral(" 1A 32 =>"),
-            38, 13000, HexForm::LeadingBlank, true, kRated),
-        cmd(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Byte2,
-            QStringLiteral(" 1A 33 =>"), 38, 13000, HexForm::LeadingBlank, true, kRated),
+        cmd(QStringLiteral("comzbzj"), QvTr::tr("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address, QStringLiteral(" 1A 32 =>"),
+            38, 13000, HexForm::LeadingBlank, true, kRated()),
+        cmd(QStringLiteral("Command10"), QvTr::tr("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Byte2,
+            QStringLiteral(" 1A 33 =>"), 38, 13000, HexForm::LeadingBlank, true, kRated()),
         initialPhase(),
     };
     d.linear = LinearPoints{};
@@ -232,38 +233,38 @@ Description ac24H()
 {
     Description d;
     d.name = QStringLiteral("frmAc24H");
-    d.caption = QStringLiteral("QV-56759H/56757H/56759H 12路/24路交流产品测试窗口");
-    d.ranges.boxes = groupRanges(QStringLiteral("1-12路量程:"), QStringLiteral("13-24路量程:"));
-    d.firstBoxHint = kFirstBoxHint;
-    d.notes = {kHarmonicNote};
+    d.caption = QvTr::tr("QV-56759H/56757H/56759H 12路/24路交流产品测试窗口");
+    d.ranges.boxes = groupRanges(QvTr::tr("1-12路量程:"), QvTr::tr("13-24路量程:"));
+    d.firstBoxHint = kFirstBoxHint();
+    d.notes = {kHarmonicNote()};
     Block a;
     a.start = 0x0000;
     a.count = 32;
-    a.fields = channels(24, QStringLiteral("%1路:")) + series(hundredths(24, 25, {}), 4, QStringLiteral("AD%1频率"))
-        + series(integer(28, 29, {}), 4, QStringLiteral("AD%1相序"));
-    const Block b = harmonics(24, QStringLiteral("%1谐波含量"));
+    a.fields = channels(24, QvTr::tr("%1路:")) + series(hundredths(24, 25, {}), 4, QvTr::tr("AD%1频率"))
+        + series(integer(28, 29, {}), 4, QvTr::tr("AD%1相序"));
+    const Block b = harmonics(24, QvTr::tr("%1谐波含量"));
     d.blocks = {a, b};
     d.debugBox = channelBox(channelButtons(12, 12), {5, 16000, HexForm::LeadingBlank, true});
     d.phase = kPhaseUnused;
-    Command all = cmd(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
-                         QStringLiteral("01 CE 1A 31 52 53 =>"), 96, 16000, HexForm::LeadingBlank, true, kRated);
+    Command all = cmd(QStringLiteral("comzbzj"), QvTr::tr("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
+                         QStringLiteral("01 CE 1A 31 52 53 =>"), 96, 16000, HexForm::LeadingBlank, true, kRated());
     frameOf(all).inserts = groupMarks();
-    Command first = cmd(QStringLiteral("Command11"), QStringLiteral("额定值校正1-12路"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address,
+    Command first = cmd(QStringLiteral("Command11"), QvTr::tr("额定值校正1-12路"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address,
                            QStringLiteral("01 CE 1A 32 52 53 =>"), 48, 16000, HexForm::LeadingBlank, true,
-                           QStringLiteral("你确定要校准1-12路额定值吗？按ENTER确认"));
+                           QvTr::tr("你确定要校准1-12路额定值吗？按ENTER确认"));
     frameOf(first).inserts = threeBlanks();
     first.mode = Mode::Always;
-    Command second = cmd(QStringLiteral("Command10"), QStringLiteral("额定值校正13-24路"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Address,
-                            QStringLiteral("CE 1A 33 52 53 =>"), 48, 19000, HexForm::LeadingBlank, true, kRated);
+    Command second = cmd(QStringLiteral("Command10"), QvTr::tr("额定值校正13-24路"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Address,
+                            QStringLiteral("CE 1A 33 52 53 =>"), 48, 19000, HexForm::LeadingBlank, true, kRated());
     frameOf(second).inserts = threeBlanks();
     d.commands = {
-        inert(QStringLiteral("comi"), QStringLiteral("零点调试1")),
-        cmd(QStringLiteral("Comv"), QStringLiteral("额定置初值(不保存)"), ops({0x1A, 0x30, 0x52, 0x53}), Echo::Address,
+        inert(QStringLiteral("comi"), QvTr::tr("零点调试1")),
+        cmd(QStringLiteral("Comv"), QvTr::tr("额定置初值(不保存)"), ops({0x1A, 0x30, 0x52, 0x53}), Echo::Address,
             QStringLiteral(" CE 1A 30 52 53 =>"), 30, 16000),
         all,
         first,
         second,
-        inert(QStringLiteral("Command7"), QStringLiteral("置初始相位值")),
+        inert(QStringLiteral("Command7"), QvTr::tr("置初始相位值")),
     };
     d.linear = LinearPoints{};
     return d;

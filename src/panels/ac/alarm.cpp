@@ -10,6 +10,7 @@
 #include "panels/common/display.h"
 #include "panels/common/panel.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -22,11 +23,11 @@ namespace qv::ac {
 namespace {
 
 const QString kStatus = QStringLiteral("Label3(5)");
-const QString kFault = QStringLiteral("通讯错误!");
-const QString kGood = QStringLiteral("通讯正常!");
-const QString kNoSignal = QStringLiteral("未读到信号，校准停止");
-const QString kThresholdTitle = QStringLiteral("报警阀值错误");
-const QString kFunctionTitle = QStringLiteral("报警功能码错误");
+QString kFault() { return QvTr::tr("通讯错误!"); }
+QString kGood() { return QvTr::tr("通讯正常!"); }
+QString kNoSignal() { return QvTr::tr("未读到信号，校准停止"); }
+QString kThresholdTitle() { return QvTr::tr("报警阀值错误"); }
+QString kFunctionTitle() { return QvTr::tr("报警功能码错误"); }
 
 // What one poll read of these panels shows besides its fields.
 struct Read {
@@ -111,7 +112,7 @@ public:
     AlarmPanel(Context &ctx, Description d, Member m) : Panel(ctx, std::move(d)), m_member(std::move(m))
     {
         if (auto *status = find<QLabel>(kStatus))
-            status->setText(QStringLiteral("通讯正常"));
+            status->setText(QvTr::tr("通讯正常"));
         // Option3 leaves the calibration buttons as they were: on after debug mode, off after reading.
         auto *o1 = find<QRadioButton>(QStringLiteral("Option1"));
         auto *o2 = find<QRadioButton>(QStringLiteral("Option2"));
@@ -154,7 +155,7 @@ protected:
                 if (QWidget *w = control(rd.word))
                     panel::setBoxText(w, QString::number(store().hi(0) * 256 + store().lo(0)));
             if (status && (rd.statusOnFailure || rd.markOnFailure)) {
-                status->setText(kGood);
+                status->setText(kGood());
                 setTextColor(status, Qt::black);
             }
             return true;
@@ -165,7 +166,7 @@ protected:
             for (const Field &f : b.fields)
                 setBoxText(f.box, QStringLiteral("X"), Qt::red);
         if (rd.statusOnFailure && status) {
-            status->setText(kFault);
+            status->setText(kFault());
             setTextColor(status, Qt::red);
         }
         return true;
@@ -178,8 +179,8 @@ protected:
         const int n = find<QLineEdit>(box) ? find<QLineEdit>(box)->text().trimmed().toInt(&ok) : 0;
         if (ok && n >= 1 && n <= m_member.relays)
             return n;
-        prompter().message(this, Prompter::Icon::Information, QStringLiteral("提示"),
-                           QStringLiteral("请输入1～%1之间的路号!").arg(m_member.relays));
+        prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"),
+                           QvTr::tr("请输入1～%1之间的路号!").arg(m_member.relays));
         return std::nullopt;
     }
 
@@ -190,7 +191,7 @@ protected:
         const qint64 n = decode::roundHalfEven(v);
         if (n >= 0 && n <= 65535)
             return static_cast<std::uint16_t>(n);
-        prompter().message(this, Prompter::Icon::Information, QStringLiteral("提示"), QStringLiteral("请输入0～65535之间的数!"));
+        prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请输入0～65535之间的数!"));
         return std::nullopt;
     }
 
@@ -215,17 +216,17 @@ protected:
         const qint64 v = decode::roundHalfEven(number(e.valueBox));
         bool ok = v >= 0 && v <= 65535;
         if (ok && e.groupCheck == Editor::Threshold && !thresholdOk(v)) {
-            prompter().message(this, Prompter::Icon::Warning, kThresholdTitle, m_member.thresholdRefusal,
+            prompter().message(this, Prompter::Icon::Warning, kThresholdTitle(), m_member.thresholdRefusal,
                                Prompter::Ok | Prompter::Cancel, Prompter::Ok);
             ok = false;
         } else if (ok && e.groupCheck == Editor::Function && v >= 5) {
-            prompter().message(this, Prompter::Icon::Warning, kFunctionTitle,
-                               group == 0 ? QStringLiteral("写入的功能代码不正确,请重新输入!功能代码范围为0-4!")
-                                          : QStringLiteral("写入的功能代码不正确,请重新输入!功能代码范围为0-3!"),
+            prompter().message(this, Prompter::Icon::Warning, kFunctionTitle(),
+                               group == 0 ? QvTr::tr("写入的功能代码不正确,请重新输入!功能代码范围为0-4!")
+                                          : QvTr::tr("写入的功能代码不正确,请重新输入!功能代码范围为0-3!"),
                                Prompter::Ok | Prompter::Cancel, Prompter::Ok);
             ok = false;
         } else if (!ok) {
-            prompter().message(this, Prompter::Icon::Information, QStringLiteral("提示"), QStringLiteral("请输入0～65535之间的数!"));
+            prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请输入0～65535之间的数!"));
         }
         const auto addr = ok ? address() : std::nullopt;
         if (addr) {
@@ -294,12 +295,12 @@ protected:
         if (!self)
             co_return;
         if (r.size() != 8) {
-            prompter().message(this, Prompter::Icon::Warning, QStringLiteral("返回提示"),
-                               QStringLiteral("读取与发送命令冲突，命令发送不成功,请重新发送"), Prompter::Ok | Prompter::Cancel,
+            prompter().message(this, Prompter::Icon::Warning, QvTr::tr("返回提示"),
+                               QvTr::tr("读取与发送命令冲突，命令发送不成功,请重新发送"), Prompter::Ok | Prompter::Cancel,
                                Prompter::Ok);
             co_return;
         }
-        appendText4(QStringLiteral("返回") + hexlog::spaced(r.bytes));
+        appendText4(QvTr::tr("返回") + hexlog::spaced(r.bytes));
     }
 
     // The sweep's channels: Text8 up to Text9, within the module's channels.
@@ -339,49 +340,49 @@ Member alarm6Member()
     m.relays = 7;
     m.thresholdMin = 1;
     m.thresholdMax = 110;
-    m.thresholdRefusal = QStringLiteral("写入的报警阀值不正确,请重新输入!阀值范围为1-110!");
+    m.thresholdRefusal = QvTr::tr("写入的报警阀值不正确,请重新输入!阀值范围为1-110!");
     m.calibration = {QStringLiteral("comi"), QStringLiteral("comzbzj"), QStringLiteral("Comfzjz"), QStringLiteral("Command19")};
     const QStringList u{QStringLiteral("Text10")};
     const QStringList i{QStringLiteral("Text11")};
     const QStringList ui{QStringLiteral("Text10"), QStringLiteral("Text11")};
 
     Read measurements = read(0x0000, 26, 900, 0);
-    Field frequency = field(0, 0, QStringLiteral("频率:"));
+    Field frequency = field(0, 0, QvTr::tr("频率:"));
     frequency.divisor = 100;
     frequency.form = Form::Fixed2;
-    measurements.block.fields = QList<Field>{frequency, measured(1, 1, QStringLiteral("总电压:"), u)}
-        + series(measured(2, 2, {}, i), 6, QStringLiteral("%1路电流:")) + series(measured(8, 8, {}, ui), 6, QStringLiteral("%1路有功功率:"))
-        + series(measured(14, 14, {}, {}), 6, QStringLiteral("%1路功率因素:"))
-        + series(measured(20, 20, {}, ui), 6, QStringLiteral("%1路无功功率:"));
+    measurements.block.fields = QList<Field>{frequency, measured(1, 1, QvTr::tr("总电压:"), u)}
+        + series(measured(2, 2, {}, i), 6, QvTr::tr("%1路电流:")) + series(measured(8, 8, {}, ui), 6, QvTr::tr("%1路有功功率:"))
+        + series(measured(14, 14, {}, {}), 6, QvTr::tr("%1路功率因素:"))
+        + series(measured(20, 20, {}, ui), 6, QvTr::tr("%1路无功功率:"));
     measurements.blankOnFailure = {20, 21, 22, 23, 24, 25};
     measurements.statusOnFailure = true;
 
     Read forward = read(0x001A, 24, 900, 50, Accept::AtLeast);
-    forward.block.fields = series(energyPair(0, 26, {}), 6, QStringLiteral("%1路正有功电度:"), 1, 2)
-        + series(energyPair(12, 32, {}), 6, QStringLiteral("%1路正无功电度:"), 1, 2);
+    forward.block.fields = series(energyPair(0, 26, {}), 6, QvTr::tr("%1路正有功电度:"), 1, 2)
+        + series(energyPair(12, 32, {}), 6, QvTr::tr("%1路正无功电度:"), 1, 2);
     forward.blankOnFailure = {32, 33, 34, 35, 36, 37};
     forward.statusOnFailure = true;
     Read reverse = read(0x0032, 24, 900, 50, Accept::AtLeast);
-    reverse.block.fields = series(energyPair(0, 38, {}), 6, QStringLiteral("%1路反有功电度:"), 1, 2)
-        + series(energyPair(12, 44, {}), 6, QStringLiteral("%1路反无功电度:"), 1, 2);
+    reverse.block.fields = series(energyPair(0, 38, {}), 6, QvTr::tr("%1路反有功电度:"), 1, 2)
+        + series(energyPair(12, 44, {}), 6, QvTr::tr("%1路反无功电度:"), 1, 2);
     reverse.blankOnFailure = {44, 45, 46, 47, 48, 49};
     reverse.statusOnFailure = true;
 
     Read threshold1 = read(0x0133, 7, 900, 50);
-    threshold1.block.fields = settings(7, 50, QStringLiteral("继电器%1阈值:"));
+    threshold1.block.fields = settings(7, 50, QvTr::tr("继电器%1阈值:"));
     threshold1.markOnFailure = true;
     Read functions = read(0x0141, 7, 900, 50);
-    functions.block.fields = settings(7, 57, QStringLiteral("继电器%1功能:"));
+    functions.block.fields = settings(7, 57, QvTr::tr("继电器%1功能:"));
     functions.markOnFailure = true;
     Read threshold2 = read(0x013A, 7, 900, 50);
-    threshold2.block.fields = settings(7, 64, QStringLiteral("继电器%1阈值2:"));
+    threshold2.block.fields = settings(7, 64, QvTr::tr("继电器%1阈值2:"));
     threshold2.markOnFailure = true;
     Read delay = read(0x012A, 1, 500, 50);
     delay.word = QStringLiteral("Text12");
     Read hysteresis = read(0x012B, 1, 500, 0);
     hysteresis.word = QStringLiteral("Text13");
     Read parameters = read(0x012C, 7, 900, 50);
-    parameters.block.fields = settings(7, 71, QStringLiteral("继电器%1报警:"));
+    parameters.block.fields = settings(7, 71, QvTr::tr("继电器%1报警:"));
     parameters.markOnFailure = true;
     m.reads = {measurements, forward, reverse, threshold1, functions, threshold2, delay, hysteresis, parameters};
 
@@ -421,7 +422,7 @@ QList<InputBox> editorInputs(const Member &m, const QStringList &captions, const
     QList<InputBox> l;
     for (int k = 0; k < m.editors.size(); ++k) {
         l << InputBox{m.editors[k].valueBox, captions[k], defaults[k]};
-        l << InputBox{m.editors[k].channelBox, QStringLiteral("单路,第"), QStringLiteral("1")};
+        l << InputBox{m.editors[k].channelBox, QvTr::tr("单路,第"), QStringLiteral("1")};
     }
     return l;
 }
@@ -439,33 +440,33 @@ Description alarmFrame(const QString &name, const QString &caption, const Member
         d.blocks << r.block;
     d.extraBoxes = {ExtraBox{5, QString(), QStringLiteral("Label3"), true}};
     d.debugBox = channelBox({}, {5, 13000, HexForm::LeadingBlank, true});
-    d.notes = {QStringLiteral("0:自动报警关闭"), QStringLiteral("1:下限报警"), QStringLiteral("2:上限报警"), QStringLiteral("3:区域外报警"),
-               QStringLiteral("4:区域内报警")};
+    d.notes = {QvTr::tr("0:自动报警关闭"), QvTr::tr("1:下限报警"), QvTr::tr("2:上限报警"), QvTr::tr("3:区域外报警"),
+               QvTr::tr("4:区域内报警")};
     return d;
 }
 
 Description alarm6(const Member &m)
 {
-    Description d = alarmFrame(QStringLiteral("frmAlarm6"), QStringLiteral("QV-56602 6路采集报警控制模块测试-Velmora测试软件"), m);
-    d.modes.more = {{QStringLiteral("Option3"), QStringLiteral("停止读数，发送命令"), false}};
-    d.ranges.boxes = {{QStringLiteral("Text10"), QStringLiteral("电压量程:"), QStringLiteral("400"), RangeBox::FromVoltage},
-                      {QStringLiteral("Text11"), QStringLiteral("电流量程:"), QStringLiteral("500"), RangeBox::FromCurrent},
-                      {QStringLiteral("Text1(0)"), QStringLiteral("自动校准满量程:"), QStringLiteral("500"), RangeBox::FromVoltage}};
-    d.ranges.notes = {QStringLiteral("（更改设置前请先停止读数）")};
-    d.inputs = editorInputs(m, {QStringLiteral("报警阀值1设定(%):"), QStringLiteral("报警阀值2设定(%):"), QStringLiteral("报警功能设定:"),
-                                QStringLiteral("继电器报警参数设定:")},
+    Description d = alarmFrame(QStringLiteral("frmAlarm6"), QvTr::tr("QV-56602 6路采集报警控制模块测试-Velmora测试软件"), m);
+    d.modes.more = {{QStringLiteral("Option3"), QvTr::tr("停止读数，发送命令"), false}};
+    d.ranges.boxes = {{QStringLiteral("Text10"), QvTr::tr("电压量程:"), QStringLiteral("400"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text11"), QvTr::tr("电流量程:"), QStringLiteral("500"), RangeBox::FromCurrent},
+                      {QStringLiteral("Text1(0)"), QvTr::tr("自动校准满量程:"), QStringLiteral("500"), RangeBox::FromVoltage}};
+    d.ranges.notes = {QvTr::tr("（更改设置前请先停止读数）")};
+    d.inputs = editorInputs(m, {QvTr::tr("报警阀值1设定(%):"), QvTr::tr("报警阀值2设定(%):"), QvTr::tr("报警功能设定:"),
+                                QvTr::tr("继电器报警参数设定:")},
                             {QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("10")})
-        + QList<InputBox>{{QStringLiteral("Text7"), QStringLiteral("手动输入需控制继电器的路号:"), QStringLiteral("1")},
-                          {QStringLiteral("Txtbjys"), QStringLiteral("1代表闭合100ms"), QStringLiteral("1")},
-                          {QStringLiteral("Text12"), QStringLiteral("继电器报警超范围设置:"), QString()},
-                          {QStringLiteral("Text13"), QStringLiteral("继电器报警回差设置:"), QString()},
-                          {QStringLiteral("Text8"), QStringLiteral("自动校准从"), QStringLiteral("1")},
-                          {QStringLiteral("Text9"), QStringLiteral("到"), QStringLiteral("24")}};
+        + QList<InputBox>{{QStringLiteral("Text7"), QvTr::tr("手动输入需控制继电器的路号:"), QStringLiteral("1")},
+                          {QStringLiteral("Txtbjys"), QvTr::tr("1代表闭合100ms"), QStringLiteral("1")},
+                          {QStringLiteral("Text12"), QvTr::tr("继电器报警超范围设置:"), QString()},
+                          {QStringLiteral("Text13"), QvTr::tr("继电器报警回差设置:"), QString()},
+                          {QStringLiteral("Text8"), QvTr::tr("自动校准从"), QStringLiteral("1")},
+                          {QStringLiteral("Text9"), QvTr::tr("到"), QStringLiteral("24")}};
     d.commands = {
-        cmd(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"),
+        cmd(QStringLiteral("comi"), QvTr::tr("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"),
             38, 13000),
-        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" 1A 31 =>"),
-            16, 10000, HexForm::LeadingBlank, true, kRated),
+        cmd(QStringLiteral("comzbzj"), QvTr::tr("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" 1A 31 =>"),
+            16, 10000, HexForm::LeadingBlank, true, kRated()),
     };
     return d;
 }
@@ -477,38 +478,38 @@ public:
 private:
     Alarm6(Context &ctx, Member m) : AlarmPanel(ctx, alarm6(m), m)
     {
-        addNote(QStringLiteral("1代表超范围100ms之后报警"));
-        addNote(QStringLiteral("10代表报警回差为1%,出厂默认"));
+        addNote(QvTr::tr("1代表超范围100ms之后报警"));
+        addNote(QvTr::tr("10代表报警回差为1%,出厂默认"));
         addNote(QStringLiteral("0"), QStringLiteral("Label12"));
-        const QStringList groupCaptions{QStringLiteral("1-3路设定"), QStringLiteral("4-7路设定")};
+        const QStringList groupCaptions{QvTr::tr("1-3路设定"), QvTr::tr("4-7路设定")};
         for (int k = 0; k < m_member.editors.size(); ++k) {
             const Editor &e = m_member.editors[k];
             for (int g = 0; g < 2; ++g)
                 addAction(e.groupButtons[g], groupCaptions[g], Mode::Debug, [this, k, g] { return groupWrite(k, g); });
-            addAction(e.singleButton, QStringLiteral("设定"), Mode::Debug, [this, k] { return singleWrite(k); });
+            addAction(e.singleButton, QvTr::tr("设定"), Mode::Debug, [this, k] { return singleWrite(k); });
         }
-        addAction(QStringLiteral("Command13"), QStringLiteral("所有继电器闭合"), Mode::Debug, [this] { return allRelays(true); }, true);
-        addAction(QStringLiteral("Command14"), QStringLiteral("所有继电器断开"), Mode::Debug, [this] { return allRelays(false); }, true);
-        addAction(QStringLiteral("Command15"), QStringLiteral("单路继电器闭合"), Mode::Debug, [this] { return relay(0xFF00, QStringLiteral(" FF 00 =>")); });
-        addAction(QStringLiteral("Command16"), QStringLiteral("单路继电器断开"), Mode::Debug, [this] { return relay(0x0000, QStringLiteral(" 00 00 =>")); });
-        addAction(QStringLiteral("Command20"), QStringLiteral("确认"), Mode::Debug, [this]() -> QCoro::Task<void> {
+        addAction(QStringLiteral("Command13"), QvTr::tr("所有继电器闭合"), Mode::Debug, [this] { return allRelays(true); }, true);
+        addAction(QStringLiteral("Command14"), QvTr::tr("所有继电器断开"), Mode::Debug, [this] { return allRelays(false); }, true);
+        addAction(QStringLiteral("Command15"), QvTr::tr("单路继电器闭合"), Mode::Debug, [this] { return relay(0xFF00, QStringLiteral(" FF 00 =>")); });
+        addAction(QStringLiteral("Command16"), QvTr::tr("单路继电器断开"), Mode::Debug, [this] { return relay(0x0000, QStringLiteral(" 00 00 =>")); });
+        addAction(QStringLiteral("Command20"), QvTr::tr("确认"), Mode::Debug, [this]() -> QCoro::Task<void> {
             const auto n = channel(QStringLiteral("Text7"));
             const auto v = n ? word(QStringLiteral("Txtbjys")) : std::nullopt;
             return taggedWrite(static_cast<quint16>(0x0147 + n.value_or(0)), v, QStringLiteral(" 06 01 =>"), 1000);
         });
-        addAction(QStringLiteral("Command10"), QStringLiteral("确认"), Mode::Debug,
+        addAction(QStringLiteral("Command10"), QvTr::tr("确认"), Mode::Debug,
                   [this] { return taggedWrite(0x012A, word(QStringLiteral("Text12")), QStringLiteral(" 01 2A =>"), 1000); });
-        addAction(QStringLiteral("Cmd2"), QStringLiteral("确认"), Mode::Debug,
+        addAction(QStringLiteral("Cmd2"), QvTr::tr("确认"), Mode::Debug,
                   [this] { return taggedWrite(0x012B, word(QStringLiteral("Text13")), QStringLiteral(" 01 2B =>"), 1000); });
-        addAction(QStringLiteral("Comv"), QStringLiteral("继电器状态"), Mode::Debug, [this] { return relayStatus(); });
+        addAction(QStringLiteral("Comv"), QvTr::tr("继电器状态"), Mode::Debug, [this] { return relayStatus(); });
         Command clear;
         clear.name = QStringLiteral("Command22");
-        clear.caption = QStringLiteral("电量清零");
+        clear.caption = QvTr::tr("电量清零");
         clear.mode = Mode::Always;
         clear.holdsTimer = true;
         clear.send = Action([this](CommandRunner &) -> QCoro::Task<bool> { co_return co_await clearEnergy(); });
         addCommand(clear);
-        addAction(QStringLiteral("Command19"), QStringLiteral("自动校准"), Mode::Debug, [this] { return sweep(); });
+        addAction(QStringLiteral("Command19"), QvTr::tr("自动校准"), Mode::Debug, [this] { return sweep(); });
     }
 
     QCoro::Task<void> relay(std::uint16_t value, const QString &tag)
@@ -526,12 +527,12 @@ private:
         if (!addr)
             co_return;
         const Request req{.frame = frame::readHolding(*addr, 0x004A, 1), .await = 7, .limitMs = 500};
-        setText4(decode::blankNumber(*addr) + QStringLiteral("号;地址继电器状态代码:"));
+        setText4(decode::blankNumber(*addr) + QvTr::tr("号;地址继电器状态代码:"));
         const Reply r = co_await bus().exchange(req);
         if (!self)
             co_return;
         if (r.ok)
-            appendText4(QStringLiteral("7-1路") + hexlog::cell(static_cast<unsigned char>(r.bytes[4])) + QStringLiteral("; "));
+            appendText4(QvTr::tr("7-1路") + hexlog::cell(static_cast<unsigned char>(r.bytes[4])) + QStringLiteral("; "));
         counters().set(QStringLiteral("Labfhzj"), r.size());
     }
 
@@ -555,7 +556,7 @@ private:
     QCoro::Task<void> sweep()
     {
         QPointer<Panel> self(this);
-        if (prompter().message(this, Prompter::Icon::Warning, QStringLiteral("产品校准"), QStringLiteral("你确定要执行自动校准额定值吗？按ENTER确认"),
+        if (prompter().message(this, Prompter::Icon::Warning, QvTr::tr("产品校准"), QvTr::tr("你确定要执行自动校准额定值吗？按ENTER确认"),
                                Prompter::Ok | Prompter::Cancel, Prompter::Ok)
             != Prompter::Ok)
             co_return;
@@ -586,7 +587,7 @@ private:
                 if (value > 0.8 * number(QStringLiteral("Text1(0)")))
                     break;
                 if (tries > 200) {
-                    setText4(kNoSignal);
+                    setText4(kNoSignal());
                     button->setEnabled(!readingMode());
                     co_return;
                 }
@@ -608,22 +609,22 @@ Member alarm24Member()
     m.relays = 24;
     m.thresholdMin = 5;
     m.thresholdMax = 110;
-    m.thresholdRefusal = QStringLiteral("写入的报警阀值不正确,请重新输入!阀值范围为5-110!");
+    m.thresholdRefusal = QvTr::tr("写入的报警阀值不正确,请重新输入!阀值范围为5-110!");
     m.calibration = {QStringLiteral("comi"),      QStringLiteral("Comv"),      QStringLiteral("comzbzj"),
                      QStringLiteral("Command10"), QStringLiteral("Comfzjz"),   QStringLiteral("Command19")};
     Read channels = read(0x0000, 24, 900, 0);
-    channels.block.fields = series(measured(0, 0, {}, {QStringLiteral("Text1(0)")}), 24, QStringLiteral("%1路:"));
+    channels.block.fields = series(measured(0, 0, {}, {QStringLiteral("Text1(0)")}), 24, QvTr::tr("%1路:"));
     for (int i = 0; i < 24; ++i)
         channels.blankOnFailure << i;
     channels.statusOnFailure = true;
     Read upper = read(0x0064, 24, 900, 0);
-    upper.block.fields = settings(24, 24, QStringLiteral("%1路上限阀值:"));
+    upper.block.fields = settings(24, 24, QvTr::tr("%1路上限阀值:"));
     upper.markOnFailure = true;
     Read functions = read(0x007C, 24, 900, 0);
-    functions.block.fields = settings(24, 48, QStringLiteral("%1路功能:"));
+    functions.block.fields = settings(24, 48, QvTr::tr("%1路功能:"));
     functions.markOnFailure = true;
     Read second = read(0x0094, 24, 900, 0);
-    second.block.fields = settings(24, 72, QStringLiteral("%1路阀值2:"));
+    second.block.fields = settings(24, 72, QvTr::tr("%1路阀值2:"));
     second.markOnFailure = true;
     Read status = read(0x0018, 2, 500, 0);
     Read delay = read(0x0061, 1, 500, 0);
@@ -657,23 +658,23 @@ Member alarm24Member()
 Description alarm24(const Member &m)
 {
     Description d = alarmFrame(QStringLiteral("frmAlarm24"),
-                               QStringLiteral("QV-56750/56758/57758/57750 24路采集报警控制模块测试-Velmora测试软件"), m);
-    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QStringLiteral("电压量程:"), QStringLiteral("10000"), RangeBox::Keep}};
-    d.inputs = editorInputs(m, {QStringLiteral("上限报警阀值设定(%):"), QStringLiteral("报警阀值2设定(%):"), QStringLiteral("报警功能设定:")},
+                               QvTr::tr("QV-56750/56758/57758/57750 24路采集报警控制模块测试-Velmora测试软件"), m);
+    d.ranges.boxes = {{QStringLiteral("Text1(0)"), QvTr::tr("电压量程:"), QStringLiteral("10000"), RangeBox::Keep}};
+    d.inputs = editorInputs(m, {QvTr::tr("上限报警阀值设定(%):"), QvTr::tr("报警阀值2设定(%):"), QvTr::tr("报警功能设定:")},
                             {QStringLiteral("40"), QStringLiteral("10"), QStringLiteral("1")})
-        + QList<InputBox>{{QStringLiteral("Text7"), QStringLiteral("手动输入需控制继电器的路号:"), QStringLiteral("1")},
-                          {QStringLiteral("Txtbjys"), QStringLiteral("1代表50mS"), QString()},
-                          {QStringLiteral("Text8"), QStringLiteral("自动校准从"), QStringLiteral("1")},
-                          {QStringLiteral("Text9"), QStringLiteral("到"), QStringLiteral("24")}};
+        + QList<InputBox>{{QStringLiteral("Text7"), QvTr::tr("手动输入需控制继电器的路号:"), QStringLiteral("1")},
+                          {QStringLiteral("Txtbjys"), QvTr::tr("1代表50mS"), QString()},
+                          {QStringLiteral("Text8"), QvTr::tr("自动校准从"), QStringLiteral("1")},
+                          {QStringLiteral("Text9"), QvTr::tr("到"), QStringLiteral("24")}};
     d.commands = {
-        cmd(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"),
+        cmd(QStringLiteral("comi"), QvTr::tr("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), Echo::Address, QStringLiteral(" 0A 30 =>"),
             38, 13000),
-        cmd(QStringLiteral("Comv"), QStringLiteral("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" CE 0A 31 =>"),
+        cmd(QStringLiteral("Comv"), QvTr::tr("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), Echo::Address, QStringLiteral(" CE 0A 31 =>"),
             38, 13000),
-        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address, QStringLiteral(" 1A 32 =>"),
-            38, 13000, HexForm::LeadingBlank, true, kRated),
-        cmd(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Byte2,
-            QStringLiteral(" 1A 33 =>"), 38, 13000, HexForm::LeadingBlank, true, kRated),
+        cmd(QStringLiteral("comzbzj"), QvTr::tr("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), Echo::Address, QStringLiteral(" 1A 32 =>"),
+            38, 13000, HexForm::LeadingBlank, true, kRated()),
+        cmd(QStringLiteral("Command10"), QvTr::tr("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), Echo::Byte2,
+            QStringLiteral(" 1A 33 =>"), 38, 13000, HexForm::LeadingBlank, true, kRated()),
     };
     return d;
 }
@@ -686,26 +687,26 @@ private:
     Alarm24(Context &ctx, Member m) : AlarmPanel(ctx, alarm24(m), m)
     {
         addNote(QStringLiteral("0"), QStringLiteral("Label12"));
-        const QStringList groupCaptions{QStringLiteral("1-12路设定"), QStringLiteral("13-24路设定")};
+        const QStringList groupCaptions{QvTr::tr("1-12路设定"), QvTr::tr("13-24路设定")};
         for (int k = 0; k < m_member.editors.size(); ++k) {
             const Editor &e = m_member.editors[k];
             for (int g = 0; g < 2; ++g)
                 addAction(e.groupButtons[g], groupCaptions[g], Mode::Debug, [this, k, g] { return groupWrite(k, g); });
-            addAction(e.singleButton, QStringLiteral("设定"), Mode::Debug, [this, k] { return singleWrite(k); });
+            addAction(e.singleButton, QvTr::tr("设定"), Mode::Debug, [this, k] { return singleWrite(k); });
         }
-        addAction(QStringLiteral("Command13"), QStringLiteral("所有继电器闭合"), Mode::Debug, [this] { return allRelaysNow(true); });
-        addAction(QStringLiteral("Command14"), QStringLiteral("所有继电器断开"), Mode::Debug, [this] { return allRelaysNow(false); });
-        addAction(QStringLiteral("Command15"), QStringLiteral("单路继电器闭合"), Mode::Debug, [this] { return relay(0xFF00, QStringLiteral(" FF 00 =>")); });
-        addAction(QStringLiteral("Command16"), QStringLiteral("单路继电器断开"), Mode::Debug, [this] { return relay(0x0000, QStringLiteral(" 00 00 =>")); });
-        addAction(QStringLiteral("Command17"), QStringLiteral("继电器闭合(特殊)"), Mode::Debug,
+        addAction(QStringLiteral("Command13"), QvTr::tr("所有继电器闭合"), Mode::Debug, [this] { return allRelaysNow(true); });
+        addAction(QStringLiteral("Command14"), QvTr::tr("所有继电器断开"), Mode::Debug, [this] { return allRelaysNow(false); });
+        addAction(QStringLiteral("Command15"), QvTr::tr("单路继电器闭合"), Mode::Debug, [this] { return relay(0xFF00, QStringLiteral(" FF 00 =>")); });
+        addAction(QStringLiteral("Command16"), QvTr::tr("单路继电器断开"), Mode::Debug, [this] { return relay(0x0000, QStringLiteral(" 00 00 =>")); });
+        addAction(QStringLiteral("Command17"), QvTr::tr("继电器闭合(特殊)"), Mode::Debug,
                   [this] { return taggedWrite(0x00FF, 0xFF00, QStringLiteral(" 00 FF =>"), 1000); });
-        addAction(QStringLiteral("Command18"), QStringLiteral("启动检测报警"), Mode::Debug,
+        addAction(QStringLiteral("Command18"), QvTr::tr("启动检测报警"), Mode::Debug,
                   [this] { return taggedWrite(0x00FA, 0x00FF, QStringLiteral(" 00 FA =>"), 1000); });
-        addAction(QStringLiteral("Command20"), QStringLiteral("报警延时设置"), Mode::Debug,
+        addAction(QStringLiteral("Command20"), QvTr::tr("报警延时设置"), Mode::Debug,
                   [this] { return taggedWrite(0x0061, word(QStringLiteral("Txtbjys")), QStringLiteral(" 00 61 =>"), 500, true); });
         // The AD reset is written by the next poll tick, after its reads.
-        addAction(QStringLiteral("Command21"), QStringLiteral("AD手动复位"), Mode::Debug, [this] { return resetAd(); }, true);
-        addAction(QStringLiteral("Command19"), QStringLiteral("自动校准"), Mode::Debug, [this] { return sweep(); });
+        addAction(QStringLiteral("Command21"), QvTr::tr("AD手动复位"), Mode::Debug, [this] { return resetAd(); }, true);
+        addAction(QStringLiteral("Command19"), QvTr::tr("自动校准"), Mode::Debug, [this] { return sweep(); });
     }
 
 protected:
@@ -714,11 +715,11 @@ protected:
         if (index != 4)
             return AlarmPanel::handleBlock(index, b, r);
         // Relay status: relays 1-8 in the first data byte, 9-16 in the second, 17-24 in the fourth.
-        QString text = QStringLiteral("继电器状态代码:");
+        QString text = QvTr::tr("继电器状态代码:");
         if (r.ok && r.size() == 9) {
             auto byte = [&](int k) { return hexlog::cell(static_cast<unsigned char>(r.bytes[2 + k])); };
-            text += QStringLiteral("1-8路") + byte(1) + QLatin1Char(' ') + QStringLiteral("9-16路") + byte(2) + QLatin1Char(' ')
-                + QStringLiteral("17-24路") + byte(4) + QLatin1Char(' ');
+            text += QvTr::tr("1-8路") + byte(1) + QLatin1Char(' ') + QvTr::tr("9-16路") + byte(2) + QLatin1Char(' ')
+                + QvTr::tr("17-24路") + byte(4) + QLatin1Char(' ');
         }
         setText4(text);
         return true;
@@ -766,7 +767,7 @@ private:
     QCoro::Task<void> sweep()
     {
         QPointer<Panel> self(this);
-        if (prompter().message(this, Prompter::Icon::Warning, QStringLiteral("产品校准"), QStringLiteral("你确定要执行自动校准额定值吗？按ENTER确认"),
+        if (prompter().message(this, Prompter::Icon::Warning, QvTr::tr("产品校准"), QvTr::tr("你确定要执行自动校准额定值吗？按ENTER确认"),
                                Prompter::Ok | Prompter::Cancel, Prompter::Ok)
             != Prompter::Ok)
             co_return;
@@ -786,7 +787,7 @@ private:
                 if (v && *v > 0.8 * number(QStringLiteral("Text1(0)")))
                     break;
                 if (tries > 200) {
-                    setText4(kNoSignal);
+                    setText4(kNoSignal());
                     button->setEnabled(!readingMode());
                     co_return;
                 }

@@ -4,13 +4,14 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/host.h"
+#include "core/tr.h"
 #include <QPointer>
 #include <QWidget>
 
 namespace qv::ac {
 
-const QString kRangeHint = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
-const QString kRated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
+QString kRangeHint() { return QvTr::tr("请在文本框中输入实际量程(量程值详见产品标签)"); }
+QString kRated() { return QvTr::tr("你确定要校准额定值吗？按ENTER确认"); }
 
 Command cmd(const QString &name, const QString &caption, QByteArray op, Echo echo, const QString &echoText, int await, int limitMs,
             HexForm form, bool addCount, const QString &confirm)
@@ -42,13 +43,13 @@ Command inert(const QString &name, const QString &caption)
 
 Command initialPhase()
 {
-    Command c = cmd(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), Echo::None, {}, 8, 500);
+    Command c = cmd(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), Echo::None, {}, 8, 500);
     frameOf(c).operandAt = 2;
     frameOf(c).operandBox = QStringLiteral("Txt_Phase");
     return c;
 }
 
-const InputBox kTxtPhase{QStringLiteral("Txt_Phase"), QStringLiteral("初始相位值:"), QStringLiteral("20")};
+InputBox kTxtPhase() { return InputBox{QStringLiteral("Txt_Phase"), QvTr::tr("初始相位值:"), QStringLiteral("20")}; }
 
 const PhaseSection kPhaseUnused{Mode::Never, {}};
 
@@ -70,7 +71,7 @@ QList<ChannelButton> channelButtons(int voltage, int current)
     return l;
 }
 
-QList<Insert> groupMarks() { return {{25, QStringLiteral(" 2路=>")}, {49, QStringLiteral(" 3路=>")}, {73, QStringLiteral(" 4路=>")}}; }
+QList<Insert> groupMarks() { return {{25, QvTr::tr(" 2路=>")}, {49, QvTr::tr(" 3路=>")}, {73, QvTr::tr(" 4路=>")}}; }
 QList<Insert> threeBlanks() { return {{12, QStringLiteral("   ")}, {24, QStringLiteral("   ")}, {36, QStringLiteral("   ")}}; }
 
 Field energy32(int reg, int box, const QString &label)

@@ -8,9 +8,9 @@ namespace qv::ac {
 
 using namespace panel;
 
-extern const QString kRangeHint;
-extern const QString kRated;
-extern const InputBox kTxtPhase;
+QString kRangeHint();
+QString kRated();
+InputBox kTxtPhase();
 // The multi-channel windows show the phase button, but their phase runs through Command7.
 extern const PhaseSection kPhaseUnused;
 

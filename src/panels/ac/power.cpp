@@ -12,6 +12,7 @@
 #include "panels/common/panel.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,7 @@
 namespace qv::ac {
 namespace {
 
-const QString kEnergyError = QStringLiteral("Error! 电量读取通讯错误 ");
+QString kEnergyError() { return QvTr::tr("Error! 电量读取通讯错误 "); }
 const QString kFirstRange = QStringLiteral("Text1(0)");
 const QString kSecondRange = QStringLiteral("Text1(1)");
 // Powers scale by both range boxes: the first group's range and the second group's.
@@ -34,11 +35,11 @@ QList<Field> loopFields(int loops, int activeReg, int activeBox, int cosReg, int
 {
     QList<Field> l;
     for (int i = 0; i < loops; ++i)
-        l << power::power(activeReg + i, activeBox + i, QStringLiteral("%1路有功:").arg(i + 1), kGroupRanges);
+        l << power::power(activeReg + i, activeBox + i, QvTr::tr("%1路有功:").arg(i + 1), kGroupRanges);
     for (int i = 0; i < loops; ++i)
         l << power::powerFactor(cosReg + i, cosBox + i, QStringLiteral("COS%1:").arg(i + 1));
     for (int i = 0; i < loops; ++i)
-        l << power::power(reactiveReg + i, reactiveBox + i, QStringLiteral("%1路无功:").arg(i + 1), kGroupRanges);
+        l << power::power(reactiveReg + i, reactiveBox + i, QvTr::tr("%1路无功:").arg(i + 1), kGroupRanges);
     return l;
 }
 
@@ -57,15 +58,15 @@ QList<Field> energies(int n, int forwardBox, int reverseBox, const QString &forw
 // The rated-value calibration of all channels, the second group marked after the 25th byte.
 Command allRated()
 {
-    Command c = cmd(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
-                    QStringLiteral("01 CE 1A 31 52 53 =>"), 48, 16000, HexForm::LeadingBlank, true, kRated);
-    frameOf(c).inserts = {{25, QStringLiteral(" 2路=>")}};
+    Command c = cmd(QStringLiteral("comzbzj"), QvTr::tr("所有额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Address,
+                    QStringLiteral("01 CE 1A 31 52 53 =>"), 48, 16000, HexForm::LeadingBlank, true, kRated());
+    frameOf(c).inserts = {{25, QvTr::tr(" 2路=>")}};
     return c;
 }
 
 Command initialValues()
 {
-    return cmd(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"), ops({0x1A, 0x30, 0x52, 0x53}), Echo::Address,
+    return cmd(QStringLiteral("Comv"), QvTr::tr("置初始相位值(不保存)"), ops({0x1A, 0x30, 0x52, 0x53}), Echo::Address,
                QStringLiteral(" CE 1A 30 52 53 =>"), 30, 16000);
 }
 
@@ -78,7 +79,7 @@ Description loopPanel(const QString &name, const QString &caption, const QString
     d.caption = caption;
     d.ranges.boxes = {{kFirstRange, first, QStringLiteral("10000"), RangeBox::FromVoltage},
                       {kSecondRange, second, QStringLiteral("10000"), RangeBox::FromCurrent}};
-    d.ranges.notes = {kRangeHint};
+    d.ranges.notes = {kRangeHint()};
     d.debugBox = channelBox(channelButtons(8, 0), {4, 16000, HexForm::LeadingBlank, true});
     d.phase = kPhaseUnused;
     d.linear = LinearPoints{};
@@ -88,50 +89,50 @@ Description loopPanel(const QString &name, const QString &caption, const QString
 
 Description ac8()
 {
-    Description d = loopPanel(QStringLiteral("frmAc8"), QStringLiteral("QV-56621 8路交流产品测试窗口"), QStringLiteral("1-4路量程:"),
-                              QStringLiteral("5-8路量程:"));
+    Description d = loopPanel(QStringLiteral("frmAc8"), QvTr::tr("QV-56621 8路交流产品测试窗口"), QvTr::tr("1-4路量程:"),
+                              QvTr::tr("5-8路量程:"));
     Block a;
     a.start = 0x0000;
     a.count = 28;
-    a.fields = series(scaled(0, 1, kFirstRange, {}), 4, QStringLiteral("%1路:"), 1)
-        + series(scaled(4, 5, kSecondRange, {}), 4, QStringLiteral("%1路:"), 5)
-        + series(hundredths(8, 9, {}), 2, QStringLiteral("AD%1频率:")) + loopFields(6, 10, 11, 16, 19, 22, 27);
+    a.fields = series(scaled(0, 1, kFirstRange, {}), 4, QvTr::tr("%1路:"), 1)
+        + series(scaled(4, 5, kSecondRange, {}), 4, QvTr::tr("%1路:"), 5)
+        + series(hundredths(8, 9, {}), 2, QvTr::tr("AD%1频率:")) + loopFields(6, 10, 11, 16, 19, 22, 27);
     Block b;
     b.start = 0x001C;
     b.count = 24;
     b.pauseBeforeMs = 50;
-    b.failure.text = kEnergyError;
+    b.failure.text = kEnergyError();
     b.fields = energies(6, 35, 43, QStringLiteral("KWh%1:"), QStringLiteral("-KWh%1:"));
     d.blocks = {a, b};
     Command clear = echoedWrite(
-        QStringLiteral("Command5"), QStringLiteral("电量清零"), Mode::Always,
+        QStringLiteral("Command5"), QvTr::tr("电量清零"), Mode::Always,
         [](std::uint8_t addr) { return frame::writeSingle(addr, 0x00DF, 0x0000); }, QStringLiteral("01 06 00 DF 00 00 =>"), 8, 16000,
-        kRated);
+        kRated());
     d.commands = {initialValues(), allRated(), clear};
     return d;
 }
 
 Description ac16()
 {
-    Description d = loopPanel(QStringLiteral("frmAc16"), QStringLiteral("QV-56901 16路交流产品测试窗口"), QStringLiteral("1-8路量程:"),
-                              QStringLiteral("9-16路量程:"));
+    Description d = loopPanel(QStringLiteral("frmAc16"), QvTr::tr("QV-56901 16路交流产品测试窗口"), QvTr::tr("1-8路量程:"),
+                              QvTr::tr("9-16路量程:"));
     Block a;
     a.start = 0x0000;
     a.count = 43;
-    a.fields = series(scaled(0, 1, kFirstRange, {}), 8, QStringLiteral("%1路:"), 1)
-        + series(scaled(8, 9, kSecondRange, {}), 8, QStringLiteral("%1路:"), 9)
-        + series(hundredths(16, 17, {}), 3, QStringLiteral("AD%1频率")) + loopFields(8, 19, 20, 27, 28, 35, 36);
+    a.fields = series(scaled(0, 1, kFirstRange, {}), 8, QvTr::tr("%1路:"), 1)
+        + series(scaled(8, 9, kSecondRange, {}), 8, QvTr::tr("%1路:"), 9)
+        + series(hundredths(16, 17, {}), 3, QvTr::tr("AD%1频率")) + loopFields(8, 19, 20, 27, 28, 35, 36);
     Block b;
     b.start = 0x002B;
     b.count = 32;
     b.pauseBeforeMs = 50;
-    b.failure.text = kEnergyError;
+    b.failure.text = kEnergyError();
     b.fields = energies(8, 44, 52, QStringLiteral("Kwh%1:"), QStringLiteral("-Kwh%1:"));
     d.blocks = {a, b};
     Command clear = echoedWrite(
-        QStringLiteral("Command5"), QStringLiteral("电量清零"), Mode::Debug,
+        QStringLiteral("Command5"), QvTr::tr("电量清零"), Mode::Debug,
         [](std::uint8_t addr) { return frame::writeMultiple(addr, 0x00E0, {0x0000}); }, QStringLiteral("10 E0 00 01 02 00 00=>"), 8,
-        16000, kRated);
+        16000, kRated());
     d.commands = {initialValues(), allRated(), clear};
     return d;
 }
@@ -143,20 +144,20 @@ public:
     explicit Ac8(Context &ctx) : Panel(ctx, ac8())
     {
         for (QLabel *l : findChildren<QLabel *>()) {
-            if (l->text() == QStringLiteral("1-4路量程:"))
+            if (l->text() == QvTr::tr("1-4路量程:"))
                 m_firstCaption = l;
-            else if (l->text() == QStringLiteral("5-8路量程:"))
+            else if (l->text() == QvTr::tr("5-8路量程:"))
                 m_secondCaption = l;
         }
-        m_check = new QCheckBox(QStringLiteral("56605H勾选"), this);
+        m_check = new QCheckBox(QvTr::tr("56605H勾选"), this);
         m_check->setObjectName(QStringLiteral("Check2"));
         controls().add(m_check);
         extraArea()->addWidget(m_check);
         connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
             if (m_firstCaption)
-                m_firstCaption->setText(on ? QStringLiteral("1,5路量程") : QStringLiteral("1-4路量程"));
+                m_firstCaption->setText(on ? QvTr::tr("1,5路量程") : QvTr::tr("1-4路量程"));
             if (m_secondCaption)
-                m_secondCaption->setText(on ? QStringLiteral("2-4,6-8路量程") : QStringLiteral("5-8路量程"));
+                m_secondCaption->setText(on ? QvTr::tr("2-4,6-8路量程") : QvTr::tr("5-8路量程"));
         });
     }
 
@@ -187,7 +188,7 @@ Command harmonicRangeWrite()
 {
     Command c;
     c.name = QStringLiteral("Command5");
-    c.caption = QStringLiteral("量程值写入");
+    c.caption = QvTr::tr("量程值写入");
     c.mode = Mode::Always;
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
@@ -195,15 +196,15 @@ Command harmonicRangeWrite()
         const double v = host.number(QStringLiteral("Text1"));
         const double i = host.number(QStringLiteral("Text2"));
         auto refuse = [&](const QString &text) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"), text);
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), text);
         };
         if (v >= 65536 || i >= 65536) {
-            refuse(QStringLiteral("数据超范围，应小于65536!"));
+            refuse(QvTr::tr("数据超范围，应小于65536!"));
             co_return false;
         }
         // A range of 0 or below (or text that is no number) cannot be a module's full scale.
         if (v < 1 || i < 1) {
-            refuse(QStringLiteral("数据超范围，量程值应为1～65535!"));
+            refuse(QvTr::tr("数据超范围，量程值应为1～65535!"));
             co_return false;
         }
         const auto addr = host.address();
@@ -221,13 +222,13 @@ Command harmonicRangeWrite()
         if (!self)
             co_return false;
         if (!r.ok) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"), QStringLiteral("模块配置失败!"));
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
             co_return false;
         }
         // The shared ranges follow only a module that took the write.
         host.session().Voltage = voltage;
         host.session().Current = current;
-        host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
+        host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
         co_return true;
     });
     return c;
@@ -239,7 +240,7 @@ Command harmonicEnergyClear()
 {
     Command c;
     c.name = QStringLiteral("Command4");
-    c.caption = QStringLiteral("电量清零");
+    c.caption = QvTr::tr("电量清零");
     c.mode = Mode::Always;
     c.holdsTimer = true;
     c.opensPort = true;
@@ -268,18 +269,18 @@ Description ac6Harmonic()
 {
     Description d;
     d.name = QStringLiteral("frmAc6Harmonic");
-    d.caption = QStringLiteral("56601H 6路谐波型产品测试窗口");
+    d.caption = QvTr::tr("56601H 6路谐波型产品测试窗口");
     d.counters.traffic = Counter::Label16;
-    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("电压量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
-                      {QStringLiteral("Text2"), QStringLiteral("电流量程:"), QStringLiteral("5"), RangeBox::FromCurrent}};
-    d.ranges.notes = {QStringLiteral("V"), QStringLiteral("A"), kRangeHint};
+    d.ranges.boxes = {{QStringLiteral("Text1"), QvTr::tr("电压量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text2"), QvTr::tr("电流量程:"), QStringLiteral("5"), RangeBox::FromCurrent}};
+    d.ranges.notes = {QStringLiteral("V"), QStringLiteral("A"), kRangeHint()};
     const power::Ranges r{};
     Block a;
     a.start = 0x0000;
     a.count = 38;
     a.limitMs = 400;
-    Field totalP = power::power(15, 15, QStringLiteral("总有功功率:"), r);
-    Field totalQ = power::power(16, 16, QStringLiteral("总无功功率:"), r);
+    Field totalP = power::power(15, 15, QvTr::tr("总有功功率:"), r);
+    Field totalQ = power::power(16, 16, QvTr::tr("总无功功率:"), r);
     totalP.factor = totalQ.factor = 3;
     QList<Field> kept;
     const QStringList energyLabels{"+kWH:", "-kWH:", "+kVarH:", "-kVarH:"};
@@ -288,24 +289,24 @@ Description ac6Harmonic()
         e.everyTick = true; // rewritten from the kept reply on every tick
         kept << e;
     }
-    a.fields = QList<Field>{power::voltage(0, 0, QStringLiteral("A相电压:"), r), power::voltage(1, 1, QStringLiteral("B相电压:"), r),
-                            power::voltage(2, 2, QStringLiteral("C相电压:"), r), power::current(3, 3, QStringLiteral("A相电流:"), r),
-                            power::current(4, 4, QStringLiteral("B相电流:"), r), power::current(5, 5, QStringLiteral("C相电流:"), r),
-                            hundredths(6, 6, QStringLiteral("频率A:")), hundredths(7, 7, QStringLiteral("频率B:")),
-                            hundredths(8, 8, QStringLiteral("频率C:")), power::power(9, 9, QStringLiteral("Pa:"), r),
+    a.fields = QList<Field>{power::voltage(0, 0, QvTr::tr("A相电压:"), r), power::voltage(1, 1, QvTr::tr("B相电压:"), r),
+                            power::voltage(2, 2, QvTr::tr("C相电压:"), r), power::current(3, 3, QvTr::tr("A相电流:"), r),
+                            power::current(4, 4, QvTr::tr("B相电流:"), r), power::current(5, 5, QvTr::tr("C相电流:"), r),
+                            hundredths(6, 6, QvTr::tr("频率A:")), hundredths(7, 7, QvTr::tr("频率B:")),
+                            hundredths(8, 8, QvTr::tr("频率C:")), power::power(9, 9, QStringLiteral("Pa:"), r),
                             power::power(10, 10, QStringLiteral("Pb:"), r), power::power(11, 11, QStringLiteral("Pc:"), r),
                             power::powerFactor(12, 12, QStringLiteral("COSA:")), power::powerFactor(13, 13, QStringLiteral("COSB:")),
                             power::powerFactor(14, 14, QStringLiteral("COSC:")), totalP, totalQ,
-                            power::powerFactor(17, 17, QStringLiteral("功率因数:"))}
+                            power::powerFactor(17, 17, QvTr::tr("功率因数:"))}
         + kept
         + QList<Field>{power::power(26, 22, QStringLiteral("QA:"), r), power::power(27, 23, QStringLiteral("QB:"), r),
-                       power::power(28, 24, QStringLiteral("QC:"), r), power::power(29, 25, QStringLiteral("视在功率A:"), r),
-                       power::power(30, 26, QStringLiteral("视在功率B:"), r), power::power(31, 27, QStringLiteral("视在功率C:"), r),
+                       power::power(28, 24, QStringLiteral("QC:"), r), power::power(29, 25, QvTr::tr("视在功率A:"), r),
+                       power::power(30, 26, QvTr::tr("视在功率B:"), r), power::power(31, 27, QvTr::tr("视在功率C:"), r),
                        energy32(32, 28, QStringLiteral("+kWHA:")), energy32(34, 29, QStringLiteral("+kWHB:")),
                        energy32(36, 30, QStringLiteral("+kWHC:"))};
     d.blocks = {a};
     d.clearText4EachTick = true;
-    d.notes = {QStringLiteral("单位：有功电量：kWH "), QStringLiteral("无功电量：Kvar/h"), QStringLiteral("功率：W"), QStringLiteral("频率：Hz")};
+    d.notes = {QvTr::tr("单位：有功电量：kWH "), QvTr::tr("无功电量：Kvar/h"), QvTr::tr("功率：W"), QvTr::tr("频率：Hz")};
     OpCodeBox box;
     box.single = {6, 500, HexForm::LeadingBlank, false};
     const QStringList captions{"Ua", "Ub", "Uc", "Ia", "Ib", "Ic"};
@@ -316,10 +317,10 @@ Description ac6Harmonic()
     d.debugBox = box;
     d.phase = PhaseSection{};
     d.commands = {
-        inert(QStringLiteral("comi"), QStringLiteral("零点调试")),
-        cmd(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Byte2, QStringLiteral(" 1A 31 =>"),
-            60, 10000, HexForm::LeadingBlank, true, kRated),
-        inert(QStringLiteral("Command7"), QStringLiteral("置初始相位值")),
+        inert(QStringLiteral("comi"), QvTr::tr("零点调试")),
+        cmd(QStringLiteral("comzbzj"), QvTr::tr("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), Echo::Byte2, QStringLiteral(" 1A 31 =>"),
+            60, 10000, HexForm::LeadingBlank, true, kRated()),
+        inert(QStringLiteral("Command7"), QvTr::tr("置初始相位值")),
         harmonicRangeWrite(),
         harmonicEnergyClear(),
     };

@@ -5,6 +5,7 @@
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
 #include "panels/common/host.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,14 +41,14 @@ AutoCheck::AutoCheck(PanelHost &host, LinearPoints points, QWidget *parent) : m_
         f->setEnabled(false);
         h->addWidget(f);
     };
-    frame(QStringLiteral("Fravolt"), QStringLiteral("电压线性点"), QStringLiteral("ComVolt"),
+    frame(QStringLiteral("Fravolt"), QvTr::tr("电压线性点"), QStringLiteral("ComVolt"),
           {QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("20"), QStringLiteral("0 ")}, 3);
-    frame(QStringLiteral("Fraline"), QStringLiteral("电流线性点"), QStringLiteral("ComCurren"),
+    frame(QStringLiteral("Fraline"), QvTr::tr("电流线性点"), QStringLiteral("ComCurren"),
           {QStringLiteral("100"), QStringLiteral("70"), QStringLiteral("50"), QStringLiteral("20"), QStringLiteral("10"),
            QStringLiteral("5   "), QStringLiteral("0")},
           6);
     if (m_points.check == LinearPoints::ThreePhase && !m_points.phasePoints.isEmpty()) {
-        auto *f = new QGroupBox(QStringLiteral("相位角测试点"), w);
+        auto *f = new QGroupBox(QvTr::tr("相位角测试点"), w);
         auto *l = new QVBoxLayout(f);
         auto *c = new QComboBox(f);
         c->setObjectName(QStringLiteral("Comphase"));
@@ -57,10 +58,10 @@ AutoCheck::AutoCheck(PanelHost &host, LinearPoints points, QWidget *parent) : m_
         h->addWidget(f);
     }
     v->addLayout(h);
-    v->addWidget(new QLabel(QStringLiteral(" 线性测试为自动跟踪"), w));
+    v->addWidget(new QLabel(QvTr::tr(" 线性测试为自动跟踪"), w));
     if (m_points.check == LinearPoints::None)
         return;
-    auto *check = new QCheckBox(QStringLiteral("执行自动检验数据"), w);
+    auto *check = new QCheckBox(QvTr::tr("执行自动检验数据"), w);
     check->setObjectName(QStringLiteral("CheAutodata"));
     controls.add(check);
     v->addWidget(check);
@@ -122,14 +123,14 @@ void AutoCheck::run(const ReplyStore &store)
             QWidget *box = controls.get(f.boxName());
             setBoxText(box, text);
             if (!calib::withinPoint(reading, range, decode::val(point))) {
-                setBoxText(box, text + QStringLiteral("超标"));
+                setBoxText(box, text + QvTr::tr("超标"));
                 setTextColor(box, Qt::red);
-                summary += (voltage && k == 0 ? QStringLiteral("A相") : QStringList{" A相", " B相", " C相"}.value(k));
+                summary += (voltage && k == 0 ? QvTr::tr("A相") : QStringList{QvTr::tr(" A相"), QvTr::tr(" B相"), QvTr::tr(" C相")}.value(k));
                 failed = true;
             }
         }
         if (failed)
-            summary += voltage ? QStringLiteral("电压超标") : QStringLiteral("电流超标");
+            summary += voltage ? QvTr::tr("电压超标") : QvTr::tr("电流超标");
         if (failed && !voltage)
             currentFailed = true;
     }
@@ -168,7 +169,7 @@ void AutoCheck::runPower(const ReplyStore &store)
     };
     auto fail = [&](int box, const QString &message) {
         if (QWidget *w = controls.get(QStringLiteral("Text3(%1)").arg(box))) {
-            setBoxText(w, boxText(w) + QStringLiteral("超标"));
+            setBoxText(w, boxText(w) + QvTr::tr("超标"));
             setTextColor(w, Qt::red);
         }
         t5->setVisible(true);
@@ -206,25 +207,25 @@ void AutoCheck::runPower(const ReplyStore &store)
         if (v < expected - w || v > expected + w)
             fail(box, message);
     };
-    power(6, 7, 3, 3 * vr * ir * i * u * p.cos, QStringLiteral(" 有功功率超标"));
-    power(7, 8, 3, 3 * vr * ir * i * u * p.sin, QStringLiteral(" 无功功率超标"));
+    power(6, 7, 3, 3 * vr * ir * i * u * p.cos, QvTr::tr(" 有功功率超标"));
+    power(7, 8, 3, 3 * vr * ir * i * u * p.sin, QvTr::tr(" 无功功率超标"));
 
     const double pf = pfRaw / 10000;
     show(9, signText(pfRaw) + decode::shortest(std::abs(pf)));
     const double lo = p.upper ? 0.9965 * p.cos : 1.0035 * p.cos;
     const double hi = p.upper ? 1.0035 * p.cos : 0.9965 * p.cos;
     if (pf < lo || pf > hi)
-        fail(9, QStringLiteral(" 功率因数超标"));
+        fail(9, QvTr::tr(" 功率因数超标"));
 
     const double f = (store.hi(9) * 256 + store.lo(9)) / 1000.0;
     show(10, decode::shortest(f));
     if (QWidget *ua = controls.get(QStringLiteral("Text3(1)")); ua && boxText(ua) != QLatin1String("0") && (f < 49 || f > 61)) {
         QWidget *box = controls.get(QStringLiteral("Text3(10)"));
-        setBoxText(box, boxText(box) + QStringLiteral("不正常"));
+        setBoxText(box, boxText(box) + QvTr::tr("不正常"));
         setTextColor(box, Qt::red);
     }
 
-    const QStringList phases{QStringLiteral(" Pa有功功率超标"), QStringLiteral(" Pb有功功率超标"), QStringLiteral(" Pc有功功率超标")};
+    const QStringList phases{QvTr::tr(" Pa有功功率超标"), QvTr::tr(" Pb有功功率超标"), QvTr::tr(" Pc有功功率超标")};
     for (int k = 0; k < 3; ++k)
         power(14 + k, 12 + k, 1, vr * ir * i * u * p.cos, phases[k]);
 }

@@ -1,6 +1,7 @@
 #include "panels/common/calibration.h"
 #include "core/prompter.h"
 #include "panels/common/decode.h"
+#include "core/tr.h"
 #include <QPointer>
 #include <cmath>
 
@@ -21,17 +22,17 @@ QString VItoverifyhex(Prompter &prompter, QWidget *parent, const QString &VIvalu
     const QPointer<QWidget> owner(parent); // the window may close while a box is open
     const double v = decode::val(VIvalue);
     const double r = decode::val(VRating);
-    const QString title = QStringLiteral("提示");
+    const QString title = QvTr::tr("提示");
     for (;;) {
         int answer = Prompter::Ignore;
         if (v < 0.9 * r) {
-            answer = prompter.message(owner.data(), Prompter::Icon::Information, title, QStringLiteral("请确认输入信号是否正确？信号值偏低！"),
+            answer = prompter.message(owner.data(), Prompter::Icon::Information, title, QvTr::tr("请确认输入信号是否正确？信号值偏低！"),
                                       Prompter::Abort | Prompter::Retry | Prompter::Ignore, Prompter::Abort);
         } else if (v > 1.1 * r) {
-            answer = prompter.message(owner.data(), Prompter::Icon::Information, title, QStringLiteral("请确认输入信号是否正确？信号值偏高！"),
+            answer = prompter.message(owner.data(), Prompter::Icon::Information, title, QvTr::tr("请确认输入信号是否正确？信号值偏高！"),
                                       Prompter::Abort | Prompter::Retry | Prompter::Ignore, Prompter::Abort);
         } else if (0.9993 * r < v && v < 1.0007 * r) {
-            prompter.message(owner.data(), Prompter::Icon::Information, title, QStringLiteral("满量程无需校正,在0.2级精度范围内"));
+            prompter.message(owner.data(), Prompter::Icon::Information, title, QvTr::tr("满量程无需校正,在0.2级精度范围内"));
             answer = Prompter::Abort;
         }
         if (answer == Prompter::Retry)
@@ -43,7 +44,7 @@ QString VItoverifyhex(Prompter &prompter, QWidget *parent, const QString &VIvalu
         const QString digits = gainDigits(v, r);
         if (digits.size() != 6) {
             prompter.message(owner.data(), Prompter::Icon::Warning, title,
-                             QStringLiteral("信号值与量程相差过大，校正系数超出范围，无法校正！"));
+                             QvTr::tr("信号值与量程相差过大，校正系数超出范围，无法校正！"));
             return QStringLiteral("0");
         }
         return digits;
@@ -67,7 +68,7 @@ std::optional<int> phaseCode(double pf, double reference, int neutral)
 
 QString phaseCodeRefusal(const QString &phase, const QString &pfText)
 {
-    return QStringLiteral("%1相功率因数%2偏离0.7071过多，相位码超出0～255，无法进行相位调试！请检查输入信号。").arg(phase, pfText);
+    return QvTr::tr("%1相功率因数%2偏离0.7071过多，相位码超出0～255，无法进行相位调试！请检查输入信号。").arg(phase, pfText);
 }
 
 std::optional<QByteArray> phaseABOperation(const QString &pfA, const QString &pfB, QString *refusal)

@@ -4,6 +4,7 @@
 #include "panels/common/controls.h"
 #include "panels/common/decode.h"
 #include "panels/common/host.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,7 +21,7 @@ Clock::Clock(PanelHost &host, const ClockSection &section, QWidget *parent) : m_
     m_timer->setObjectName(QStringLiteral("Timer2"));
     QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { tick(); });
 
-    auto *f = new QGroupBox(QStringLiteral("定时器"), parent);
+    auto *f = new QGroupBox(QvTr::tr("定时器"), parent);
     f->setObjectName(QStringLiteral("Frame2"));
     m_frame = f;
     ControlMap &controls = host.controls();
@@ -31,11 +32,11 @@ Clock::Clock(PanelHost &host, const ClockSection &section, QWidget *parent) : m_
         controls.add(w);
         g->addWidget(w, r, c);
     };
-    add(new QLabel(QStringLiteral("累积时间:"), f), "Label19", 0, 0);
+    add(new QLabel(QvTr::tr("累积时间:"), f), "Label19", 0, 0);
     add(new QLabel(QStringLiteral("0:00:00"), f), "Label20", 0, 1);
-    auto *c1 = new QPushButton(QStringLiteral("重新计时"), f);
+    auto *c1 = new QPushButton(QvTr::tr("重新计时"), f);
     add(c1, "Command1", 1, 0);
-    auto *c3 = new QPushButton(QStringLiteral("停止计时"), f);
+    auto *c3 = new QPushButton(QvTr::tr("停止计时"), f);
     add(c3, "Command3", 1, 1);
     QObject::connect(c1, &QPushButton::clicked, c1, [this, c1, c3] {
         hour = minu = seco = 0;
@@ -49,12 +50,12 @@ Clock::Clock(PanelHost &host, const ClockSection &section, QWidget *parent) : m_
         c1->setEnabled(true);
     });
     if (section.periodBox) {
-        auto *check = new QCheckBox(QStringLiteral("发送周期"), f);
+        auto *check = new QCheckBox(QvTr::tr("发送周期"), f);
         add(check, "Check1", 2, 0);
         auto *t6 = new QLineEdit(QStringLiteral("200"), f);
         t6->setMaximumWidth(70);
         add(t6, "Text6", 2, 1);
-        add(new QLabel(QStringLiteral("毫秒"), f), "Label21", 2, 2);
+        add(new QLabel(QvTr::tr("毫秒"), f), "Label21", 2, 2);
         QObject::connect(check, &QCheckBox::toggled, check, [this](bool on) { setPeriodChecked(on); });
     }
 }
@@ -96,8 +97,8 @@ void Clock::setPeriodChecked(bool checked)
             auto *check = m_host.controls().find<QCheckBox>(QStringLiteral("Check1"));
             const QSignalBlocker block(check);
             check->setChecked(false);
-            m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QStringLiteral("提示"),
-                                      QStringLiteral("发送周期应为1～65535之间的毫秒数，请重新输入！"));
+            m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
+                                      QvTr::tr("发送周期应为1～65535之间的毫秒数，请重新输入！"));
             return;
         }
         ms = int(typed);

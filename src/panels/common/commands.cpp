@@ -7,6 +7,7 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/host.h"
+#include "core/tr.h"
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -106,8 +107,8 @@ QCoro::Task<void> CommandRunner::run(Command c)
             co_return;
     }
     if (c.opensPort && !m_host.bus().isOpen() && !m_host.bus().open()) {
-        prompter.message(m_host.window(), Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                         QStringLiteral("串口打开失败：%1").arg(m_host.bus().lastError()));
+        prompter.message(m_host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                         QvTr::tr("串口打开失败：%1").arg(m_host.bus().lastError()));
         co_return;
     }
     if (c.holdsTimer)
@@ -157,8 +158,8 @@ QCoro::Task<CommandRunner::Outcome> CommandRunner::calFrame(const CalFrame &c)
         bool whole = false;
         const int n = text.trimmed().toInt(&whole);
         if (!whole || n < 0 || n > 255) {
-            m_host.prompter().message(m_host.window(), Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                                      QStringLiteral("“%1”不能作为一个字节发送，请输入0～255之间的数！").arg(text));
+            m_host.prompter().message(m_host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                                      QvTr::tr("“%1”不能作为一个字节发送，请输入0～255之间的数！").arg(text));
             co_return Outcome::Refused;
         }
         op[c.operandAt] = static_cast<char>(n);
@@ -199,8 +200,8 @@ std::optional<QList<std::uint16_t>> CommandRunner::values(const QList<WriteValue
         const double typed = m_host.number(v.box) * v.scale;
         const qint64 n = decode::roundHalfEven(typed);
         if (typed < v.min || typed > v.max || n < 0 || n > 65535) {
-            m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QStringLiteral("提示"),
-                                      v.refusal.isEmpty() ? QStringLiteral("请输入%1～%2之间的数！").arg(v.min).arg(v.max)
+            m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
+                                      v.refusal.isEmpty() ? QvTr::tr("请输入%1～%2之间的数！").arg(v.min).arg(v.max)
                                                           : v.refusal);
             return std::nullopt;
         }
@@ -261,7 +262,7 @@ Command reset(const QString &name, const QString &caption, quint16 reg, int valu
     c.name = name;
     c.caption = caption;
     c.confirm = confirm;
-    c.confirmTitle = QStringLiteral("提示");
+    c.confirmTitle = QvTr::tr("提示");
     c.send = RegisterWrite{.start = reg, .values = {WriteValue{.constant = value}}};
     return c;
 }

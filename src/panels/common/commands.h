@@ -1,6 +1,7 @@
 #pragma once
 #include "bus/bus.h"
 #include "panels/common/description.h"
+#include "core/tr.h"
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -62,13 +63,13 @@ private:
 
 // The recurring commands, with their registers and values given by the family.
 // Energy clearing "电量清零": one register write, deferred to the next poll tick.
-Command energyClear(const QString &name, quint16 reg, int value, const QString &caption = QStringLiteral("电量清零"));
+Command energyClear(const QString &name, quint16 reg, int value, const QString &caption = QvTr::tr("电量清零"));
 // Module reset: one register write, asked for first.
 Command reset(const QString &name, const QString &caption, quint16 reg, int value, const QString &confirm);
 // Range write "量程值写入": the voltage and current range boxes into two registers (0x10); a
 // module that took it sets the shared ranges as well.
 Command rangeWrite(const QString &name, quint16 reg, const QString &voltageBox, const QString &currentBox,
-                   const QString &caption = QStringLiteral("量程值写入"));
+                   const QString &caption = QvTr::tr("量程值写入"));
 // A relay button: writes `closeValue` to `reg` and swaps its caption to `openCaption`; pressed
 // again it writes `openValue` and swaps back. Deferred to the next poll tick.
 Command relayToggle(const QString &name, const QString &closeCaption, const QString &openCaption, quint16 reg,

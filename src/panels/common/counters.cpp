@@ -1,6 +1,7 @@
 #include "panels/common/counters.h"
 #include "panels/common/controls.h"
 #include "panels/common/decode.h"
+#include "core/tr.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,9 +19,9 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
         }
         row->addWidget(l);
     };
-    label({}, QStringLiteral("返回字节数:"));
+    label({}, QvTr::tr("返回字节数:"));
     label(QStringLiteral("Labfhzj"), QStringLiteral("0"));
-    auto *c6 = new QPushButton(QStringLiteral("清除计数"), parent);
+    auto *c6 = new QPushButton(QvTr::tr("清除计数"), parent);
     c6->setObjectName(QStringLiteral("Command6"));
     controls.add(c6);
     row->addWidget(c6);
@@ -32,10 +33,10 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
     label(QStringLiteral("LabErr"), QStringLiteral("0"));
     row->addSpacing(16);
     if (section.traffic == Counter::LabTX) {
-        label(QStringLiteral("Label16"), QStringLiteral("发送:"));
+        label(QStringLiteral("Label16"), QvTr::tr("发送:"));
         label(QStringLiteral("LabTX"), QStringLiteral("0"));
     } else {
-        label(QStringLiteral("Label17"), QStringLiteral("收发:"));
+        label(QStringLiteral("Label17"), QvTr::tr("收发:"));
         label(QStringLiteral("Label16"), QStringLiteral("0"));
     }
     if (section.second)

@@ -8,6 +8,7 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/host.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,8 +27,8 @@ const QString kBox = QStringLiteral("checkoutsendtxt");
 
 void refuseCode(PanelHost &host)
 {
-    host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                            QStringLiteral("请在校验值栏内输入准确的校验值！"));
+    host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                            QvTr::tr("请在校验值栏内输入准确的校验值！"));
 }
 
 QPushButton *button(PanelHost &host, QWidget *parent, const QString &name, const QString &caption, QHBoxLayout *row)
@@ -70,17 +71,17 @@ public:
                              if (e->text().size() == 2)
                                  e->setText(e->text() + QStringLiteral("4000"));
                              else
-                                 m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QStringLiteral("输入提示！"),
-                                                           QStringLiteral("文本框中字符有错或已经输入“4000”！"));
+                                 m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QvTr::tr("输入提示！"),
+                                                           QvTr::tr("文本框中字符有错或已经输入“4000”！"));
                          });
-        QObject::connect(button(m_host, frame, QStringLiteral("ComN"), QStringLiteral("相位"), top), &QPushButton::clicked, frame,
+        QObject::connect(button(m_host, frame, QStringLiteral("ComN"), QvTr::tr("相位"), top), &QPushButton::clicked, frame,
                          [this] {
                              if (m_host.readingMode())
                                  return;
                              enable(m_host, QStringLiteral("Comfzjz"), false);
                              enable(m_host, QStringLiteral("ComPhaseAngle"), true);
                              m_host.display().set(
-                                 QStringLiteral("相位校准时需注意:电压电流信号必须输入满量程值,精度需控制在0.2级以内,否则会影响相位校准精度!"
+                                 QvTr::tr("相位校准时需注意:电压电流信号必须输入满量程值,精度需控制在0.2级以内,否则会影响相位校准精度!"
                                                 "校准完成后产品测量的功率值与仪器输出的功率值误差不应超过0.3%!"));
                          });
     }
@@ -165,7 +166,7 @@ public:
         buildBox(frame, top, m_box.defaultText);
         if (m_box.buttons.isEmpty())
             return;
-        auto *order = new QGroupBox(QStringLiteral("单路校准命令"), frame);
+        auto *order = new QGroupBox(QvTr::tr("单路校准命令"), frame);
         order->setObjectName(QStringLiteral("FraOrder"));
         m_host.controls().add(order, Mode::Debug);
         auto *g = new QGridLayout(order);
@@ -217,13 +218,13 @@ private:
 
 void DebugBoxPiece::buildBox(QWidget *frame, QHBoxLayout *top, const QString &defaultText)
 {
-    top->addWidget(new QLabel(QStringLiteral("调试命令发送框:"), frame));
+    top->addWidget(new QLabel(QvTr::tr("调试命令发送框:"), frame));
     auto *box = new QLineEdit(defaultText, frame);
     box->setObjectName(kBox);
     box->setMaximumWidth(110);
     m_host.controls().add(box);
     top->addWidget(box);
-    auto *single = new QPushButton(QStringLiteral("单路校正"), frame);
+    auto *single = new QPushButton(QvTr::tr("单路校正"), frame);
     single->setObjectName(QStringLiteral("Comfzjz"));
     m_host.controls().add(single, Mode::Debug);
     top->addWidget(single);
@@ -255,8 +256,8 @@ QCoro::Task<void> sendPhaseCodes(PanelHost &host, const PhaseSection &phase, Com
         }
     } else {
         if (phase.powerFactorBoxes.size() != 3) {
-            host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("提示"),
-                                    QStringLiteral("本窗口不显示功率因数，请勾选“相位手动”并在调试命令发送框中输入三相相位码！"));
+            host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
+                                    QvTr::tr("本窗口不显示功率因数，请勾选“相位手动”并在调试命令发送框中输入三相相位码！"));
             co_return;
         }
         static const char *phases[] = {"A", "B", "C"};
@@ -266,7 +267,7 @@ QCoro::Task<void> sendPhaseCodes(PanelHost &host, const PhaseSection &phase, Com
             const auto code = calib::phaseCode(decode::val(text));
             // Phase A travels as its code plus one, so its even code must stay below 255.
             if (!code || (i == 0 && *code + 1 > 255)) {
-                host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("错误提示"),
+                host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
                                         calib::phaseCodeRefusal(QLatin1String(phases[i]), text));
                 co_return;
             }

@@ -1,5 +1,6 @@
 #pragma once
 #include "bus/bus.h"
+#include "core/tr.h"
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -85,7 +86,7 @@ struct BlockFailure {
         MarkBoxes,   // the block's boxes <- text
     };
     Form form = SetText4;
-    QString text = QStringLiteral("Error! 通讯错误 ");
+    QString text = QvTr::tr("Error! 通讯错误 ");
     QString label{};
 };
 
@@ -121,8 +122,8 @@ enum class Counter { LabTX, Label16 };
 
 struct CounterSection {
     Counter traffic = Counter::LabTX;
-    QString errorCaption = QStringLiteral("通讯错误:");
-    QString clearCaption = QStringLiteral("计数清零");
+    QString errorCaption = QvTr::tr("通讯错误:");
+    QString clearCaption = QvTr::tr("计数清零");
     // false: no counter-zeroing button (the window's own Command9 is another command).
     bool clearButton = true;
     bool second = false; // a second traffic counter Labtx1, zeroed with the others
@@ -152,11 +153,11 @@ struct ModeOption {
 };
 
 struct ModeSection {
-    QString reading = QStringLiteral("开始读数,停止调试");
-    QString debug = QStringLiteral("停止读数,开始调试");
+    QString reading = QvTr::tr("开始读数,停止调试");
+    QString debug = QvTr::tr("停止读数,开始调试");
     enum Start { Reading, Debug, None } start = Reading; // the option selected at load
     QList<ModeOption> more{};
-    QString frame = QStringLiteral("读数据与调试"); // caption of Frame1
+    QString frame = QvTr::tr("读数据与调试"); // caption of Frame1
     // Option1 polls as well: windows whose two options choose what is read, not a mode.
     bool bothPoll = false;
 };
@@ -333,13 +334,13 @@ struct Command {
     bool holdsTimer = false; // Timer1 stopped while it runs, restarted afterwards
     bool opensPort = false;  // a closed port is opened first
     QString confirm{};         // OK/Cancel question with a warning icon
-    QString confirmTitle = QStringLiteral("产品校准");
+    QString confirmTitle = QvTr::tr("产品校准");
     // What it sends; monostate: a button the window carries without an action.
     std::variant<std::monostate, CalFrame, RegisterWrite, CoilWrite, Action> send;
     // Message boxes after the exchange (information icon / critical icon).
     QString success{};
     QString failure{};
-    QString messageTitle = QStringLiteral("提示");
+    QString messageTitle = QvTr::tr("提示");
     // The caption swaps between `caption` and this one after each successful exchange.
     QString toggledCaption{};
     // Runs after a successful exchange (range write: the shared ranges).

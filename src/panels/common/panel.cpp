@@ -11,6 +11,7 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -219,8 +220,8 @@ QWidget *Panel::buildModeFrame()
         if (m_autoCheck && m_autoCheck->active()) {
             o1->setChecked(false);
             o2->setChecked(true);
-            m_prompter.message(this, Prompter::Icon::Information, QStringLiteral("提示！"),
-                               QStringLiteral("请先停止'自动检验数据'再进行调试！"));
+            m_prompter.message(this, Prompter::Icon::Information, QvTr::tr("提示！"),
+                               QvTr::tr("请先停止'自动检验数据'再进行调试！"));
             return;
         }
         applyMode(m_desc.modes.bothPoll);
@@ -237,7 +238,7 @@ QWidget *Panel::buildModeFrame()
 
 QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
 {
-    auto *f = new QGroupBox(QStringLiteral("调试框"));
+    auto *f = new QGroupBox(QvTr::tr("调试框"));
     f->setObjectName(QStringLiteral("Frame3"));
     m_controls.add(f);
     auto *v = new QVBoxLayout(f);
@@ -249,12 +250,12 @@ QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
         connect(button(QStringLiteral("Comfzjz")), &QPushButton::clicked, this, [this] { correct(); });
     }
     if (m_desc.phase) {
-        auto *pa = new QPushButton(QStringLiteral("相位调试"), f);
+        auto *pa = new QPushButton(QvTr::tr("相位调试"), f);
         pa->setObjectName(QStringLiteral("ComPhaseAngle"));
         m_controls.add(pa, m_desc.phase->mode);
         top->addWidget(pa);
         connect(pa, &QPushButton::clicked, this, [this] { phaseAngle(); });
-        auto *manual = new QCheckBox(QStringLiteral("相位手动"), f);
+        auto *manual = new QCheckBox(QvTr::tr("相位手动"), f);
         manual->setObjectName(QStringLiteral("Check_Phase"));
         m_controls.add(manual);
         top->addWidget(manual);
@@ -263,7 +264,7 @@ QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
     v->addLayout(top);
 
     auto *mid = new QHBoxLayout;
-    mid->addWidget(new QLabel(QStringLiteral("调试返回值："), f), 0, Qt::AlignTop);
+    mid->addWidget(new QLabel(QvTr::tr("调试返回值："), f), 0, Qt::AlignTop);
     auto *t4 = new QPlainTextEdit(f);
     t4->setObjectName(QStringLiteral("Text4"));
     t4->setReadOnly(true);
@@ -276,7 +277,7 @@ QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
     auto *counters = new QHBoxLayout;
     m_counters = std::make_unique<Counters>(m_desc.counters, m_controls, f, counters);
     if (m_desc.clearButton) {
-        auto *c2 = new QPushButton(QStringLiteral("清空显示"), f);
+        auto *c2 = new QPushButton(QvTr::tr("清空显示"), f);
         c2->setObjectName(QStringLiteral("Command2"));
         m_controls.add(c2);
         counters->addWidget(c2);
@@ -289,7 +290,7 @@ QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
 
 QWidget *Panel::buildCommands()
 {
-    auto *g = new QGroupBox(QStringLiteral("校准与设置命令"));
+    auto *g = new QGroupBox(QvTr::tr("校准与设置命令"));
     m_commandGrid = new QGridLayout(g);
     for (const Command &c : m_desc.commands)
         m_commands->add(c, g, m_commandGrid);
@@ -306,7 +307,7 @@ QWidget *Panel::buildCommands()
     }
     if (m_desc.portToggle) {
         const PortToggle &t = *m_desc.portToggle;
-        auto *b = new QPushButton(QStringLiteral("关闭串口"), g);
+        auto *b = new QPushButton(QvTr::tr("关闭串口"), g);
         b->setObjectName(t.name);
         m_controls.add(b, t.mode);
         const int n = m_commandGrid->count();
@@ -395,7 +396,7 @@ void Panel::load()
         if (QWidget *w = control(n))
             w->setEnabled(false);
     syncPortCaption();
-    m_status->setText(QStringLiteral("模块地址：%1").arg(m_session.modAddress));
+    m_status->setText(QvTr::tr("模块地址：%1").arg(m_session.modAddress));
     m_statusGoodFor.reset();
     // The main window stays disabled while the panel lives, however it is closed.
     holdDisabled(m_ctx.mainWindow, this);
@@ -493,14 +494,14 @@ void Panel::closeEvent(QCloseEvent *e)
 void Panel::togglePort()
 {
     auto *b = button(m_desc.portToggle->name);
-    if (b->text() == QStringLiteral("关闭串口")) {
+    if (b->text() == QvTr::tr("关闭串口")) {
         m_bus.close();
-        b->setText(QStringLiteral("打开串口"));
+        b->setText(QvTr::tr("打开串口"));
     } else if (m_bus.open()) {
-        b->setText(QStringLiteral("关闭串口"));
+        b->setText(QvTr::tr("关闭串口"));
     } else {
-        m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                           QStringLiteral("串口打开失败：%1").arg(m_bus.lastError()));
+        m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                           QvTr::tr("串口打开失败：%1").arg(m_bus.lastError()));
     }
 }
 
@@ -510,7 +511,7 @@ void Panel::syncPortCaption()
     if (!m_desc.portToggle)
         return;
     if (auto *b = button(m_desc.portToggle->name))
-        b->setText(m_bus.isOpen() ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"));
+        b->setText(m_bus.isOpen() ? QvTr::tr("关闭串口") : QvTr::tr("打开串口"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -613,18 +614,18 @@ void Panel::showStatus(bool good)
         m_lastGood.start(); // the line already says so
         return;
     }
-    const QString where = QStringLiteral("模块地址：%1　").arg(m_session.modAddress);
+    const QString where = QvTr::tr("模块地址：%1　").arg(m_session.modAddress);
     if (good) {
         m_lastGood.start();
         m_statusGoodFor = m_session.modAddress;
-        panel::setBoxText(m_status, where + QStringLiteral("通讯正常"));
+        panel::setBoxText(m_status, where + QvTr::tr("通讯正常"));
         setTextColor(m_status, kBlack);
         return;
     }
     m_statusGoodFor.reset();
     const QString stale = m_lastGood.isValid()
-        ? QStringLiteral("通讯中断 %1 秒，显示的是最后一次读到的数值").arg(m_lastGood.elapsed() / 1000)
-        : QStringLiteral("模块无应答，尚未读到数值");
+        ? QvTr::tr("通讯中断 %1 秒，显示的是最后一次读到的数值").arg(m_lastGood.elapsed() / 1000)
+        : QvTr::tr("模块无应答，尚未读到数值");
     panel::setBoxText(m_status, where + stale);
     setTextColor(m_status, Qt::red);
 }
@@ -729,7 +730,7 @@ std::optional<std::uint8_t> Panel::address(bool tell)
 {
     const AddressResult a = parseAddress(m_session.modAddress);
     if (!a.address && tell)
-        m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"), a.error);
+        m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), a.error);
     return a.address;
 }
 

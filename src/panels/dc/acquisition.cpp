@@ -11,6 +11,7 @@
 #include "panels/common/panel.h"
 #include "panels/dc/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -42,11 +43,11 @@ Description dc32()
 {
     Description d;
     d.name = QStringLiteral("frmDc32");
-    d.caption = QStringLiteral("QV-57179/57177/57171 32路直流产品测试－Velmora");
-    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("1-8路量程值:"), QStringLiteral("250"), RangeBox::FromVoltage},
-                      {QStringLiteral("Text2"), QStringLiteral("9-16路量程值:"), QStringLiteral("250"), RangeBox::FromVoltage},
-                      {QStringLiteral("Text8"), QStringLiteral("17-24路量程值:"), QStringLiteral("250"), RangeBox::FromCurrent},
-                      {QStringLiteral("Text9"), QStringLiteral("25-32路量程值:"), QStringLiteral("250"), RangeBox::FromCurrent}};
+    d.caption = QvTr::tr("QV-57179/57177/57171 32路直流产品测试－Velmora");
+    d.ranges.boxes = {{QStringLiteral("Text1"), QvTr::tr("1-8路量程值:"), QStringLiteral("250"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text2"), QvTr::tr("9-16路量程值:"), QStringLiteral("250"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text8"), QvTr::tr("17-24路量程值:"), QStringLiteral("250"), RangeBox::FromCurrent},
+                      {QStringLiteral("Text9"), QvTr::tr("25-32路量程值:"), QStringLiteral("250"), RangeBox::FromCurrent}};
     Block main;
     main.start = 0x0100;
     main.count = 32;
@@ -67,7 +68,7 @@ Description dc32()
     ad.count = 1;
     ad.limitMs = 1000;
     ad.accept = Accept::AtLeast;
-    ad.failure = {BlockFailure::AppendText4, kCommError2};
+    ad.failure = {BlockFailure::AppendText4, kCommError2()};
     d.blocks.append(ad);
     ChannelBox box;
     box.buttons = channelButtons(12, 12, 8);
@@ -75,11 +76,11 @@ Description dc32()
     for (const CalCode &k : dc32Calibration()) {
         if (k.channelAt >= 0)
             continue; // written in code: the channel comes from the box
-        d.commands.append(calCommand(k.name, k.caption, k.op, k.await, k.limitMs, k.echo, k.echoText, k.confirm ? kRated : QString(),
-                                     k.failText ? QStringLiteral("校准不成功") : QString()));
+        d.commands.append(calCommand(k.name, k.caption, k.op, k.await, k.limitMs, k.echo, k.echoText, k.confirm ? kRated() : QString(),
+                                     k.failText ? QvTr::tr("校准不成功") : QString()));
     }
     d.portToggle = PortToggle{QStringLiteral("Command5"), Mode::Debug};
-    d.notes = {QStringLiteral("要修改脉宽值周期单位等设置，请先停止读数，修改完再点击有效值读取或者其他数值读取,点击关闭串口后可以使用当前串口")};
+    d.notes = {QvTr::tr("要修改脉宽值周期单位等设置，请先停止读数，修改完再点击有效值读取或者其他数值读取,点击关闭串口后可以使用当前串口")};
     return d;
 }
 
@@ -154,11 +155,11 @@ protected:
         }
         if (index == kAdBlock) {
             if (!r.ok) {
-                appendText4(kCommError2);
+                appendText4(kCommError2());
                 counters().error();
                 return true;
             }
-            setText4(QStringLiteral("AD状态：") + hexlog::spaced(r.bytes.left(7)));
+            setText4(QvTr::tr("AD状态：") + hexlog::spaced(r.bytes.left(7)));
             find<QLabel>(QStringLiteral("Label4"))->setText(adStatusText(std::uint8_t(r.bytes[4])));
             return true;
         }
@@ -194,7 +195,7 @@ private:
     void refuseWhileChecking()
     {
         chooseReading();
-        m_prompter.message(this, Prompter::Icon::Information, QStringLiteral("提示！"), QStringLiteral("请先停止'自动检验数据'再进行调试！"));
+        m_prompter.message(this, Prompter::Icon::Information, QvTr::tr("提示！"), QvTr::tr("请先停止'自动检验数据'再进行调试！"));
     }
 
     QRadioButton *radio(QWidget *parent, QHBoxLayout *row, const QString &name, const QString &caption)
@@ -208,7 +209,7 @@ private:
 
     void buildOptions()
     {
-        auto *g = new QGroupBox(QStringLiteral("读数选择"));
+        auto *g = new QGroupBox(QvTr::tr("读数选择"));
         auto *row = new QHBoxLayout(g);
         for (const MeasureOption &o : dc32Options()) {
             auto *b = radio(g, row, o.name, o.caption);
@@ -217,17 +218,17 @@ private:
                     m_lastMeasure = name;
             });
         }
-        auto *stop = radio(g, row, QStringLiteral("Option7"), QStringLiteral("停止读数再修改"));
+        auto *stop = radio(g, row, QStringLiteral("Option7"), QvTr::tr("停止读数再修改"));
         connect(stop, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 stopForSettings();
         });
         find<QRadioButton>(QStringLiteral("OptReadRms"))->setChecked(true);
-        auto *check = new QCheckBox(QStringLiteral("执行自动检验数据"), g);
+        auto *check = new QCheckBox(QvTr::tr("执行自动检验数据"), g);
         check->setObjectName(QStringLiteral("CheAutodata"));
         controls().add(check);
         row->addWidget(check);
-        row->addWidget(new QLabel(QStringLiteral(" 线性测试为自动跟踪"), g));
+        row->addWidget(new QLabel(QvTr::tr(" 线性测试为自动跟踪"), g));
         auto *t5 = new QLineEdit(g);
         t5->setObjectName(QStringLiteral("Text5"));
         t5->setReadOnly(true);
@@ -262,7 +263,7 @@ private:
 
     void buildSettings()
     {
-        auto *g = new QGroupBox(QStringLiteral("参数设置"));
+        auto *g = new QGroupBox(QvTr::tr("参数设置"));
         auto *row = new QHBoxLayout(g);
         for (const SettingRegister &s : dc32Settings()) {
             const quint16 reg = s.reg;
@@ -270,16 +271,16 @@ private:
             const QStringList items = s.items;
             std::function<std::optional<int>(PanelHost &)> value;
             if (combo.isEmpty()) {
-                auto *f = new QGroupBox(QStringLiteral("零点屏蔽设置"), g);
+                auto *f = new QGroupBox(QvTr::tr("零点屏蔽设置"), g);
                 auto *h = new QHBoxLayout(f);
-                h->addWidget(new QLabel(QStringLiteral("零点屏蔽值"), f));
+                h->addWidget(new QLabel(QvTr::tr("零点屏蔽值"), f));
                 auto *t7 = new QLineEdit(f);
                 t7->setObjectName(QStringLiteral("Text7"));
                 t7->setMaximumWidth(60);
                 controls().add(t7);
                 h->addWidget(t7);
                 h->addWidget(new QLabel(QStringLiteral("(0-100)"), f));
-                h->addWidget(new QLabel(QStringLiteral("50=0.5%以下不测量,0则不屏蔽"), f));
+                h->addWidget(new QLabel(QvTr::tr("50=0.5%以下不测量,0则不屏蔽"), f));
                 row->addWidget(f);
                 // 0 to 100 goes out as the register's low byte; 101 or more (or below 0) is
                 // refused and the box says so.
@@ -287,7 +288,7 @@ private:
                     auto *box = host.controls().find<QLineEdit>(QStringLiteral("Text7"));
                     const double v = decode::val(box->text());
                     if (v >= 101 || v < 0) {
-                        box->setText(QStringLiteral("错误"));
+                        box->setText(QvTr::tr("错误"));
                         return std::nullopt;
                     }
                     return int(v);
@@ -328,19 +329,19 @@ private:
         row->addStretch(1);
         extraArea()->addWidget(g);
 
-        auto *rates = new QGroupBox(QStringLiteral("采样率设置"));
+        auto *rates = new QGroupBox(QvTr::tr("采样率设置"));
         rates->setObjectName(QStringLiteral("FraRate"));
         auto *rr = new QHBoxLayout(rates);
         for (int i = 0; i < sampleRates().size(); ++i)
             radio(rates, rr, QStringLiteral("Option4(%1)").arg(i), sampleRates()[i]);
-        auto *l4 = new QLabel(QStringLiteral("AD状态："), rates);
+        auto *l4 = new QLabel(QvTr::tr("AD状态："), rates);
         l4->setObjectName(QStringLiteral("Label4"));
         controls().add(l4);
         rr->addWidget(l4);
         rr->addStretch(1);
         extraArea()->addWidget(rates);
-        addAction(QStringLiteral("Command11"), QStringLiteral("采样率设置"), Mode::Always, [this] { return writeSampleRate(); }, true);
-        addAction(QStringLiteral("Command12"), QStringLiteral("采样率读取"), Mode::Always, [this] { return readSampleRate(); }, true);
+        addAction(QStringLiteral("Command11"), QvTr::tr("采样率设置"), Mode::Always, [this] { return writeSampleRate(); }, true);
+        addAction(QStringLiteral("Command12"), QvTr::tr("采样率读取"), Mode::Always, [this] { return readSampleRate(); }, true);
     }
 
     void resumeAfterSetting()
@@ -366,8 +367,8 @@ private:
                 const double n = decode::val(text);
                 // The channel travels as one byte: a number that does not fit is not sent.
                 if (n < 0 || n > 255) {
-                    host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                                            QStringLiteral("“%1”不能作为一个字节发送，请输入0～255之间的数！").arg(text));
+                    host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                                            QvTr::tr("“%1”不能作为一个字节发送，请输入0～255之间的数！").arg(text));
                     co_return false;
                 }
                 const auto addr = host.address();
@@ -378,7 +379,7 @@ private:
                 const Shown s{.frame = frame::calibration(*addr, op),
                               .await = code.await,
                               .limitMs = code.limitMs,
-                              .silence = QStringLiteral("校准不成功")};
+                              .silence = QvTr::tr("校准不成功")};
                 co_return co_await exchangeShown(host, s);
             });
             addCommand(c);
@@ -413,11 +414,11 @@ private:
         if (!self)
             co_return;
         if (!r.ok) {
-            appendText4(kCommError2);
+            appendText4(kCommError2());
             counters().error();
             co_return;
         }
-        setText4(QStringLiteral("采样率返回：") + hexlog::spaced(r.bytes.left(7)));
+        setText4(QvTr::tr("采样率返回：") + hexlog::spaced(r.bytes.left(7)));
         const int v = decode::unsigned16(std::uint8_t(r.bytes[3]), std::uint8_t(r.bytes[4]));
         for (int i = 0; i < sampleRates().size(); ++i) {
             auto *o = find<QRadioButton>(QStringLiteral("Option4(%1)").arg(i));

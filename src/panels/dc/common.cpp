@@ -9,6 +9,7 @@
 #include "panels/common/fields.h"
 #include "panels/common/host.h"
 #include "panels/common/panel.h"
+#include "core/tr.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -16,10 +17,10 @@
 
 namespace qv::dc {
 
-const QString kRated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
-const QString kRangeHint = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
-const QString kCommError = QStringLiteral("Error! 通讯错误 ");
-const QString kCommError2 = QStringLiteral("Error! 通讯错误2 ");
+QString kRated() { return QvTr::tr("你确定要校准额定值吗？按ENTER确认"); }
+QString kRangeHint() { return QvTr::tr("请在文本框中输入实际量程(量程值详见产品标签)"); }
+QString kCommError() { return QvTr::tr("Error! 通讯错误 "); }
+QString kCommError2() { return QvTr::tr("Error! 通讯错误2 "); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -112,30 +113,28 @@ qint64 signed32(std::uint16_t high, std::uint16_t low)
 
 const QList<MeasureOption> &dc32Options()
 {
-    static const QList<MeasureOption> l = {
-        {QStringLiteral("OptReadRms"), QStringLiteral("有效值读取"), 0x0100},
-        {QStringLiteral("OptReadPjz"), QStringLiteral("平均值读取"), 0x0120},
-        {QStringLiteral("Option3"), QStringLiteral("占空比读取"), 0x0140},
-        {QStringLiteral("Option5"), QStringLiteral("脉宽读取"), 0x0080},
-        {QStringLiteral("Option6"), QStringLiteral("频率读取"), 0x0060},
-    };
-    return l;
+    return translatedTable([] { return QList<MeasureOption>{
+        {QStringLiteral("OptReadRms"), QvTr::tr("有效值读取"), 0x0100},
+        {QStringLiteral("OptReadPjz"), QvTr::tr("平均值读取"), 0x0120},
+        {QStringLiteral("Option3"), QvTr::tr("占空比读取"), 0x0140},
+        {QStringLiteral("Option5"), QvTr::tr("脉宽读取"), 0x0080},
+        {QStringLiteral("Option6"), QvTr::tr("频率读取"), 0x0060},
+    }; });
 }
 
 const QList<SettingRegister> &dc32Settings()
 {
-    static const QList<SettingRegister> l = {
-        {0x00E9, QStringLiteral("Combo3"), {QStringLiteral("正常时间"), QStringLiteral("时间减半"), QStringLiteral("四分之一时间")},
-         QStringLiteral("Command13"), QStringLiteral("响应时间设置"), QStringLiteral("响应时间:")},
+    return translatedTable([] { return QList<SettingRegister>{
+        {0x00E9, QStringLiteral("Combo3"), {QvTr::tr("正常时间"), QvTr::tr("时间减半"), QvTr::tr("四分之一时间")},
+         QStringLiteral("Command13"), QvTr::tr("响应时间设置"), QvTr::tr("响应时间:")},
         {0x00EA, QStringLiteral("Combo1"), {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100")}, QStringLiteral("Command4"),
-         QStringLiteral("脉宽值周期单位修改"), QStringLiteral("us")},
+         QvTr::tr("脉宽值周期单位修改"), QStringLiteral("us")},
         {0x00EB, QStringLiteral("Combo2"), {QStringLiteral("0.01"), QStringLiteral("0.1"), QStringLiteral("1")},
-         QStringLiteral("Command7"), QStringLiteral("频率分辨率设置"), QStringLiteral("Hz")},
-        {0x00ED, QStringLiteral("Combo5"), {QStringLiteral("不滤波"), QStringLiteral("5Hz高通滤波"), QStringLiteral("10Hz高通滤波")},
-         QStringLiteral("Command15"), QStringLiteral("滤波器设置"), QStringLiteral("滤波器:")},
-        {0x00EE, QString(), {}, QStringLiteral("Command16"), QStringLiteral("确认"), QStringLiteral("零点屏蔽值")},
-    };
-    return l;
+         QStringLiteral("Command7"), QvTr::tr("频率分辨率设置"), QStringLiteral("Hz")},
+        {0x00ED, QStringLiteral("Combo5"), {QvTr::tr("不滤波"), QvTr::tr("5Hz高通滤波"), QvTr::tr("10Hz高通滤波")},
+         QStringLiteral("Command15"), QvTr::tr("滤波器设置"), QvTr::tr("滤波器:")},
+        {0x00EE, QString(), {}, QStringLiteral("Command16"), QvTr::tr("确认"), QvTr::tr("零点屏蔽值")},
+    }; });
 }
 
 const QStringList &sampleRates()
@@ -147,8 +146,8 @@ const QStringList &sampleRates()
 
 QString adStatusText(std::uint8_t low)
 {
-    return low == 0 ? QStringLiteral("AD状态：正常")
-                    : QStringLiteral("AD状态异常(8421码6-1位):") + QStringLiteral("%1").arg(low, 2, 16, QLatin1Char('0')).toUpper();
+    return low == 0 ? QvTr::tr("AD状态：正常")
+                    : QvTr::tr("AD状态异常(8421码6-1位):") + QStringLiteral("%1").arg(low, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 int itemValue(const QStringList &items, const QString &text)
@@ -159,36 +158,35 @@ int itemValue(const QStringList &items, const QString &text)
 
 const QList<CalCode> &dc32Calibration()
 {
-    static const QList<CalCode> l = [] {
+    return translatedTable([] {
         QList<CalCode> c = {
-            {QStringLiteral("comvi"), QStringLiteral("交直流零点调试"), ops({0x30, 0x0A, 0x52, 0x53}), 8, 5000, Echo::Address,
+            {QStringLiteral("comvi"), QvTr::tr("交直流零点调试"), ops({0x30, 0x0A, 0x52, 0x53}), 8, 5000, Echo::Address,
              QStringLiteral("30 0A =>")},
-            {QStringLiteral("Comv"), QStringLiteral("直流平均值零点调"), ops({0x30, 0x1A, 0x52, 0x53}), 8, 13000, Echo::Address,
+            {QStringLiteral("Comv"), QvTr::tr("直流平均值零点调"), ops({0x30, 0x1A, 0x52, 0x53}), 8, 13000, Echo::Address,
              QStringLiteral(" CE 0A 31 =>")},
-            {QStringLiteral("Comjl"), QStringLiteral("交流有效值零点调"), ops({0x30, 0x2A, 0x52, 0x53}), 8, 13000, Echo::Address,
+            {QStringLiteral("Comjl"), QvTr::tr("交流有效值零点调"), ops({0x30, 0x2A, 0x52, 0x53}), 8, 13000, Echo::Address,
              QStringLiteral(" CE 0A 31 =>")},
-            {QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x31, 0x1A, 0x52, 0x53}), 8, 1000, Echo::Address,
+            {QStringLiteral("comzbzj"), QvTr::tr("额定值校正"), ops({0x31, 0x1A, 0x52, 0x53}), 8, 1000, Echo::Address,
              QStringLiteral(" 31 1A=>"), true, true},
-            {QStringLiteral("Command10"), QStringLiteral("平均值额定校正"), ops({0x33, 0x1A, 0x52, 0x53}), 8, 3000, Echo::Byte2,
+            {QStringLiteral("Command10"), QvTr::tr("平均值额定校正"), ops({0x33, 0x1A, 0x52, 0x53}), 8, 3000, Echo::Byte2,
              QStringLiteral(" 33 1A=>"), true, true},
         };
         const QStringList groups{QStringLiteral("1-8"), QStringLiteral("9-16"), QStringLiteral("17-24"), QStringLiteral("25-32")};
         const QStringList names{QStringLiteral("8"), QStringLiteral("16"), QStringLiteral("24"), QStringLiteral("32")};
         for (int g = 0; g < 4; ++g)
-            c.append({QStringLiteral("Com%1rms").arg(names[g]), groups[g] + QStringLiteral("额定值校正"), ops({0x32, 0xE0 + g, 0x52, 0x53}),
+            c.append({QStringLiteral("Com%1rms").arg(names[g]), groups[g] + QvTr::tr("额定值校正"), ops({0x32, 0xE0 + g, 0x52, 0x53}),
                       8, 1000, Echo::None, {}, false, true});
         for (int g = 0; g < 4; ++g)
-            c.append({QStringLiteral("Com%1pjz").arg(names[g]), groups[g] + QStringLiteral("平均值校正"), ops({0x34, 0xE0 + g, 0x52, 0x53}),
+            c.append({QStringLiteral("Com%1pjz").arg(names[g]), groups[g] + QvTr::tr("平均值校正"), ops({0x34, 0xE0 + g, 0x52, 0x53}),
                       8, 1000, Echo::None, {}, false, true});
-        c.append({QStringLiteral("ComOneRange"), QStringLiteral("单路额定值校正"), ops({0x32, 0, 0x52, 0x53}), 8, 1000, Echo::None, {}, false,
+        c.append({QStringLiteral("ComOneRange"), QvTr::tr("单路额定值校正"), ops({0x32, 0, 0x52, 0x53}), 8, 1000, Echo::None, {}, false,
                   true, 1});
-        c.append({QStringLiteral("ComOneRms"), QStringLiteral("单路有效值校正"), ops({0x36, 0, 0x52, 0x53}), 8, 1000, Echo::None, {}, false,
+        c.append({QStringLiteral("ComOneRms"), QvTr::tr("单路有效值校正"), ops({0x36, 0, 0x52, 0x53}), 8, 1000, Echo::None, {}, false,
                   true, 1});
-        c.append({QStringLiteral("ComOnepjz"), QStringLiteral("单路平均值校正"), ops({0x34, 0, 0x52, 0x53}), 8, 1000, Echo::None, {}, false,
+        c.append({QStringLiteral("ComOnepjz"), QvTr::tr("单路平均值校正"), ops({0x34, 0, 0x52, 0x53}), 8, 1000, Echo::None, {}, false,
                   true, 1});
         return c;
-    }();
-    return l;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -279,7 +277,7 @@ Command energyClearPacked(const QString &name)
 {
     Command c;
     c.name = name;
-    c.caption = QStringLiteral("电量清零");
+    c.caption = QvTr::tr("电量清零");
     c.mode = Mode::Always;
     c.holdsTimer = true;
     c.opensPort = true;

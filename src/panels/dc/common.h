@@ -5,6 +5,7 @@
 // replies the DC windows show as they came.
 #include "panels/common/description.h"
 #include "panels/common/replystore.h"
+#include "core/tr.h"
 #include <QStringList>
 #include <optional>
 
@@ -17,10 +18,10 @@ namespace qv::dc {
 
 using namespace panel;
 
-extern const QString kRated;       // "你确定要校准额定值吗？按ENTER确认"
-extern const QString kRangeHint;   // "请在文本框中输入实际量程(量程值详见产品标签)"
-extern const QString kCommError;   // "Error! 通讯错误 "
-extern const QString kCommError2;  // "Error! 通讯错误2 "
+QString kRated();       // "你确定要校准额定值吗？按ENTER确认"
+QString kRangeHint();   // "请在文本框中输入实际量程(量程值详见产品标签)"
+QString kCommError();   // "Error! 通讯错误 "
+QString kCommError2();  // "Error! 通讯错误2 "
 
 // ---------------------------------------------------------------------------------------------
 // Register text cells: each data byte of the last good reply as its hex text, numbered from 1.
@@ -135,7 +136,7 @@ Command calCommand(const QString &name, const QString &caption, QByteArray op, i
 // nothing sent), with an echo (address first) and the reply appended.
 Command shownWrite(const QString &name, const QString &caption, quint16 reg, std::function<std::optional<int>(PanelHost &)> value,
                    int await, int limitMs, const QString &echoText = {}, const QString &confirm = {},
-                   const QString &confirmTitle = QStringLiteral("产品校准"));
+                   const QString &confirmTitle = QvTr::tr("产品校准"));
 // Energy clearing "电量清零" of the gain and isolated modules: 10 00 E0 00 01 02 00 00, the poll
 // held while it runs, a closed port opened first, the reply shown packed in Text4.
 Command energyClearPacked(const QString &name);

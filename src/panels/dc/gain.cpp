@@ -11,6 +11,7 @@
 #include "panels/common/panel.h"
 #include "panels/dc/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@
 namespace qv::dc {
 namespace {
 
-const QString kNoReply = QStringLiteral("数据无返回,请确认输入值是否正常");
+QString kNoReply() { return QvTr::tr("数据无返回,请确认输入值是否正常"); }
 
 // Ranges that act as coefficients only on modules whose rated ranges are both 1.
 void coefficientBoxes(Panel &p, const Session &s)
@@ -73,11 +74,11 @@ Description dc16()
 {
     Description d;
     d.name = QStringLiteral("frmDc16");
-    d.caption = QStringLiteral("QV-5590 16路直流产品测试窗口");
+    d.caption = QvTr::tr("QV-5590 16路直流产品测试窗口");
     d.intervalMs = 300;
     d.counters.second = true;
-    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("1-8量程系数:"), QStringLiteral("5"), RangeBox::FromVoltage},
-                      {QStringLiteral("Text2"), QStringLiteral("9-16量程系数:"), QStringLiteral("5"), RangeBox::FromCurrent}};
+    d.ranges.boxes = {{QStringLiteral("Text1"), QvTr::tr("1-8量程系数:"), QStringLiteral("5"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text2"), QvTr::tr("9-16量程系数:"), QStringLiteral("5"), RangeBox::FromCurrent}};
     d.clearText4EachTick = true;
     const struct {
         quint16 start;
@@ -103,12 +104,12 @@ Description dc16()
         gain.form = Form::Integer;
         d.blocks[4].fields.append(gain);
     }
-    const QStringList labels{QStringLiteral("%1路:"), QStringLiteral("%1路最大:"), QStringLiteral("%1路十万分之一:"), QStringLiteral("%1路极性:")};
+    const QStringList labels{QvTr::tr("%1路:"), QvTr::tr("%1路最大:"), QvTr::tr("%1路十万分之一:"), QvTr::tr("%1路极性:")};
     for (int g = 0; g < 4; ++g)
         for (int c = 0; c < 16; ++c)
             d.extraBoxes.append({16 * g + c, labels[g].arg(c + 1)});
-    d.notes = {QStringLiteral("万分之一分辨率: 1-16   最大值: 17-32   十万分之一分辨率: 33-48   极性测量: 49-64"),
-               QStringLiteral("单位：功率：W")};
+    d.notes = {QvTr::tr("万分之一分辨率: 1-16   最大值: 17-32   十万分之一分辨率: 33-48   极性测量: 49-64"),
+               QvTr::tr("单位：功率：W")};
     d.debugBox = NoDebugBox{};
 
     // Command7 "单路放大" and Command29 "单路校准": the target register or channel in Text7.
@@ -133,8 +134,8 @@ Description dc16()
                     g = kGains[i];
             // A gain register takes 1, 2, 4 or 8 only: without one of them chosen nothing is sent.
             if (gain && g == 0) {
-                host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("提示"),
-                                        QStringLiteral("请先选择放大倍数1、2、4或8！"));
+                host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
+                                        QvTr::tr("请先选择放大倍数1、2、4或8！"));
                 co_return false;
             }
             const auto addr = host.address();
@@ -147,22 +148,22 @@ Description dc16()
                           .limitMs = 5000,
                           .echo = decode::blankNumber(*addr) + echo + decode::blankNumber(*t),
                           .count = Count::Add,
-                          .silence = kNoReply,
+                          .silence = kNoReply(),
                           .silenceReplaces = true};
             co_return co_await exchangeShown(host, s);
         });
         return c;
     };
     d.commands = {
-        single(QStringLiteral("Command7"), QStringLiteral("单路放大"), QStringLiteral(" ce 1A 37 =>"), true),
-        single(QStringLiteral("Command29"), QStringLiteral("单路校准"), QStringLiteral(" ce 1A 31 =>"), false),
+        single(QStringLiteral("Command7"), QvTr::tr("单路放大"), QStringLiteral(" ce 1A 37 =>"), true),
+        single(QStringLiteral("Command29"), QvTr::tr("单路校准"), QStringLiteral(" ce 1A 31 =>"), false),
         gainWrite(QStringLiteral("Command8"), QStringLiteral("1"), 0x00D0, 1, QStringLiteral(" D0 01 =>")),
         gainWrite(QStringLiteral("Command10"), QStringLiteral("2"), 0x00D1, 2, QStringLiteral(" D1 02 =>")),
         gainWrite(QStringLiteral("Command12"), QStringLiteral("4"), 0x00D2, 4, QStringLiteral(" D2 04 =>")),
         gainWrite(QStringLiteral("Command13"), QStringLiteral("8"), 0x00D3, 8, QStringLiteral(" D3 08 =>")),
-        longCal(QStringLiteral("Command11"), QStringLiteral("所有额定值校准"), ops({0x1A, 0x31, 0x52, 0x53}), 359,
-                QStringLiteral(" ce 1a 31 52 53=>"), kRated),
-        longCal(QStringLiteral("comi"), QStringLiteral("零点调试"), ops({0x1A, 0x37, 0x52, 0x53}), 358, QStringLiteral(" 1A 37=>")),
+        longCal(QStringLiteral("Command11"), QvTr::tr("所有额定值校准"), ops({0x1A, 0x31, 0x52, 0x53}), 359,
+                QStringLiteral(" ce 1a 31 52 53=>"), kRated()),
+        longCal(QStringLiteral("comi"), QvTr::tr("零点调试"), ops({0x1A, 0x37, 0x52, 0x53}), 358, QStringLiteral(" 1A 37=>")),
         energyClearPacked(QStringLiteral("Command4")),
     };
     d.portToggle = PortToggle{QStringLiteral("Command30"), Mode::Always};
@@ -173,18 +174,18 @@ class Dc16Panel final : public Panel {
 public:
     explicit Dc16Panel(Context &ctx) : Panel(ctx, dc16())
     {
-        auto *g = new QGroupBox(QStringLiteral("放大倍数设置(1,2,4,8)"));
+        auto *g = new QGroupBox(QvTr::tr("放大倍数设置(1,2,4,8)"));
         g->setObjectName(QStringLiteral("FraGain"));
         auto *v = new QVBoxLayout(g);
         auto *row = new QHBoxLayout;
-        const QStringList captions{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("无")};
+        const QStringList captions{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"), QvTr::tr("无")};
         for (int i = 0; i < 5; ++i) {
             auto *o = new QRadioButton(captions[i], g);
             o->setObjectName(QStringLiteral("Option%1").arg(3 + i));
             controls().add(o);
             row->addWidget(o);
         }
-        row->addWidget(new QLabel(QStringLiteral("目标:"), g));
+        row->addWidget(new QLabel(QvTr::tr("目标:"), g));
         auto *t7 = new QLineEdit(g);
         t7->setObjectName(QStringLiteral("Text7"));
         t7->setMaximumWidth(60);
@@ -245,7 +246,7 @@ protected:
             QString text;
             if (index <= 1) {
                 if (index == 0 && rangeTooLarge(range)) {
-                    setText4(kCommError);
+                    setText4(kCommError());
                     counters().error();
                     continue;
                 }
@@ -268,8 +269,8 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // frmDcIso12A
 
-const QStringList kUpload485{QStringLiteral("0 不上传"), QStringLiteral("1 上传")};
-const QStringList kUploadCan{QStringLiteral("0 自动上传"), QStringLiteral("1 不上传")};
+QStringList kUpload485() { return QStringList{QvTr::tr("0 不上传"), QvTr::tr("1 上传")}; }
+QStringList kUploadCan() { return QStringList{QvTr::tr("0 自动上传"), QvTr::tr("1 不上传")}; }
 const QStringList &uploadCounts()
 {
     static const QStringList l = [] {
@@ -283,9 +284,9 @@ const QStringList &uploadCounts()
 const QStringList kSampling{QStringLiteral("0 2.5Hz"), QStringLiteral("1 5Hz"),   QStringLiteral("2 10Hz"),  QStringLiteral("3 15Hz"),
                             QStringLiteral("4 25Hz"),  QStringLiteral("5 30Hz"),  QStringLiteral("6 50Hz"),  QStringLiteral("7 60Hz"),
                             QStringLiteral("8 100Hz"), QStringLiteral("9 500Hz"), QStringLiteral("10 1000Hz")};
-const QString kAsk485 = QStringLiteral("你确定要更新RS485是否主动上传吗？按ENTER确认");
-const QString kAskCan = QStringLiteral("你确定要更新CAN是否主动上传吗？按ENTER确认");
-const QString kAskTitle = QStringLiteral("更新是否主动上传");
+QString kAsk485() { return QvTr::tr("你确定要更新RS485是否主动上传吗？按ENTER确认"); }
+QString kAskCan() { return QvTr::tr("你确定要更新CAN是否主动上传吗？按ENTER确认"); }
+QString kAskTitle() { return QvTr::tr("更新是否主动上传"); }
 
 // The settings read back after the readings: register, combo (or box) and its items.
 struct Iso12ASetting {
@@ -296,15 +297,14 @@ struct Iso12ASetting {
 };
 const QList<Iso12ASetting> &iso12ASettings()
 {
-    static const QList<Iso12ASetting> l = {
-        {0x00E8, QStringLiteral("Text5"), {}, QStringLiteral("AD放大倍数:")},
-        {0x00E4, QStringLiteral("Combo1"), kUpload485, QStringLiteral("RS485主动上传:")},
-        {0x00E5, QStringLiteral("Combo2"), uploadCounts(), QStringLiteral("主动上传个数:")},
-        {0x00E6, QStringLiteral("Combo3"), kUploadCan, QStringLiteral("CAN主动上传:")},
-        {0x00EE, QStringLiteral("Texta"), {}, QStringLiteral("零点屏蔽设定")},
-        {0x00EF, QStringLiteral("Combo4"), kSampling, QStringLiteral("采样率设置")},
-    };
-    return l;
+    return translatedTable([] { return QList<Iso12ASetting>{
+        {0x00E8, QStringLiteral("Text5"), {}, QvTr::tr("AD放大倍数:")},
+        {0x00E4, QStringLiteral("Combo1"), kUpload485(), QvTr::tr("RS485主动上传:")},
+        {0x00E5, QStringLiteral("Combo2"), uploadCounts(), QvTr::tr("主动上传个数:")},
+        {0x00E6, QStringLiteral("Combo3"), kUploadCan(), QvTr::tr("CAN主动上传:")},
+        {0x00EE, QStringLiteral("Texta"), {}, QvTr::tr("零点屏蔽设定")},
+        {0x00EF, QStringLiteral("Combo4"), kSampling, QvTr::tr("采样率设置")},
+    }; });
 }
 constexpr int kIso12ASettingsFirst = 6;
 
@@ -312,23 +312,23 @@ Command comboWrite(const QString &name, quint16 reg, const QString &combo, const
                    const QString &confirm)
 {
     return shownWrite(
-        name, QStringLiteral("确认"), reg,
+        name, QvTr::tr("确认"), reg,
         [combo, items](PanelHost &host) -> std::optional<int> {
             return itemValue(items, host.controls().find<QComboBox>(combo)->currentText());
         },
-        8, 13000, echo, confirm, kAskTitle);
+        8, 13000, echo, confirm, kAskTitle());
 }
 
 Description iso12A()
 {
     Description d;
     d.name = QStringLiteral("frmDcIso12A");
-    d.caption = QStringLiteral("QV-1597 12路全隔离直流产品测试窗口");
+    d.caption = QvTr::tr("QV-1597 12路全隔离直流产品测试窗口");
     d.intervalMs = 300;
     d.counters.second = true;
-    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("1-6系数量程:"), QStringLiteral("5"), RangeBox::FromVoltage},
-                      {QStringLiteral("Text2"), QStringLiteral("7-12系数量程:"), QStringLiteral("5"), RangeBox::FromCurrent}};
-    d.ranges.notes = {kRangeHint};
+    d.ranges.boxes = {{QStringLiteral("Text1"), QvTr::tr("1-6系数量程:"), QStringLiteral("5"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text2"), QvTr::tr("7-12系数量程:"), QStringLiteral("5"), RangeBox::FromCurrent}};
+    d.ranges.notes = {kRangeHint()};
     auto range = [](int c) { return c < 6 ? QStringLiteral("Text1") : QStringLiteral("Text2"); };
     auto read = [](quint16 start, quint16 count, int limitMs, int pause) {
         Block b;
@@ -347,13 +347,13 @@ Description iso12A()
     Block peak = read(0x0030, 12, 3000, 50);
     Block volts = read(0x00B0, 24, 3000, 50);
     for (int c = 0; c < 12; ++c) {
-        instant.fields.append(signedReading(c, c, range(c), 10000, Form::Fixed4, QStringLiteral("瞬时%1:").arg(c + 1)));
-        rms.fields.append(unsignedReading(c, 12 + c, range(c), 10000, QStringLiteral("有效值%1:").arg(c + 1)));
-        average.fields.append(signedReading(c, 24 + c, range(c), 10000, Form::Fixed4, QStringLiteral("平均值%1:").arg(c + 1)));
-        frequency.fields.append(unsignedReading(c, 36 + c, range(c), 100, QStringLiteral("频率%1:").arg(c + 1)));
-        peak.fields.append(unsignedReading(c, 48 + c, range(c), 10000, QStringLiteral("峰值%1:").arg(c + 1)));
+        instant.fields.append(signedReading(c, c, range(c), 10000, Form::Fixed4, QvTr::tr("瞬时%1:").arg(c + 1)));
+        rms.fields.append(unsignedReading(c, 12 + c, range(c), 10000, QvTr::tr("有效值%1:").arg(c + 1)));
+        average.fields.append(signedReading(c, 24 + c, range(c), 10000, Form::Fixed4, QvTr::tr("平均值%1:").arg(c + 1)));
+        frequency.fields.append(unsignedReading(c, 36 + c, range(c), 100, QvTr::tr("频率%1:").arg(c + 1)));
+        peak.fields.append(unsignedReading(c, 48 + c, range(c), 10000, QvTr::tr("峰值%1:").arg(c + 1)));
         // Two's complement: a value with bit 31 set is negative and shown after "-".
-        Field v = field(2 * c, 60 + c, QStringLiteral("电压%1:").arg(c + 1));
+        Field v = field(2 * c, 60 + c, QvTr::tr("电压%1:").arg(c + 1));
         v.rule = Rule::Signed32;
         v.divisor = 100000;
         v.minus = true;
@@ -362,40 +362,40 @@ Description iso12A()
     d.blocks = {instant, rms, average, frequency, peak, volts};
     for (const Iso12ASetting &s : iso12ASettings())
         d.blocks.append(read(s.reg, 1, 3000, s.reg == 0x00E8 ? 80 : 50));
-    d.notes = {QStringLiteral("瞬时值: 1-12   电压有效值: 13-24   直流平均值: 25-36   频率: 37-48   峰值: 49-60   电压: 61-72")};
+    d.notes = {QvTr::tr("瞬时值: 1-12   电压有效值: 13-24   直流平均值: 25-36   频率: 37-48   峰值: 49-60   电压: 61-72")};
     d.debugBox = NoDebugBox{};
-    d.modes.more = {{QStringLiteral("Option3"), QStringLiteral("停止读数,开始修改"), false},
-                    {QStringLiteral("Option4"), QStringLiteral("开始读数,停止修改"), true}};
-    d.inputs = {{QStringLiteral("Texta"), QStringLiteral("零点屏蔽设定"), QStringLiteral("10")}};
+    d.modes.more = {{QStringLiteral("Option3"), QvTr::tr("停止读数,开始修改"), false},
+                    {QStringLiteral("Option4"), QvTr::tr("开始读数,停止修改"), true}};
+    d.inputs = {{QStringLiteral("Texta"), QvTr::tr("零点屏蔽设定"), QStringLiteral("10")}};
     const struct {
         const char *name, *caption, *echo;
         int code;
     } gains[] = {{"Command8", "1", " E8 01 =>", 0},   {"Command10", "2", " E8 02 =>", 1}, {"Command12", "4", " E8 04 =>", 2},
                  {"Command13", "8", " E8 08 =>", 3},  {"Command5", "16", " E8 10 =>", 4}, {"Command7", "32", " E8 20 =>", 5},
-                 {"Command14", "64", " E8 40=>", 6},  {"Command15", "复位", " E8 00=>", 0}};
+                 {"Command14", "64", " E8 40=>", 6},  {"Command15", QT_TRANSLATE_NOOP("qvbench", "复位"), " E8 00=>", 0}};
     for (const auto &g : gains)
-        d.commands.append(gainWrite(QLatin1String(g.name), QString::fromUtf8(g.caption), 0x00E8, g.code, QString::fromUtf8(g.echo)));
-    d.commands.append(comboWrite(QStringLiteral("Command29"), 0x00E4, QStringLiteral("Combo1"), kUpload485, QStringLiteral(" 00 E4=>"), kAsk485));
+        d.commands.append(gainWrite(QLatin1String(g.name), QvTr::tr(g.caption), 0x00E8, g.code, QString::fromUtf8(g.echo)));
+    d.commands.append(comboWrite(QStringLiteral("Command29"), 0x00E4, QStringLiteral("Combo1"), kUpload485(), QStringLiteral(" 00 E4=>"), kAsk485()));
     d.commands.append(comboWrite(QStringLiteral("Command30"), 0x00E5, QStringLiteral("Combo2"), uploadCounts(), QStringLiteral(" 00 E5=>"),
-                                 QStringLiteral("你确定要更新主动上传个数吗？按ENTER确认")));
-    d.commands.append(comboWrite(QStringLiteral("Command31"), 0x00E6, QStringLiteral("Combo3"), kUploadCan, QStringLiteral(" 00 E6=>"), kAskCan));
-    d.commands.append(comboWrite(QStringLiteral("Command28"), 0x00EF, QStringLiteral("Combo4"), kSampling, QStringLiteral(" 00 E6=>"), kAskCan));
+                                 QvTr::tr("你确定要更新主动上传个数吗？按ENTER确认")));
+    d.commands.append(comboWrite(QStringLiteral("Command31"), 0x00E6, QStringLiteral("Combo3"), kUploadCan(), QStringLiteral(" 00 E6=>"), kAskCan()));
+    d.commands.append(comboWrite(QStringLiteral("Command28"), 0x00EF, QStringLiteral("Combo4"), kSampling, QStringLiteral(" 00 E6=>"), kAskCan()));
     Command zero = shownWrite(
-        QStringLiteral("Command25"), QStringLiteral("零点屏蔽设定"), 0x00EE,
+        QStringLiteral("Command25"), QvTr::tr("零点屏蔽设定"), 0x00EE,
         [](PanelHost &host) -> std::optional<int> {
             const double v = host.number(QStringLiteral("Texta"));
             if (v < 0 || v > 65535) {
-                host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("提示"),
-                                        QStringLiteral("请输入0～65535之间的数！"));
+                host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
+                                        QvTr::tr("请输入0～65535之间的数！"));
                 return std::nullopt;
             }
             return int(v);
         },
-        8, 13000, QStringLiteral(" 00 EE=>"), kAsk485, kAskTitle);
+        8, 13000, QStringLiteral(" 00 EE=>"), kAsk485(), kAskTitle());
     d.commands.append(zero);
-    d.commands.append(longCal(QStringLiteral("Command11"), QStringLiteral("所有额定值校准"), ops({0x1A, 0x31, 0x52, 0x53}), 359,
-                              QStringLiteral(" ce 1a 31 52 53=>"), kRated));
-    d.commands.append(longCal(QStringLiteral("comi"), QStringLiteral("零点调试"), ops({0x1A, 0x37, 0x52, 0x53}), 358, QStringLiteral(" 1A 37=>")));
+    d.commands.append(longCal(QStringLiteral("Command11"), QvTr::tr("所有额定值校准"), ops({0x1A, 0x31, 0x52, 0x53}), 359,
+                              QStringLiteral(" ce 1a 31 52 53=>"), kRated()));
+    d.commands.append(longCal(QStringLiteral("comi"), QvTr::tr("零点调试"), ops({0x1A, 0x37, 0x52, 0x53}), 358, QStringLiteral(" 1A 37=>")));
     d.commands.append(energyClearPacked(QStringLiteral("Command4")));
     d.portToggle = PortToggle{QStringLiteral("Command16"), Mode::Always};
     return d;
@@ -405,7 +405,7 @@ class Iso12APanel final : public Panel {
 public:
     explicit Iso12APanel(Context &ctx) : Panel(ctx, iso12A())
     {
-        auto *g = new QGroupBox(QStringLiteral("参数设置"));
+        auto *g = new QGroupBox(QvTr::tr("参数设置"));
         auto *row = new QHBoxLayout(g);
         for (const Iso12ASetting &s : iso12ASettings()) {
             if (s.box == QLatin1String("Texta"))
@@ -418,7 +418,7 @@ public:
                 e->setMaximumWidth(50);
                 controls().add(e);
                 row->addWidget(e);
-                row->addWidget(new QLabel(QStringLiteral("1,2,4,8,16,32,64倍  对应0-6"), g));
+                row->addWidget(new QLabel(QvTr::tr("1,2,4,8,16,32,64倍  对应0-6"), g));
             } else {
                 auto *c = new QComboBox(g);
                 c->setObjectName(s.box);
@@ -430,7 +430,7 @@ public:
         }
         row->addStretch(1);
         extraArea()->addWidget(g);
-        addNote(QStringLiteral("先暂停读数，再点击修改！"));
+        addNote(QvTr::tr("先暂停读数，再点击修改！"));
         coefficientBoxes(*this, m_session);
         followPort(*this, QStringLiteral("Command16"));
     }

@@ -11,6 +11,7 @@
 #include "panels/common/panel.h"
 #include "panels/dc/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -20,13 +21,13 @@
 namespace qv::dc {
 namespace {
 
-const InputBox kTxtPhase{QStringLiteral("Txt_Phase"), QStringLiteral("初始相位值:"), QStringLiteral("20")};
+InputBox kTxtPhase() { return InputBox{QStringLiteral("Txt_Phase"), QvTr::tr("初始相位值:"), QStringLiteral("20")}; }
 const QString kModel24 = QStringLiteral("55757A"); // the 24-channel member of frmDcIso24A
 
 // Command7 "置初始相位值": 0x1A 0x37, the number in Txt_Phase, 0x53.
 Command initialPhase()
 {
-    Command c = calCommand(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), 8, 500, Echo::None, {});
+    Command c = calCommand(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), 8, 500, Echo::None, {});
     auto &f = std::get<CalFrame>(c.send);
     f.operandAt = 2;
     f.operandBox = QStringLiteral("Txt_Phase");
@@ -46,16 +47,16 @@ Description iso24()
 {
     Description d;
     d.name = QStringLiteral("frmDcIso24");
-    d.caption = QStringLiteral("QV-55759/55757/55751 24路全隔离直流产品测试窗口");
-    d.ranges.boxes = groupRanges(QStringLiteral("1-12路量程:"), QStringLiteral("13-24路量程:"), QStringLiteral("10000"),
+    d.caption = QvTr::tr("QV-55759/55757/55751 24路全隔离直流产品测试窗口");
+    d.ranges.boxes = groupRanges(QvTr::tr("1-12路量程:"), QvTr::tr("13-24路量程:"), QStringLiteral("10000"),
                                  QStringLiteral("10000"));
-    d.ranges.notes = {QStringLiteral("注:量程参数请对照产品标签上的输入量程填入")};
+    d.ranges.notes = {QvTr::tr("注:量程参数请对照产品标签上的输入量程填入")};
     Block a;
     a.count = 24;
     a.limitMs = 1000;
     for (int c = 0; c < 24; ++c)
         a.fields.append(unsignedReading(c, c + 1, c < 12 ? QStringLiteral("Text1(0)") : QStringLiteral("Text1(1)"), 10000,
-                                        QStringLiteral("%1路:").arg(c + 1)));
+                                        QvTr::tr("%1路:").arg(c + 1)));
     d.blocks = {a};
     ChannelBox box;
     box.buttons = channelButtons(12, 12);
@@ -64,16 +65,16 @@ Description iso24()
     // The phase button carries the multi-channel phase command, which reads power factors this
     // window does not show: it stays inactive.
     d.phase = PhaseSection{Mode::Never, {}};
-    d.inputs = {kTxtPhase};
-    d.notes = {QStringLiteral("25-48为偏高减少命令"), QStringLiteral("单路校准修正值"), QStringLiteral("对应单路校准路号:")};
+    d.inputs = {kTxtPhase()};
+    d.notes = {QvTr::tr("25-48为偏高减少命令"), QvTr::tr("单路校准修正值"), QvTr::tr("对应单路校准路号:")};
     d.commands = {
-        calCommand(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 18, 13000, Echo::Address,
+        calCommand(QStringLiteral("comi"), QvTr::tr("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 18, 13000, Echo::Address,
                    QStringLiteral(" 0A 30 =>")),
-        calCommand(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), 18, 13000, Echo::Address,
-                   QStringLiteral(" 1A 32 =>"), kRated),
-        calCommand(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), 48, 5000, Echo::Byte2,
-                   QStringLiteral(" 1A 33 =>"), kRated),
-        calCommand(QStringLiteral("Comv"), QStringLiteral("额定2置初值"), ops({0x1A, 0x34, 0x52, 0x53}), 5, 13000, Echo::Address,
+        calCommand(QStringLiteral("comzbzj"), QvTr::tr("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), 18, 13000, Echo::Address,
+                   QStringLiteral(" 1A 32 =>"), kRated()),
+        calCommand(QStringLiteral("Command10"), QvTr::tr("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), 48, 5000, Echo::Byte2,
+                   QStringLiteral(" 1A 33 =>"), kRated()),
+        calCommand(QStringLiteral("Comv"), QvTr::tr("额定2置初值"), ops({0x1A, 0x34, 0x52, 0x53}), 5, 13000, Echo::Address,
                    QStringLiteral(" CE 1A 34 =>")),
         initialPhase(),
     };
@@ -102,7 +103,7 @@ class Iso24Panel final : public Panel {
 public:
     explicit Iso24Panel(Context &ctx) : Panel(ctx, iso24())
     {
-        find<QCheckBox>(QStringLiteral("Check_Phase"))->setText(QStringLiteral("手动"));
+        find<QCheckBox>(QStringLiteral("Check_Phase"))->setText(QvTr::tr("手动"));
         // Comfzjz of this window computes its correction from the display.
         auto *b = button(QStringLiteral("Comfzjz"));
         disconnect(b, &QPushButton::clicked, nullptr, nullptr);
@@ -112,7 +113,7 @@ public:
 private:
     void refuse(const QString &text)
     {
-        m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"), text);
+        m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), text);
     }
 
     QCoro::Task<void> correct()
@@ -128,7 +129,7 @@ private:
             const QString v = find<QLineEdit>(QStringLiteral("Txt_Phase"))->text();
             const double typedValue = decode::val(v);
             if (typedValue < 0 || typedValue > 65535) {
-                refuse(QStringLiteral("修正值“%1”超出范围，请输入0～65535之间的数！").arg(v));
+                refuse(QvTr::tr("修正值“%1”超出范围，请输入0～65535之间的数！").arg(v));
                 co_return;
             }
             value = int(typedValue);
@@ -139,7 +140,7 @@ private:
                                   number(n <= 12 ? QStringLiteral("Text1(0)") : QStringLiteral("Text1(1)")))
                 : std::nullopt;
             if (!c) {
-                refuse(QStringLiteral("第%1路无法由显示值计算修正值，请勾选“手动”并输入修正值！").arg(n));
+                refuse(QvTr::tr("第%1路无法由显示值计算修正值，请勾选“手动”并输入修正值！").arg(n));
                 co_return;
             }
             code = c->code;
@@ -151,7 +152,7 @@ private:
         const Shown s{.frame = frame::calibration(*addr, ops({0x1A, code, value >> 8, value & 0xFF})),
                       .await = 5,
                       .limitMs = 13000,
-                      .echo = decode::blankNumber(*addr) + QStringLiteral(" 1A  =>第%1路返回:").arg(n),
+                      .echo = decode::blankNumber(*addr) + QvTr::tr(" 1A  =>第%1路返回:").arg(n),
                       .form = HexForm::LeadingBlank,
                       .count = Count::Add};
         co_await exchangeShown(*this, s);
@@ -168,29 +169,29 @@ Description iso24A(const QString &model)
     const bool all24 = model == kModel24;
     Description d;
     d.name = QStringLiteral("frmDcIso24A");
-    d.caption = QStringLiteral("QV-55767A/55967A/55791A/56757A 24路/10直流全隔离产品测试窗口");
-    d.ranges.boxes = groupRanges(QStringLiteral("电压量程:"), QStringLiteral("1-24路电流量程:"), QStringLiteral("200"), QStringLiteral("5"));
-    d.ranges.notes = {kRangeHint};
+    d.caption = QvTr::tr("QV-55767A/55967A/55791A/56757A 24路/10直流全隔离产品测试窗口");
+    d.ranges.boxes = groupRanges(QvTr::tr("电压量程:"), QvTr::tr("1-24路电流量程:"), QStringLiteral("200"), QStringLiteral("5"));
+    d.ranges.notes = {kRangeHint()};
     Block a;
     a.count = 24;
     a.limitMs = 1000;
     if (all24) {
         for (int r = 0; r < 24; ++r)
-            a.fields.append(unsignedReading(r, r + 2, QStringLiteral("Text1(1)"), 10000, QStringLiteral("%1路:").arg(r + 1)));
+            a.fields.append(unsignedReading(r, r + 2, QStringLiteral("Text1(1)"), 10000, QvTr::tr("%1路:").arg(r + 1)));
     } else {
-        a.fields.append(unsignedReading(0, 1, QStringLiteral("Text1(0)"), 10000, QStringLiteral("总电压:")));
+        a.fields.append(unsignedReading(0, 1, QStringLiteral("Text1(0)"), 10000, QvTr::tr("总电压:")));
         for (int r = 1; r <= 20; ++r)
-            a.fields.append(unsignedReading(r, r + 1, QStringLiteral("Text1(1)"), 10000, QStringLiteral("%1路:").arg(r)));
+            a.fields.append(unsignedReading(r, r + 1, QStringLiteral("Text1(1)"), 10000, QvTr::tr("%1路:").arg(r)));
     }
     d.blocks = {a};
     ChannelBox box;
     box.buttons = channelButtons(12, 12);
     d.debugBox = box;
     d.phase = PhaseSection{Mode::Never, {}};
-    d.inputs = {kTxtPhase};
+    d.inputs = {kTxtPhase()};
     Command range;
     range.name = QStringLiteral("Command5");
-    range.caption = QStringLiteral("量程写入");
+    range.caption = QvTr::tr("量程写入");
     range.mode = Mode::Always;
     range.holdsTimer = true;
     range.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
@@ -198,8 +199,8 @@ Description iso24A(const QString &model)
         QPointer<QWidget> self(host.window());
         const double v = host.number(QStringLiteral("Text1(0)")), i = host.number(QStringLiteral("Text1(1)"));
         if (v >= 65536 || i >= 65536 || v < 0 || i < 0) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"),
-                                    QStringLiteral("数据超范围，应小于65536!"));
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
+                                    QvTr::tr("数据超范围，应小于65536!"));
             co_return false;
         }
         const auto addr = host.address();
@@ -217,21 +218,21 @@ Description iso24A(const QString &model)
             // The shared ranges follow the module only once it took them (0..65535 are kept whole).
             s.Voltage = values[0];
             s.Current = values[1];
-            host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
+            host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
             co_return true;
         }
-        host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"), QStringLiteral("模块配置失败!"));
+        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
         co_return false;
     });
     d.commands = {
-        calCommand(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 38, 13000, Echo::Address,
+        calCommand(QStringLiteral("comi"), QvTr::tr("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 38, 13000, Echo::Address,
                    QStringLiteral(" 0A 30 =>")),
-        calCommand(QStringLiteral("Comv"), QStringLiteral("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 38, 13000, Echo::Address,
+        calCommand(QStringLiteral("Comv"), QvTr::tr("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 38, 13000, Echo::Address,
                    QStringLiteral(" CE 0A 31 =>")),
-        calCommand(QStringLiteral("comzbzj"), all24 ? QStringLiteral("额定值校正1") : QStringLiteral("额定值校正1-10"),
-                   ops({0x1A, 0x32, 0x52, 0x53}), 38, 13000, Echo::Address, QStringLiteral(" 1A 32 =>"), kRated),
-        calCommand(QStringLiteral("Command10"), all24 ? QStringLiteral("额定值校正2") : QStringLiteral("额定值校正11-20"),
-                   ops({0x1A, 0x33, 0x52, 0x53}), 38, 13000, Echo::Byte2, QStringLiteral(" 1A 33 =>"), kRated),
+        calCommand(QStringLiteral("comzbzj"), all24 ? QvTr::tr("额定值校正1") : QvTr::tr("额定值校正1-10"),
+                   ops({0x1A, 0x32, 0x52, 0x53}), 38, 13000, Echo::Address, QStringLiteral(" 1A 32 =>"), kRated()),
+        calCommand(QStringLiteral("Command10"), all24 ? QvTr::tr("额定值校正2") : QvTr::tr("额定值校正11-20"),
+                   ops({0x1A, 0x33, 0x52, 0x53}), 38, 13000, Echo::Byte2, QStringLiteral(" 1A 33 =>"), kRated()),
         initialPhase(),
         range,
     };
@@ -247,14 +248,14 @@ Description iso12()
 {
     Description d;
     d.name = QStringLiteral("frmDcIso12");
-    d.caption = QStringLiteral("QV-5597 12路全隔离直流产品测试窗口");
+    d.caption = QvTr::tr("QV-5597 12路全隔离直流产品测试窗口");
     d.intervalMs = 100;
     d.counters.second = true;
     d.modes.start = ModeSection::None;
-    d.modes.more = {{QStringLiteral("Option3"), QStringLiteral("停止读数,开始修改"), false},
-                    {QStringLiteral("Option4"), QStringLiteral("开始读数,停止修改"), true}};
-    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("1-6计算数据:"), QStringLiteral("5"), RangeBox::FromVoltage},
-                      {QStringLiteral("Text2"), QStringLiteral("7-12计算数据:"), QStringLiteral("5"), RangeBox::FromCurrent}};
+    d.modes.more = {{QStringLiteral("Option3"), QvTr::tr("停止读数,开始修改"), false},
+                    {QStringLiteral("Option4"), QvTr::tr("开始读数,停止修改"), true}};
+    d.ranges.boxes = {{QStringLiteral("Text1"), QvTr::tr("1-6计算数据:"), QStringLiteral("5"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text2"), QvTr::tr("7-12计算数据:"), QStringLiteral("5"), RangeBox::FromCurrent}};
     auto range = [](int c) { return c < 6 ? QStringLiteral("Text1") : QStringLiteral("Text2"); };
     // The first read asks for 24 registers and waits for their whole reply (53 bytes).
     Block polar;
@@ -263,14 +264,14 @@ Description iso12()
     polar.limitMs = 5000;
     polar.successCounter = QStringLiteral("Labtx1");
     for (int c = 0; c < 12; ++c)
-        polar.fields.append(signedReading(c, c, range(c), 100000, Form::Fixed5, QStringLiteral("极性%1:").arg(c + 1)));
+        polar.fields.append(signedReading(c, c, range(c), 100000, Form::Fixed5, QvTr::tr("极性%1:").arg(c + 1)));
     Block fine;
     fine.start = 0x0000;
     fine.count = 12;
     fine.limitMs = 3000;
     fine.successCounter = QStringLiteral("Labtx1");
     for (int c = 0; c < 12; ++c)
-        fine.fields.append(unsignedReading(c, 12 + c, range(c), 10000, QStringLiteral("%1路:").arg(c + 1)));
+        fine.fields.append(unsignedReading(c, 12 + c, range(c), 10000, QvTr::tr("%1路:").arg(c + 1)));
     // The raw converter values: two registers per channel, high word first, two's complement.
     Block raw;
     raw.start = 0x2000;
@@ -287,24 +288,24 @@ Description iso12()
     }
     d.blocks = {polar, fine, raw};
     d.debugBox = NoDebugBox{};
-    d.inputs = {{QStringLiteral("Texta"), QStringLiteral("零点值写入值:"), QStringLiteral("10")}};
-    d.notes = {QStringLiteral("极性十万分之一: 1-12   万分之一分辨率: 13-24   AD原始数值: 25-36")};
+    d.inputs = {{QStringLiteral("Texta"), QvTr::tr("零点值写入值:"), QStringLiteral("10")}};
+    d.notes = {QvTr::tr("极性十万分之一: 1-12   万分之一分辨率: 13-24   AD原始数值: 25-36")};
     Command zero = shownWrite(
-        QStringLiteral("Command25"), QStringLiteral("零点屏蔽设定"), 0x00EE,
+        QStringLiteral("Command25"), QvTr::tr("零点屏蔽设定"), 0x00EE,
         [](PanelHost &host) -> std::optional<int> {
             const double v = host.number(QStringLiteral("Texta"));
             if (v < 0 || v > 65535) {
-                host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("提示"),
-                                        QStringLiteral("请输入0～65535之间的数！"));
+                host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
+                                        QvTr::tr("请输入0～65535之间的数！"));
                 return std::nullopt;
             }
             return int(v);
         },
-        8, 13000, QStringLiteral(" 00 EE=>"), QStringLiteral("你确定要更新RS485是否主动上传吗？按ENTER确认"), QStringLiteral("更新是否主动上传"));
+        8, 13000, QStringLiteral(" 00 EE=>"), QvTr::tr("你确定要更新RS485是否主动上传吗？按ENTER确认"), QvTr::tr("更新是否主动上传"));
     d.commands = {
-        calCommand(QStringLiteral("Command11"), QStringLiteral("额定值校准"), ops({0x1A, 0x32, 0x52, 0x53}), 8, 25000, Echo::Address,
-                   QStringLiteral(" CE 1A 32 52 53=>"), kRated),
-        calCommand(QStringLiteral("comi"), QStringLiteral("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 8, 25000, Echo::Address,
+        calCommand(QStringLiteral("Command11"), QvTr::tr("额定值校准"), ops({0x1A, 0x32, 0x52, 0x53}), 8, 25000, Echo::Address,
+                   QStringLiteral(" CE 1A 32 52 53=>"), kRated()),
+        calCommand(QStringLiteral("comi"), QvTr::tr("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 8, 25000, Echo::Address,
                    QStringLiteral(" 30 1A=>")),
         zero,
         energyClearPacked(QStringLiteral("Command4")),

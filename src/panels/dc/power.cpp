@@ -17,6 +17,7 @@
 #include "panels/dc/common.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -56,8 +57,8 @@ const QString kText2 = QStringLiteral("Text2");
 
 QList<RangeBox> powerRanges(const QString &current)
 {
-    return {{kText1, QStringLiteral("电压量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
-            {kText2, QStringLiteral("电流量程:"), current, RangeBox::FromCurrent}};
+    return {{kText1, QvTr::tr("电压量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
+            {kText2, QvTr::tr("电流量程:"), current, RangeBox::FromCurrent}};
 }
 
 // The channel buttons of the DC power modules: V1..V12 put the even numbers 2..24, I1..I12 the
@@ -105,7 +106,7 @@ Command labelledWrite(const QString &name, const QString &caption, std::function
             co_return false;
         const bool done = r.size() == 8;
         if (QWidget *l = host.controls().get(QStringLiteral("Label4")))
-            setBoxText(l, done ? QStringLiteral("写入成功") : QStringLiteral("写入失败"));
+            setBoxText(l, done ? QvTr::tr("写入成功") : QvTr::tr("写入失败"));
         // The range write also shows the reply's length and empties Text4.
         if (shown) {
             host.counters().set(QStringLiteral("Labfhzj"), r.size());
@@ -143,12 +144,12 @@ Description power4()
 {
     Description d;
     d.name = QStringLiteral("frmDcPower4");
-    d.caption = QStringLiteral("QV-55655/55659/55657 4路单相直流功率产品测试－Velmora");
-    d.modes.reading = QStringLiteral("开始读数,停止设置");
-    d.modes.debug = QStringLiteral("停止读数,开始设置");
+    d.caption = QvTr::tr("QV-55655/55659/55657 4路单相直流功率产品测试－Velmora");
+    d.modes.reading = QvTr::tr("开始读数,停止设置");
+    d.modes.debug = QvTr::tr("停止读数,开始设置");
     d.ranges.boxes = powerRanges(QStringLiteral("10"));
-    d.ranges.notes = {QStringLiteral("请在量程框中输入产品的实际量程，量程见产品标签:")};
-    d.notes = {QStringLiteral("4路电压产品可读电流寄存器")};
+    d.ranges.notes = {QvTr::tr("请在量程框中输入产品的实际量程，量程见产品标签:")};
+    d.notes = {QvTr::tr("4路电压产品可读电流寄存器")};
 
     Block first;
     first.count = 56;
@@ -164,7 +165,7 @@ Description power4()
     sign.count = 8;
     sign.limitMs = 300;
     sign.accept = Accept::AtLeast;
-    sign.fields = series(dcVoltage(0, 20, {}), 4, QStringLiteral("符号型V%1:")) + series(dcCurrent(4, 24, {}), 4, QStringLiteral("符号型I%1:"));
+    sign.fields = series(dcVoltage(0, 20, {}), 4, QvTr::tr("符号型V%1:")) + series(dcCurrent(4, 24, {}), 4, QvTr::tr("符号型I%1:"));
     d.blocks = {first, sign};
 
     ChannelBox box;
@@ -176,14 +177,14 @@ Description power4()
     d.inputs = {{QStringLiteral("Text7"), QString(), QStringLiteral("1")}};
 
     Command ranges = labelledWrite(
-        QStringLiteral("Command8"), QStringLiteral("量程值写入"),
+        QStringLiteral("Command8"), QvTr::tr("量程值写入"),
         [](PanelHost &host, std::uint8_t addr) -> std::optional<QByteArray> {
             const double v = host.number(kText1), i = host.number(kText2);
             const qint64 vn = decode::roundHalfEven(v), in = decode::roundHalfEven(i);
             // What does not fit a register is refused rather than sent cut down.
             if (vn < 0 || vn > 65535 || in < 0 || in > 65535) {
-                host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"),
-                                        QStringLiteral("数据超范围，应小于65536!"));
+                host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
+                                        QvTr::tr("数据超范围，应小于65536!"));
                 return std::nullopt;
             }
             return frame::writeMultiple(addr, 0x0053, {std::uint16_t(vn), std::uint16_t(in)});
@@ -192,19 +193,19 @@ Description power4()
     ranges.holdsTimer = true;
     ranges.opensPort = true;
     Command model = labelledWrite(
-        QStringLiteral("Command5"), QStringLiteral("4路电压型号写入"),
+        QStringLiteral("Command5"), QvTr::tr("4路电压型号写入"),
         [](PanelHost &, std::uint8_t addr) -> std::optional<QByteArray> { return frame::writeSingle(addr, 0x0057, 0x3939); }, 500,
         false);
     d.commands = {
         ranges,
         model,
         powerEnergyClear(),
-        calCommand(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), 26, 13000, Echo::Address,
-                   QStringLiteral(" 1A 32 =>"), kRated),
-        carried(QStringLiteral("comi"), QStringLiteral("零点调试1")),
-        carried(QStringLiteral("Comv"), QStringLiteral("零点调试2")),
-        carried(QStringLiteral("Command10"), QStringLiteral("额定值校正2")),
-        carried(QStringLiteral("Command7"), QStringLiteral("置初始相位值")),
+        calCommand(QStringLiteral("comzbzj"), QvTr::tr("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), 26, 13000, Echo::Address,
+                   QStringLiteral(" 1A 32 =>"), kRated()),
+        carried(QStringLiteral("comi"), QvTr::tr("零点调试1")),
+        carried(QStringLiteral("Comv"), QvTr::tr("零点调试2")),
+        carried(QStringLiteral("Command10"), QvTr::tr("额定值校正2")),
+        carried(QStringLiteral("Command7"), QvTr::tr("置初始相位值")),
     };
     d.portToggle = PortToggle{QStringLiteral("Command11"), Mode::Debug};
     return d;
@@ -214,9 +215,9 @@ class Power4Panel final : public Panel {
 public:
     explicit Power4Panel(Context &ctx) : Panel(ctx, power4())
     {
-        addNote(QStringLiteral("写入"), QStringLiteral("Label4"));
+        addNote(QvTr::tr("写入"), QStringLiteral("Label4"));
         // "手动读数": one whole poll tick, in setting mode while the port is open.
-        addAction(QStringLiteral("Command12"), QStringLiteral("手动读数"), Mode::Debug, [this]() -> QCoro::Task<void> {
+        addAction(QStringLiteral("Command12"), QvTr::tr("手动读数"), Mode::Debug, [this]() -> QCoro::Task<void> {
             co_await pollOnce();
         });
         // The single-channel correction is carried but never enabled on this window.
@@ -244,9 +245,9 @@ Description power8()
 {
     Description d;
     d.name = QStringLiteral("frmDcPower8");
-    d.caption = QStringLiteral("QV-55625/55629/55627 8路单相直流功率产品测试－Velmora");
+    d.caption = QvTr::tr("QV-55625/55629/55627 8路单相直流功率产品测试－Velmora");
     d.ranges.boxes = powerRanges(QStringLiteral("10"));
-    d.ranges.notes = {kRangeHint};
+    d.ranges.notes = {kRangeHint()};
     d.clearText4EachTick = true;
     Block b;
     b.count = 56;
@@ -263,25 +264,25 @@ Description power8()
     d.debugBox = box;
     // As on frmDcPower4: Text3(n + 25) holds energies, not power factors; the button stays inactive.
     d.phase = PhaseSection{Mode::Never, {}};
-    d.inputs = {{QStringLiteral("Txt_Phase"), QStringLiteral("初始相位值:"), QStringLiteral("24")},
+    d.inputs = {{QStringLiteral("Txt_Phase"), QvTr::tr("初始相位值:"), QStringLiteral("24")},
                 {QStringLiteral("Text7"), QString(), QStringLiteral("1")}};
 
-    Command phase = calCommand(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), 8, 500, Echo::None, {});
+    Command phase = calCommand(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), 8, 500, Echo::None, {});
     auto &pf = std::get<CalFrame>(phase.send);
     pf.operandAt = 2;
     pf.operandBox = QStringLiteral("Txt_Phase");
 
     Command polarity = shownWrite(
-        QStringLiteral("Command5"), QStringLiteral("极性切换"), 0x004E,
+        QStringLiteral("Command5"), QvTr::tr("极性切换"), 0x004E,
         [](PanelHost &host) -> std::optional<int> {
-            host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("提示"),
-                                    QStringLiteral("量程切换在以下文本框中输入1时代表为正负极性测量；在文本框中输入0切换单极性测量！"));
+            host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
+                                    QvTr::tr("量程切换在以下文本框中输入1时代表为正负极性测量；在文本框中输入0切换单极性测量！"));
             auto *e = host.controls().find<QLineEdit>(QStringLiteral("Text7"));
             const QString t = e ? e->text().trimmed() : QString();
             // Only the two measurements exist: 1 bipolar, 0 unipolar.
             if (t != QLatin1String("0") && t != QLatin1String("1")) {
-                host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                                        QStringLiteral("极性值“%1”无效，请输入1(正负极性)或0(单极性)！").arg(t));
+                host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                                        QvTr::tr("极性值“%1”无效，请输入1(正负极性)或0(单极性)！").arg(t));
                 return std::nullopt;
             }
             return t.toInt();
@@ -290,14 +291,14 @@ Description power8()
     polarity.mode = Mode::Always;
 
     d.commands = {
-        calCommand(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 26, 13000, Echo::Address,
+        calCommand(QStringLiteral("comi"), QvTr::tr("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 26, 13000, Echo::Address,
                    QStringLiteral(" 0A 30 =>")),
-        calCommand(QStringLiteral("Comv"), QStringLiteral("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 26, 13000, Echo::Address,
+        calCommand(QStringLiteral("Comv"), QvTr::tr("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 26, 13000, Echo::Address,
                    QStringLiteral(" CE 0A 31 =>")),
-        calCommand(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), 26, 13000, Echo::Address,
-                   QStringLiteral(" 1A 32 =>"), kRated),
-        calCommand(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), 26, 13000, Echo::Address,
-                   QStringLiteral(" 1A 33 =>"), kRated),
+        calCommand(QStringLiteral("comzbzj"), QvTr::tr("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), 26, 13000, Echo::Address,
+                   QStringLiteral(" 1A 32 =>"), kRated()),
+        calCommand(QStringLiteral("Command10"), QvTr::tr("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), 26, 13000, Echo::Address,
+                   QStringLiteral(" 1A 33 =>"), kRated()),
         phase,
         polarity,
         powerEnergyClear(),
@@ -326,10 +327,10 @@ void checkPower8(Panel &p)
     QString summary, failedVoltages, failedCurrents, failedPowers;
     QStringList currents;
     auto mark = [&](QWidget *box, const QString &text, bool pass) {
-        setBoxText(box, pass ? text : text + QStringLiteral("超标"));
+        setBoxText(box, pass ? text : text + QvTr::tr("超标"));
         setTextColor(box, pass ? QColor(Qt::black) : QColor(Qt::red));
     };
-    auto channel = [](QString &list, int c) { list += (list.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("%1路").arg(c); };
+    auto channel = [](QString &list, int c) { list += (list.isEmpty() ? QString() : QStringLiteral(" ")) + QvTr::tr("%1路").arg(c); };
     for (int c = 1; c <= 8; ++c) {
         const Field fv = dcVoltage(c - 1, c - 1, {}), fi = dcCurrent(7 + c, 7 + c, {}), fp = dcPower(15 + c, 15 + c, {});
         const QString tv = decodeField(fv, p.store(), number).text;
@@ -353,12 +354,12 @@ void checkPower8(Panel &p)
         if (!okI)
             channel(failedCurrents, c);
         if (!okP)
-            failedPowers += QStringLiteral(" P%1有功功率超标").arg(c);
+            failedPowers += QvTr::tr(" P%1有功功率超标").arg(c);
     }
     if (!failedVoltages.isEmpty())
-        summary += failedVoltages + QStringLiteral("电压超标");
+        summary += failedVoltages + QvTr::tr("电压超标");
     if (!failedCurrents.isEmpty())
-        summary += (summary.isEmpty() ? QString() : QStringLiteral(" ")) + failedCurrents + QStringLiteral("电流超标");
+        summary += (summary.isEmpty() ? QString() : QStringLiteral(" ")) + failedCurrents + QvTr::tr("电流超标");
     summary += failedPowers;
     auto *t5 = controls.find<QLineEdit>(QStringLiteral("Text5"));
     t5->setVisible(true);
@@ -377,7 +378,7 @@ public:
     {
         // The phase-angle point: a DC module measures at power factor 1 only.
         auto *check = find<QCheckBox>(QStringLiteral("CheAutodata"));
-        auto *frame = new QGroupBox(QStringLiteral("相位角测试点"), check->parentWidget());
+        auto *frame = new QGroupBox(QvTr::tr("相位角测试点"), check->parentWidget());
         frame->setObjectName(QStringLiteral("Fraphase"));
         controls().add(frame);
         auto *l = new QVBoxLayout(frame);
@@ -415,10 +416,10 @@ Description power3Signed()
 {
     Description d;
     d.name = QStringLiteral("frmDcPower3Signed");
-    d.caption = QStringLiteral("55601产品测试窗口");
+    d.caption = QvTr::tr("55601产品测试窗口");
     d.counters.traffic = Counter::Label16;
     d.ranges.boxes = powerRanges(QStringLiteral("5"));
-    d.ranges.notes = {QStringLiteral("量程值只代表软件上运算系数，不代表改变产品量程")};
+    d.ranges.notes = {QvTr::tr("量程值只代表软件上运算系数，不代表改变产品量程")};
     d.clearText4EachTick = true;
     Block b;
     b.count = 22;
@@ -427,10 +428,10 @@ Description power3Signed()
     cos.rule = Rule::TwosComplement;
     cos.sign = true;
     cos.form = Form::Fixed4;
-    b.fields = series(unsignedReading(0, 0, kText1), 3, QStringLiteral("%1路电压:")) + series(unsignedReading(3, 3, kText2), 3, QStringLiteral("%1路电流:"))
-        + series(dcPower(6, 6, {}), 3, QStringLiteral("%1路功率:")) + series(dcVoltage(9, 9, {}), 3, QStringLiteral("正负V%1:"))
-        + series(dcCurrent(12, 12, {}), 3, QStringLiteral("正负I%1:")) + series(dcPower(15, 15, {}), 3, QStringLiteral("正负功率%1:"))
-        + QList<Field>{hundredths(18, 18, QStringLiteral("频率:"))} + series(cos, 3, QStringLiteral("COS%1:"));
+    b.fields = series(unsignedReading(0, 0, kText1), 3, QvTr::tr("%1路电压:")) + series(unsignedReading(3, 3, kText2), 3, QvTr::tr("%1路电流:"))
+        + series(dcPower(6, 6, {}), 3, QvTr::tr("%1路功率:")) + series(dcVoltage(9, 9, {}), 3, QvTr::tr("正负V%1:"))
+        + series(dcCurrent(12, 12, {}), 3, QvTr::tr("正负I%1:")) + series(dcPower(15, 15, {}), 3, QvTr::tr("正负功率%1:"))
+        + QList<Field>{hundredths(18, 18, QvTr::tr("频率:"))} + series(cos, 3, QStringLiteral("COS%1:"));
     d.blocks = {b};
 
     OpCodeBox box;
@@ -444,14 +445,14 @@ Description power3Signed()
     // The phase codes come from the three power factors COS1..COS3.
     d.phase = PhaseSection{Mode::Debug, {19, 20, 21}};
     d.commands = {
-        calCommand(QStringLiteral("comi"), QStringLiteral("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 16, 10000, Echo::Address,
+        calCommand(QStringLiteral("comi"), QvTr::tr("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 16, 10000, Echo::Address,
                    QStringLiteral(" 0A 30 =>")),
-        calCommand(QStringLiteral("Comv"), QStringLiteral("交直流电压零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), 22, 8000, Echo::Address,
+        calCommand(QStringLiteral("Comv"), QvTr::tr("交直流电压零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), 22, 8000, Echo::Address,
                    QStringLiteral(" CE 0A 31 =>")),
-        calCommand(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), 16, 10000, Echo::Address,
-                   QStringLiteral(" 0A 37 =>"), kRated),
-        calCommand(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), 6, 500, Echo::None, {}),
-        power::writeRanges(QStringLiteral("Command5"), QStringLiteral("量程值写入"), 0x0053, 0x00F3),
+        calCommand(QStringLiteral("comzbzj"), QvTr::tr("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), 16, 10000, Echo::Address,
+                   QStringLiteral(" 0A 37 =>"), kRated()),
+        calCommand(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), 6, 500, Echo::None, {}),
+        power::writeRanges(QStringLiteral("Command5"), QvTr::tr("量程值写入"), 0x0053, 0x00F3),
     };
     return d;
 }
@@ -462,7 +463,7 @@ class Power3SignedPanel final : public Panel {
 public:
     explicit Power3SignedPanel(Context &ctx) : Panel(ctx, power3Signed())
     {
-        auto *chk = new QCheckBox(QStringLiteral("56675选中调相位"), this);
+        auto *chk = new QCheckBox(QvTr::tr("56675选中调相位"), this);
         chk->setObjectName(QStringLiteral("Chk_56675"));
         controls().add(chk);
         if (auto *pa = button(QStringLiteral("ComPhaseAngle")))
@@ -482,7 +483,7 @@ protected:
         QString refusal;
         const auto op = calib::phaseABOperation(box(19)->text(), box(20)->text(), &refusal);
         if (!op) {
-            m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"), refusal);
+            m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), refusal);
             co_return;
         }
         Command c;

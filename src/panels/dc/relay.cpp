@@ -18,6 +18,7 @@
 #include "panels/dc/common.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -75,8 +76,8 @@ std::optional<std::uint16_t> typed(PanelHost &host, const QString &box, const QS
     bool whole = false;
     const int n = t.toInt(&whole);
     if (!whole || n < 0 || n > max) {
-        host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                                QStringLiteral("%1“%2”无效，请输入0～%3之间的整数！").arg(what, t).arg(max));
+        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                                QvTr::tr("%1“%2”无效，请输入0～%3之间的整数！").arg(what, t).arg(max));
         return std::nullopt;
     }
     return std::uint16_t(n);
@@ -87,7 +88,7 @@ Command parameterSet(const Variant &v)
 {
     Command c;
     c.name = QStringLiteral("Command8");
-    c.caption = QStringLiteral("参数设置");
+    c.caption = QvTr::tr("参数设置");
     c.send = Action([v](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
@@ -97,14 +98,14 @@ Command parameterSet(const Variant &v)
             const char *what;
             int max;
         };
-        QList<Item> items{{0x012C, 0, "报警参数", 255}, {0x012D, 1, "报警阀值1", v.high ? 255 : 65535},
-                          {0x012E, 2, "报警阀值2", v.high ? 255 : 65535}, {0x012F, 3, "报警功能", 255}};
+        QList<Item> items{{0x012C, 0, QT_TRANSLATE_NOOP("qvbench", "报警参数"), 255}, {0x012D, 1, QT_TRANSLATE_NOOP("qvbench", "报警阀值1"), v.high ? 255 : 65535},
+                          {0x012E, 2, QT_TRANSLATE_NOOP("qvbench", "报警阀值2"), v.high ? 255 : 65535}, {0x012F, 3, QT_TRANSLATE_NOOP("qvbench", "报警功能"), 255}};
         if (!v.high)
-            items.append({0x0131, 5, "回差", 255});
+            items.append({0x0131, 5, QT_TRANSLATE_NOOP("qvbench", "回差"), 255});
         // Every value is checked before the first write: a set is sent whole or not at all.
         QList<std::uint16_t> values;
         for (const Item &i : items) {
-            const auto n = typed(host, QStringLiteral("Text7(%1)").arg(i.box), QString::fromUtf8(i.what), i.max);
+            const auto n = typed(host, QStringLiteral("Text7(%1)").arg(i.box), QvTr::tr(i.what), i.max);
             if (!n)
                 co_return false;
             values.append(*n);
@@ -143,11 +144,11 @@ Command delaySet()
 {
     Command c;
     c.name = QStringLiteral("Command5");
-    c.caption = QStringLiteral("延时设置");
+    c.caption = QvTr::tr("延时设置");
     c.mode = Mode::Always;
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        const auto n = typed(host, QStringLiteral("Text7(6)"), QStringLiteral("延时报警"), 65535);
+        const auto n = typed(host, QStringLiteral("Text7(6)"), QvTr::tr("延时报警"), 65535);
         if (!n)
             co_return false;
         const auto addr = host.address();
@@ -165,13 +166,13 @@ Command relayPulse()
 {
     Command c;
     c.name = QStringLiteral("Command9");
-    c.caption = QStringLiteral("继电器脉冲输出");
+    c.caption = QvTr::tr("继电器脉冲输出");
     c.mode = Mode::Always;
     c.deferred = true;
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
-        const auto n = typed(host, QStringLiteral("Txtmc"), QStringLiteral("脉冲值"), 65535);
+        const auto n = typed(host, QStringLiteral("Txtmc"), QvTr::tr("脉冲值"), 65535);
         if (!n)
             co_return false;
         const auto addr = host.address();
@@ -196,7 +197,7 @@ Command modelWrite()
 {
     Command c;
     c.name = QStringLiteral("Command10");
-    c.caption = QStringLiteral("5799写入");
+    c.caption = QvTr::tr("5799写入");
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
@@ -228,27 +229,27 @@ Description relayPanel(const Variant &v)
 {
     Description d;
     d.name = v.high ? QStringLiteral("frmDcPower1RelayH") : QStringLiteral("frmDcPower1Relay");
-    d.caption = v.high ? QString() : QStringLiteral("5771/5799/5797产品测试窗口");
-    d.counters.errorCaption = QStringLiteral("通讯错误：");
+    d.caption = v.high ? QString() : QvTr::tr("5771/5799/5797产品测试窗口");
+    d.counters.errorCaption = QvTr::tr("通讯错误：");
     d.counters.clearButton = false; // Command9 is the relay pulse here
-    d.ranges.boxes = {{kText1, QStringLiteral("电压量程:"), v.high ? QStringLiteral("200") : QStringLiteral("500"), RangeBox::FromVoltage},
-                      {kText2, QStringLiteral("电流量程:"), QStringLiteral("20"), RangeBox::FromCurrent}};
+    d.ranges.boxes = {{kText1, QvTr::tr("电压量程:"), v.high ? QStringLiteral("200") : QStringLiteral("500"), RangeBox::FromVoltage},
+                      {kText2, QvTr::tr("电流量程:"), QStringLiteral("20"), RangeBox::FromCurrent}};
 
     Block first;
     first.count = 9;
     first.limitMs = 300;
     first.storeAtLeast = 23;
-    first.fields = {reading(v, 0, {kText1}, QStringLiteral("直流电压:")), reading(v, 1, {kText2}, QStringLiteral("直流电流：")),
-                   reading(v, 2, {kText1, kText2}, QStringLiteral("直流功率：")), energy(v, 3, 4, QStringLiteral("正向电度：")),
-                   energy(v, 5, 5, QStringLiteral("反向电度："))};
+    first.fields = {reading(v, 0, {kText1}, QvTr::tr("直流电压:")), reading(v, 1, {kText2}, QvTr::tr("直流电流：")),
+                   reading(v, 2, {kText1, kText2}, QvTr::tr("直流功率：")), energy(v, 3, 4, QvTr::tr("正向电度：")),
+                   energy(v, 5, 5, QvTr::tr("反向电度："))};
     Block params;
     params.start = 0x012C;
     params.count = v.high ? 5 : 6;
     params.limitMs = 300;
     params.accept = Accept::AtLeast;
     params.successCounter = QString(); // not counted either way
-    const QStringList labels{QStringLiteral("报警参数"), QStringLiteral("报警阀值1"), QStringLiteral("报警阀值2"),
-                             QStringLiteral("报警功能"), QStringLiteral("脉冲值"),   QStringLiteral("回差")};
+    const QStringList labels{QvTr::tr("报警参数"), QvTr::tr("报警阀值1"), QvTr::tr("报警阀值2"),
+                             QvTr::tr("报警功能"), QvTr::tr("脉冲值"),   QvTr::tr("回差")};
     for (int r = 0; r < params.count; ++r) {
         Field f = field(r, r, labels[r]);
         f.array = QStringLiteral("Text7");
@@ -258,9 +259,9 @@ Description relayPanel(const Variant &v)
     }
     d.blocks = {first, params};
     if (!v.high)
-        d.extraBoxes = {{6, QStringLiteral("延时报警"), QStringLiteral("Text7")}};
+        d.extraBoxes = {{6, QvTr::tr("延时报警"), QStringLiteral("Text7")}};
     d.debugBox = NoDebugBox{};
-    d.inputs = {{QStringLiteral("Txtmc"), QStringLiteral("脉冲值"), QStringLiteral("20")}};
+    d.inputs = {{QStringLiteral("Txtmc"), QvTr::tr("脉冲值"), QStringLiteral("20")}};
     d.commands = {
         parameterSet(v),
     };
@@ -269,34 +270,34 @@ Description relayPanel(const Variant &v)
     d.commands += {
         relayPulse(),
         modelWrite(),
-        power::writeRanges(QStringLiteral("Command7"), QStringLiteral("量程写入"), 0x0053, 0x00F3),
+        power::writeRanges(QStringLiteral("Command7"), QvTr::tr("量程写入"), 0x0053, 0x00F3),
         power::clearEnergy(0x0080),
-        calCommand(QStringLiteral("comi"), QStringLiteral("交流零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 18, 10000, Echo::None, {}),
-        calCommand(QStringLiteral("Comv"), QStringLiteral("直流零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), 18, 10000, Echo::None, {}),
-        calCommand(QStringLiteral("comzbzj"), QStringLiteral("额定值校准"), ops({0x0A, 0x37, 0x52, 0x53}), 18, 8000, Echo::None, {},
-                   QStringLiteral("你确定要置标准数吗？按ENTER确认")),
-        carried(QStringLiteral("Comajfw"), QStringLiteral("产品复位"), Mode::Debug),
+        calCommand(QStringLiteral("comi"), QvTr::tr("交流零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 18, 10000, Echo::None, {}),
+        calCommand(QStringLiteral("Comv"), QvTr::tr("直流零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), 18, 10000, Echo::None, {}),
+        calCommand(QStringLiteral("comzbzj"), QvTr::tr("额定值校准"), ops({0x0A, 0x37, 0x52, 0x53}), 18, 8000, Echo::None, {},
+                   QvTr::tr("你确定要置标准数吗？按ENTER确认")),
+        carried(QStringLiteral("Comajfw"), QvTr::tr("产品复位"), Mode::Debug),
     };
     for (Command &c : d.commands)
         if (c.name == QLatin1String("comzbzj"))
-            c.confirmTitle = QStringLiteral("产品复位");
+            c.confirmTitle = QvTr::tr("产品复位");
     if (v.high)
-        d.commands.append(carried(QStringLiteral("ComHide"), QStringLiteral("隐藏调试窗口"), Mode::Always));
+        d.commands.append(carried(QStringLiteral("ComHide"), QvTr::tr("隐藏调试窗口"), Mode::Always));
     LinearPoints hold;
     hold.check = LinearPoints::Hold; // the check itself is the window's own (voltage, current, power)
     d.linear = hold;
     if (v.high) {
-        d.notes = {QStringLiteral("报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域"), QStringLiteral("报警阀值设置为量程的%比; "),
-                   QStringLiteral("报警功能1-4时阀值设置为1-120(对应量程1-120%); "),
-                   QStringLiteral("报警参数;7电压 8电流,其它对应说明书寄存器； ")};
+        d.notes = {QvTr::tr("报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域"), QvTr::tr("报警阀值设置为量程的%比; "),
+                   QvTr::tr("报警功能1-4时阀值设置为1-120(对应量程1-120%); "),
+                   QvTr::tr("报警参数;7电压 8电流,其它对应说明书寄存器； ")};
     } else {
-        d.notes = {QStringLiteral("报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域;"),
-                   QStringLiteral("特殊报警功能：5-下限报警；6-上限报警；7-上下限报警;8-区域"),
-                   QStringLiteral("报警阀值设置为量程的%比关系; "),
-                   QStringLiteral("报警功能1-4时阀值设置为1-120(对应量程1-120%); "),
-                   QStringLiteral("5-8时阀值为1-1200(对应量程0.1-120%); "),
-                   QStringLiteral("报警参数;7电压 8电流,其它对应说明书寄存器； "),
-                   QStringLiteral("延时报警;1 代表持续 100ms")};
+        d.notes = {QvTr::tr("报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域;"),
+                   QvTr::tr("特殊报警功能：5-下限报警；6-上限报警；7-上下限报警;8-区域"),
+                   QvTr::tr("报警阀值设置为量程的%比关系; "),
+                   QvTr::tr("报警功能1-4时阀值设置为1-120(对应量程1-120%); "),
+                   QvTr::tr("5-8时阀值为1-1200(对应量程0.1-120%); "),
+                   QvTr::tr("报警参数;7电压 8电流,其它对应说明书寄存器； "),
+                   QvTr::tr("延时报警;1 代表持续 100ms")};
     }
     return d;
 }
@@ -322,7 +323,7 @@ public:
     RelayPanel(Context &ctx, Variant v) : Panel(ctx, relayPanel(v))
     {
         if (auto *l = find<QLabel>(QStringLiteral("Label16")))
-            l->setText(QStringLiteral("通讯次数："));
+            l->setText(QvTr::tr("通讯次数："));
         // The parameter boxes are typed into (the poll shows what the module holds).
         const QStringList defaults{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("80"), QStringLiteral("1"),
                                    QString(),           QStringLiteral("20"), QStringLiteral("1")};
@@ -333,7 +334,7 @@ public:
             }
         buildDebugSet();
         buildAddressBox();
-        addNote(QStringLiteral("继电器状态："));
+        addNote(QvTr::tr("继电器状态："));
         // Reading mode also disables the single-channel correction, which only the code buttons enable.
         connect(find<QRadioButton>(QStringLiteral("Option2")), &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -391,27 +392,27 @@ private:
     void buildAddressBox();
     void refuseCode()
     {
-        m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"), QStringLiteral("请在校验值栏内输入准确的校验值！"));
+        m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), QvTr::tr("请在校验值栏内输入准确的校验值！"));
     }
 };
 
 void RelayPanel::buildDebugSet()
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("调试命令发送框:"), this));
+    row->addWidget(new QLabel(QvTr::tr("调试命令发送框:"), this));
     auto *box = new QLineEdit(QStringLiteral("75"), this);
     box->setObjectName(kBox);
     box->setMaximumWidth(110);
     controls().add(box);
     row->addWidget(box);
-    auto *single = new QPushButton(QStringLiteral("单路校正"), this);
+    auto *single = new QPushButton(QvTr::tr("单路校正"), this);
     single->setObjectName(QStringLiteral("Comfzjz"));
     controls().add(single);
     single->setEnabled(false);
     row->addWidget(single);
     connect(single, &QPushButton::clicked, this, [this] { correct(); });
 
-    auto *set = new QGroupBox(QStringLiteral("调试命令集"), this);
+    auto *set = new QGroupBox(QvTr::tr("调试命令集"), this);
     set->setObjectName(QStringLiteral("FraDebugSet"));
     controls().add(set, Mode::Debug);
     set->setEnabled(!readingMode());
@@ -437,8 +438,8 @@ void RelayPanel::buildDebugSet()
         if (e->text().size() == 2)
             e->setText(e->text() + QStringLiteral("400000"));
         else
-            m_prompter.message(this, Prompter::Icon::Information, QStringLiteral("输入提示！"),
-                               QStringLiteral("文本框中字符有错或已经输入“400000”！"));
+            m_prompter.message(this, Prompter::Icon::Information, QvTr::tr("输入提示！"),
+                               QvTr::tr("文本框中字符有错或已经输入“400000”！"));
     });
     row->addWidget(set);
     row->addStretch(1);
@@ -448,7 +449,7 @@ void RelayPanel::buildDebugSet()
 void RelayPanel::buildAddressBox()
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("地址:"), this));
+    row->addWidget(new QLabel(QvTr::tr("地址:"), this));
     auto *e = new QLineEdit(QStringLiteral("1"), this);
     e->setObjectName(QStringLiteral("Text8(0)"));
     e->setMaximumWidth(60);
@@ -551,7 +552,7 @@ void RelayPanel::autoCheck()
     const bool okP = std::abs(w - expectedV * expectedI) <= 0.9 / 100 * vr * ir;
     auto mark = [this](const Field &f, const QString &text, bool pass) {
         QWidget *w = control(f.boxName());
-        panel::setBoxText(w, pass ? text : text + QStringLiteral("超标"));
+        panel::setBoxText(w, pass ? text : text + QvTr::tr("超标"));
         setTextColor(w, pass ? QColor(Qt::black) : QColor(Qt::red));
     };
     mark(fields[0], tv, okV);

@@ -55,6 +55,7 @@ Field energy(Energy kind, int reg, int box, const QString &label, const Ranges &
 #include "panels/common/counters.h"
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -64,11 +65,11 @@ Field energy(Energy kind, int reg, int box, const QString &label, const Ranges &
 
 namespace qv::power {
 
-const QString kRangeHint = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
-const QString kRangeNote = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入");
-const QString kRated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
-const QString kAngle60 = QStringLiteral("请输入电压电流的满量程,相位角在60度时调试校准！");
-const QString kAngle45 = QStringLiteral("请输入电压电流的满量程,相位角在45度时调试校准！");
+QString kRangeHint() { return QvTr::tr("请在文本框中输入实际量程(量程值详见产品标签)"); }
+QString kRangeNote() { return QvTr::tr("注:量程参数请对照产品标签上的输入量程填入"); }
+QString kRated() { return QvTr::tr("你确定要校准额定值吗？按ENTER确认"); }
+QString kAngle60() { return QvTr::tr("请输入电压电流的满量程,相位角在60度时调试校准！"); }
+QString kAngle45() { return QvTr::tr("请输入电压电流的满量程,相位角在45度时调试校准！"); }
 
 namespace {
 
@@ -129,18 +130,18 @@ Command cal(const QString &name, const QString &caption, QByteArray op, int awai
 
 Command initialPhase()
 {
-    Command c = cal(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), 8, 500);
+    Command c = cal(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), 8, 500);
     auto &f = std::get<CalFrame>(c.send);
     f.operandAt = 2;
     f.operandBox = QStringLiteral("Txt_Phase");
     return c;
 }
 
-InputBox txtPhase(const QString &defaultText) { return {QStringLiteral("Txt_Phase"), QStringLiteral("初始相位值:"), defaultText}; }
+InputBox txtPhase(const QString &defaultText) { return {QStringLiteral("Txt_Phase"), QvTr::tr("初始相位值:"), defaultText}; }
 
 Command clearEnergy(quint16 reg, int await, bool single)
 {
-    Command c = action(QStringLiteral("Command4"), QStringLiteral("电量清零"), Mode::Always,
+    Command c = action(QStringLiteral("Command4"), QvTr::tr("电量清零"), Mode::Always,
                        [reg, await, single](CommandRunner &run) -> QCoro::Task<bool> {
                            PanelHost &host = run.host();
                            QPointer<QWidget> self(host.window());
@@ -161,7 +162,7 @@ Command clearEnergy(quint16 reg, int await, bool single)
 
 Command resetModule(bool extended)
 {
-    Command c = action(QStringLiteral("Command8"), QStringLiteral("复位"), Mode::Always,
+    Command c = action(QStringLiteral("Command8"), QvTr::tr("复位"), Mode::Always,
                        [extended](CommandRunner &run) -> QCoro::Task<bool> {
                            PanelHost &host = run.host();
                            QPointer<QWidget> self(host.window());
@@ -185,19 +186,19 @@ Command resetModule(bool extended)
 
 Command rangeSwitch()
 {
-    return action(QStringLiteral("Command5"), QStringLiteral("量程切换"), Mode::Always, [](CommandRunner &run) -> QCoro::Task<bool> {
+    return action(QStringLiteral("Command5"), QvTr::tr("量程切换"), Mode::Always, [](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
-        host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("调试错误提示"),
-                                QStringLiteral("量程切换在以下文本框中输入1时代表切换为小电流测量，此时量程为额定量程的五分之一；"
+        host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("调试错误提示"),
+                                QvTr::tr("量程切换在以下文本框中输入1时代表切换为小电流测量，此时量程为额定量程的五分之一；"
                                                "在文本框中输入0切换为原额定量程！"));
         if (!self)
             co_return false;
         const double n = host.number(QStringLiteral("Text7"));
         // Only a whole number that fits the low byte can be framed.
         if (n < 0 || n > 255 || n != std::floor(n)) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("调试错误提示"),
-                                    QStringLiteral("请在文本框中输入1或0！"));
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("调试错误提示"),
+                                    QvTr::tr("请在文本框中输入1或0！"));
             co_return false;
         }
         const auto addr = host.address();
@@ -225,8 +226,8 @@ Command writeRanges(const QString &name, const QString &caption, quint16 start, 
         const qint64 in = decode::roundHalfEven(i);
         // Fractions are rounded; what does not fit a register (or is negative) is refused.
         if (vn >= 65536 || in >= 65536 || vn < 0 || in < 0) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"),
-                                    QStringLiteral("数据超范围，应小于65536!"));
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
+                                    QvTr::tr("数据超范围，应小于65536!"));
             co_return false;
         }
         const auto addr = host.address();
@@ -243,17 +244,17 @@ Command writeRanges(const QString &name, const QString &caption, quint16 start, 
             co_return false;
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
         if (r.size() >= 8)
-            host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
+            host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
         else
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"), QStringLiteral("模块配置失败!"));
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
         co_return r.size() >= 8;
     });
 }
 
 Command relay(const QString &name, int n, quint16 reg)
 {
-    const QString close = QStringLiteral("继电器%1合").arg(n);
-    const QString open = QStringLiteral("继电器%1分").arg(n);
+    const QString close = QvTr::tr("继电器%1合").arg(n);
+    const QString open = QvTr::tr("继电器%1分").arg(n);
     Command c = action(name, close, Mode::Always, [name, close, open, reg](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         const auto addr = host.address();
@@ -319,11 +320,11 @@ std::optional<int> Meter::channelCode(PanelHost &host, const PhaseAdjust &a, int
     };
     auto *pfBox = host.controls().find<QLineEdit>(QStringLiteral("Text3(%1)").arg(a.pfBase + n));
     if (n < 1 || n > a.channels || (!pfBox && pfText.isNull()))
-        return refuse(QStringLiteral("调试错误提示"), QStringLiteral("请在调试命令发送框中输入1～%1的通道号！").arg(a.channels));
+        return refuse(QvTr::tr("调试错误提示"), QvTr::tr("请在调试命令发送框中输入1～%1的通道号！").arg(a.channels));
     const QString pf = pfText.isNull() ? pfBox->text() : pfText;
     if (!a.precondition.isEmpty()
         && std::none_of(a.precondition.begin(), a.precondition.end(), [&](const QString &p) { return pf.startsWith(p); }))
-        return refuse(QStringLiteral("调试错误提示"), a.refusal);
+        return refuse(QvTr::tr("调试错误提示"), a.refusal);
     auto *manual = host.controls().find<QCheckBox>(QStringLiteral("Check_Phase"));
     std::optional<int> code;
     if (a.manual && manual && manual->isChecked()) {
@@ -337,8 +338,8 @@ std::optional<int> Meter::channelCode(PanelHost &host, const PhaseAdjust &a, int
             *code -= a.lessBy;
     }
     if (!code || *code < 0 || *code > 255)
-        return refuse(QStringLiteral("错误提示"),
-                      QStringLiteral("第%1路功率因数%2偏离%3过多，相位码超出0～255，无法进行相位调试！请检查输入信号。")
+        return refuse(QvTr::tr("错误提示"),
+                      QvTr::tr("第%1路功率因数%2偏离%3过多，相位码超出0～255，无法进行相位调试！请检查输入信号。")
                           .arg(n)
                           .arg(pf)
                           .arg(a.reference));
@@ -407,7 +408,7 @@ QCoro::Task<void> Meter::autoPhase()
     for (int k = 1; k <= a.channels; ++k) {
         if (codes[k - 1] < 0) {
             if (k == a.channels)
-                setText4(QStringLiteral("校准结束") + text4());
+                setText4(QvTr::tr("校准结束") + text4());
             continue;
         }
         const QByteArray frame = frame::calibration(*addr, ops({0x2A, 0x40 + k, codes[k - 1], a.adjust.lastByte}));
@@ -418,7 +419,7 @@ QCoro::Task<void> Meter::autoPhase()
         counters().set(QStringLiteral("Labfhzj"), r.size());
         setText4(showReply(r.bytes.left(8), HexForm::Spaced));
         if (k == a.channels)
-            setText4(QStringLiteral("校准结束") + text4());
+            setText4(QvTr::tr("校准结束") + text4());
         co_await pause(m_bus.scaled(1000));
         if (!self)
             co_return;

@@ -44,11 +44,11 @@ Field energy(Energy kind, int reg, int box, const QString &label, const Ranges &
 
 namespace qv::power {
 
-extern const QString kRangeHint; // "请在文本框中输入实际量程(量程值详见产品标签)"
-extern const QString kRangeNote; // "注:量程参数请对照产品标签上的输入量程填入"
-extern const QString kRated;     // the rated-value confirmation
-extern const QString kAngle60;   // the 60° precondition message
-extern const QString kAngle45;   // the 45° precondition message
+QString kRangeHint(); // "请在文本框中输入实际量程(量程值详见产品标签)"
+QString kRangeNote(); // "注:量程参数请对照产品标签上的输入量程填入"
+QString kRated();     // the rated-value confirmation
+QString kAngle60();   // the 60° precondition message
+QString kAngle45();   // the 45° precondition message
 
 // How a command's reply is written into Text4.
 enum class Shown {

@@ -14,6 +14,7 @@
 #include "panels/common/fields.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,18 +46,18 @@ struct AlarmBlock {
     bool pulseBox = true; // Txtmc with its label "脉冲值:"
 };
 
-const QStringList kAlarmCaptions{QStringLiteral("报警参数:"), QStringLiteral("报警阀值1:"), QStringLiteral("报警阀值2:"),
-                                 QStringLiteral("报警功能:"), QStringLiteral("继电器状态:"), QStringLiteral("报警回差:")};
+QStringList kAlarmCaptions() { return QStringList{QvTr::tr("报警参数:"), QvTr::tr("报警阀值1:"), QvTr::tr("报警阀值2:"),
+                                 QvTr::tr("报警功能:"), QvTr::tr("继电器状态:"), QvTr::tr("报警回差:")}; }
 
 // The alarm block, the parameter write and the deferred relay pulse, as both panels have them.
 class AlarmRelay {
 public:
     AlarmRelay(PanelHost &host, AlarmBlock block, QVBoxLayout *area) : m_host(host), m_block(std::move(block))
     {
-        auto *g = new QGroupBox(QStringLiteral("报警与继电器参数"));
+        auto *g = new QGroupBox(QvTr::tr("报警与继电器参数"));
         auto *grid = new QGridLayout(g);
         for (int i = 0; i < m_block.defaults.size(); ++i) {
-            grid->addWidget(new QLabel(kAlarmCaptions[i], g), 0, 2 * i);
+            grid->addWidget(new QLabel(kAlarmCaptions()[i], g), 0, 2 * i);
             auto *e = new QLineEdit(m_block.defaults[i], g);
             e->setObjectName(QStringLiteral("Text7(%1)").arg(i));
             e->setMaximumWidth(70);
@@ -64,7 +65,7 @@ public:
             grid->addWidget(e, 0, 2 * i + 1);
         }
         if (m_block.pulseBox)
-            grid->addWidget(new QLabel(QStringLiteral("脉冲值:"), g), 1, 0);
+            grid->addWidget(new QLabel(QvTr::tr("脉冲值:"), g), 1, 0);
         auto *pulse = new QLineEdit(QStringLiteral("20"), g);
         pulse->setObjectName(QStringLiteral("Txtmc"));
         pulse->setMaximumWidth(70);
@@ -178,8 +179,8 @@ private:
         const int v = t.toInt(&whole);
         if (whole && v >= 0 && v <= most)
             return v;
-        m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QStringLiteral("提示"),
-                                  QStringLiteral("%1中的“%2”不能写入模块，请输入0～%3之间的整数！").arg(box, t).arg(most));
+        m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
+                                  QvTr::tr("%1中的“%2”不能写入模块，请输入0～%3之间的整数！").arg(box, t).arg(most));
         return std::nullopt;
     }
 
@@ -188,7 +189,7 @@ private:
     std::optional<int> m_pulse;
 };
 
-const QString kFunctions = QStringLiteral("报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域");
+QString kFunctions() { return QvTr::tr("报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域"); }
 
 // ---------------------------------------------------------------------------------------------
 // frmPower1pRelay
@@ -213,35 +214,35 @@ Description relay1p()
 {
     Description d;
     d.name = QStringLiteral("frmPower1pRelay");
-    d.caption = QStringLiteral("QV-5671/5699/5697产品测试窗口");
+    d.caption = QvTr::tr("QV-5671/5699/5697产品测试窗口");
     d.counters.traffic = Counter::Label16;
-    d.counters.errorCaption = QStringLiteral("通讯错误次数：");
-    d.counters.clearCaption = QStringLiteral("清零计数");
-    d.modes.reading = QStringLiteral("开始读数,关闭设置");
-    d.modes.debug = QStringLiteral("停止读数,进入配置");
-    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("电压量程:"), QStringLiteral("400"), RangeBox::FromVoltage},
-                      {QStringLiteral("Text2"), QStringLiteral("电流量程:"), QStringLiteral("50"), RangeBox::FromCurrent}};
-    d.ranges.notes = {kRangeNote};
-    d.notes = {QStringLiteral("频率：Hz　功率：W　单位：有功电量：kWH 　无功电量：Kvar/h")};
+    d.counters.errorCaption = QvTr::tr("通讯错误次数：");
+    d.counters.clearCaption = QvTr::tr("清零计数");
+    d.modes.reading = QvTr::tr("开始读数,关闭设置");
+    d.modes.debug = QvTr::tr("停止读数,进入配置");
+    d.ranges.boxes = {{QStringLiteral("Text1"), QvTr::tr("电压量程:"), QStringLiteral("400"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text2"), QvTr::tr("电流量程:"), QStringLiteral("50"), RangeBox::FromCurrent}};
+    d.ranges.notes = {kRangeNote()};
+    d.notes = {QvTr::tr("频率：Hz　功率：W　单位：有功电量：kWH 　无功电量：Kvar/h")};
     Block b;
     b.start = 0;
     b.count = 0x0016;
     b.limitMs = 300;
     b.storeAtLeast = b.awaited();
-    b.fields = {voltage(0, 0, QStringLiteral("A相电压:")),
-                current(1, 1, QStringLiteral("A相电流:")),
-                power(2, 2, QStringLiteral("总有功:")),
-                power(3, 3, QStringLiteral("总无功:")),
-                powerFactor(4, 4, QStringLiteral("功率因数:")),
-                hundredths(5, 5, QStringLiteral("频率:")),
+    b.fields = {voltage(0, 0, QvTr::tr("A相电压:")),
+                current(1, 1, QvTr::tr("A相电流:")),
+                power(2, 2, QvTr::tr("总有功:")),
+                power(3, 3, QvTr::tr("总无功:")),
+                powerFactor(4, 4, QvTr::tr("功率因数:")),
+                hundredths(5, 5, QvTr::tr("频率:")),
                 energy(Energy::A, 6, 6, QStringLiteral("+kWH:")),
                 energy(Energy::A, 8, 7, QStringLiteral("-kWH:")),
                 energy(Energy::A, 10, 8, QStringLiteral("+kVarH:")),
                 energy(Energy::A, 12, 9, QStringLiteral("-kVarH:")),
-                power(14, 10, QStringLiteral("视在功率:")),
-                power(15, 11, QStringLiteral("谐波有功:")),
-                power(16, 12, QStringLiteral("基波有功:")),
-                power(17, 13, QStringLiteral("基波无功:"))};
+                power(14, 10, QvTr::tr("视在功率:")),
+                power(15, 11, QvTr::tr("谐波有功:")),
+                power(16, 12, QvTr::tr("基波有功:")),
+                power(17, 13, QvTr::tr("基波无功:"))};
     d.blocks = {b};
     // The selectors: 6C is the current channel ("I"), 75 the voltage channel ("U"); the other
     // codes follow the operation-code rule.
@@ -255,15 +256,15 @@ Description relay1p()
                  {QStringLiteral("Com7B"), QStringLiteral("7B"), QStringLiteral("7B"), 1, QStringLiteral("Text2")}};
     d.debugBox = box;
     d.phase = PhaseSection{.mode = Mode::Never, .powerFactorBoxes = {4}, .await = 8, .limitMs = 500};
-    Command comv = cal(QStringLiteral("Comv"), QStringLiteral("交流零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), 22, 8000, Echo::Address,
+    Command comv = cal(QStringLiteral("Comv"), QvTr::tr("交流零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), 22, 8000, Echo::Address,
                        QStringLiteral(" CE 0A 31 =>"));
     comv.mode = Mode::Never;
-    Command rated = cal(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x0A, 0x37, 0x52, 0x53}), 22, 10000, Echo::Address,
-                        QStringLiteral(" 0A 37 =>"), HexForm::LeadingBlank, true, kRated);
+    Command rated = cal(QStringLiteral("comzbzj"), QvTr::tr("额定值校正"), ops({0x0A, 0x37, 0x52, 0x53}), 22, 10000, Echo::Address,
+                        QStringLiteral(" 0A 37 =>"), HexForm::LeadingBlank, true, kRated());
     rated.mode = Mode::Never;
-    d.commands = {cal(QStringLiteral("comi"), QStringLiteral("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 16, 10000, Echo::Byte2,
+    d.commands = {cal(QStringLiteral("comi"), QvTr::tr("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 16, 10000, Echo::Byte2,
                       QStringLiteral(" 0A 30 =>")),
-                  comv, rated, clearEnergy(0x0080, 6), writeRanges(QStringLiteral("Command10"), QStringLiteral("量程写入"), 0x0053)};
+                  comv, rated, clearEnergy(0x0080, 6), writeRanges(QStringLiteral("Command10"), QvTr::tr("量程写入"), 0x0053)};
     // CheAutodata is carried (reading mode only, and debug mode is refused while it is ticked);
     // this window's poll decodes as usual whatever it shows.
     LinearPoints hold;
@@ -280,19 +281,19 @@ public:
         block.defaults = {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("80"), QStringLiteral("1"), QString(),
                           QStringLiteral("1")};
         block.written = {{0, false}, {1, true}, {2, true}, {3, false}, {5, false}};
-        block.notes = {kFunctions, QStringLiteral("特殊报警功能：5-下限报警；6-上限报警；7-上下限报警;8-区域"),
-                       QStringLiteral("报警功能1-4时阀值设置为1-120(对应量程1-120%); ") + QStringLiteral("5-8时阀值为1-1200(对应量程0.1-120%); "),
-                       QStringLiteral("报警阀值设置为量程的%比关系;  报警回差设置范围为1-100(代表量程的0.1-10%)"), QStringLiteral("62580")};
+        block.notes = {kFunctions(), QvTr::tr("特殊报警功能：5-下限报警；6-上限报警；7-上下限报警;8-区域"),
+                       QvTr::tr("报警功能1-4时阀值设置为1-120(对应量程1-120%); ") + QvTr::tr("5-8时阀值为1-1200(对应量程0.1-120%); "),
+                       QvTr::tr("报警阀值设置为量程的%比关系;  报警回差设置范围为1-100(代表量程的0.1-10%)"), QStringLiteral("62580")};
         m_alarm = std::make_unique<AlarmRelay>(*this, block, extraArea());
-        addAction(QStringLiteral("Command8"), QStringLiteral("参数设置"), Mode::Debug, [this]() -> QCoro::Task<void> {
+        addAction(QStringLiteral("Command8"), QvTr::tr("参数设置"), Mode::Debug, [this]() -> QCoro::Task<void> {
             co_await m_alarm->writeParameters();
         });
-        addAction(QStringLiteral("Command5"), QStringLiteral("继电器脉冲输出"), Mode::Always, [this]() -> QCoro::Task<void> {
+        addAction(QStringLiteral("Command5"), QvTr::tr("继电器脉冲输出"), Mode::Always, [this]() -> QCoro::Task<void> {
             m_alarm->raisePulse();
             co_return;
         });
         // Command7 sends the nine-byte frame with the neutral code 0x18.
-        addAction(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), Mode::Debug, [this]() { return sendPhase(0x18, false); });
+        addAction(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), Mode::Debug, [this]() { return sendPhase(0x18, false); });
         // Comfzjz and ComPhaseAngle are enabled only by the selectors and ComN.
         controls().setMode(QStringLiteral("Comfzjz"), Mode::Never);
     }
@@ -330,15 +331,15 @@ protected:
             if (decode::parseHexByte(find<QLineEdit>(kBox)->text().trimmed().left(2), &b))
                 code = b;
             if (!code) {
-                m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                                   QStringLiteral("请在校验值栏内输入准确的校验值！"));
+                m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                                   QvTr::tr("请在校验值栏内输入准确的校验值！"));
                 co_return;
             }
         } else {
             const QString text = box(4)->text();
             code = calib::phaseCode(decode::val(text));
             if (!code) {
-                m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"), calib::phaseCodeRefusal(QStringLiteral("A"), text));
+                m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), calib::phaseCodeRefusal(QStringLiteral("A"), text));
                 co_return;
             }
         }
@@ -381,18 +382,18 @@ public:
         AlarmBlock block;
         block.defaults = {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("80"), QStringLiteral("1"), QString()};
         block.written = {{0, false}, {1, false}, {2, false}, {3, false}};
-        block.notes = {kFunctions, QStringLiteral("报警阀值设置为量程的%比;")};
+        block.notes = {kFunctions(), QvTr::tr("报警阀值设置为量程的%比;")};
         block.pulseBox = false;
         m_alarm = std::make_unique<AlarmRelay>(*this, block, extraArea());
         // The write of boxes that every tick refreshes from the module: usable with polling stopped.
-        addAction(QStringLiteral("Command8"), QStringLiteral("参数设置"), Mode::Debug, [this]() -> QCoro::Task<void> {
+        addAction(QStringLiteral("Command8"), QvTr::tr("参数设置"), Mode::Debug, [this]() -> QCoro::Task<void> {
             co_await m_alarm->writeParameters();
         });
-        addAction(QStringLiteral("Command10"), QStringLiteral("继电器脉冲输出"), Mode::Always, [this]() -> QCoro::Task<void> {
+        addAction(QStringLiteral("Command10"), QvTr::tr("继电器脉冲输出"), Mode::Always, [this]() -> QCoro::Task<void> {
             m_alarm->raisePulse();
             co_return;
         });
-        m_network = addNote(QStringLiteral("非网络版程序"), QStringLiteral("Label25"));
+        m_network = addNote(QvTr::tr("非网络版程序"), QStringLiteral("Label25"));
         m_network->setVisible(false);
     }
 

@@ -15,6 +15,7 @@
 #include "panels/common/fields.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -26,8 +27,8 @@ namespace qv::power {
 namespace {
 
 const QString kTxtP = QStringLiteral("TxtP");
-const QString kClosePort = QStringLiteral("关闭串口");
-const QString kOpenPort = QStringLiteral("打开串口");
+QString kClosePort() { return QvTr::tr("关闭串口"); }
+QString kOpenPort() { return QvTr::tr("打开串口"); }
 
 // The modules whose registers 41 to 46 carry a fourth temperature and the switch inputs.
 const QStringList kFourTemperatures{QStringLiteral("5617B5"), QStringLiteral("5617B9"), QStringLiteral("5657B5"),
@@ -69,10 +70,10 @@ Field lowByte(int reg, int box, const QString &label, int code, const QString &w
 
 Field wiring(int reg, int box, const QString &label)
 {
-    return lowByte(reg, box, label, 0x33, QStringLiteral("三相三线"), QStringLiteral("三相四线"));
+    return lowByte(reg, box, label, 0x33, QvTr::tr("三相三线"), QvTr::tr("三相四线"));
 }
 
-Field sequence(int reg, int box) { return lowByte(reg, box, QStringLiteral("相序:"), 0x01, QStringLiteral("错序"), QStringLiteral("正序")); }
+Field sequence(int reg, int box) { return lowByte(reg, box, QvTr::tr("相序:"), 0x01, QvTr::tr("错序"), QvTr::tr("正序")); }
 
 // A plain 15-bit number (relay states, switch inputs).
 Field plain(int reg, int box, const QString &label)
@@ -95,36 +96,36 @@ Field unsignedBy(int reg, int box, const QString &label, double divisor)
 QList<Field> common(Energy positive)
 {
     QList<Field> l{
-        voltage(0, 0, QStringLiteral("A相电压:")), voltage(1, 1, QStringLiteral("B相电压:")), voltage(2, 2, QStringLiteral("C相电压:")),
-        current(3, 3, QStringLiteral("A相电流:")), current(4, 4, QStringLiteral("B相电流:")), current(5, 5, QStringLiteral("C相电流:")),
+        voltage(0, 0, QvTr::tr("A相电压:")), voltage(1, 1, QvTr::tr("B相电压:")), voltage(2, 2, QvTr::tr("C相电压:")),
+        current(3, 3, QvTr::tr("A相电流:")), current(4, 4, QvTr::tr("B相电流:")), current(5, 5, QvTr::tr("C相电流:")),
         power(6, 6, QStringLiteral("Pa:")),        power(7, 7, QStringLiteral("Pb:")),        power(8, 8, QStringLiteral("Pc:")),
         powerFactor(9, 9, QStringLiteral("COSA:")), powerFactor(10, 10, QStringLiteral("COSB:")),
         powerFactor(11, 11, QStringLiteral("COSC:")),
     };
-    for (const auto &[reg, label] : {std::pair{12, "总有功:"}, std::pair{13, "总无功:"}}) {
-        Field f = power(reg, reg, QString::fromUtf8(label));
+    for (const auto &[reg, label] : {std::pair{12, QT_TRANSLATE_NOOP("qvbench", "总有功:")}, std::pair{13, QT_TRANSLATE_NOOP("qvbench", "总无功:")}}) {
+        Field f = power(reg, reg, QvTr::tr(label));
         f.factor = 3;
         l.append(f);
     }
-    l += {powerFactor(14, 14, QStringLiteral("功率因数:")), hundredths(15, 15, QStringLiteral("频率1:")),
+    l += {powerFactor(14, 14, QvTr::tr("功率因数:")), hundredths(15, 15, QvTr::tr("频率1:")),
           energy(positive, 16, 16, QStringLiteral("+kWH:")), energy(positive, 18, 17, QStringLiteral("+kVarH:")),
           energy(Energy::B, 20, 18, QStringLiteral("-kWH:")), energy(Energy::B, 22, 19, QStringLiteral("-kVarH:"))};
-    const char *reactive[] = {"无功A:", "无功B:", "无功C:"};
+    const char *reactive[] = {QT_TRANSLATE_NOOP("qvbench", "无功A:"), QT_TRANSLATE_NOOP("qvbench", "无功B:"), QT_TRANSLATE_NOOP("qvbench", "无功C:")};
     for (int k = 0; k < 3; ++k)
-        l.append(inP(power(24 + k, k, QString::fromUtf8(reactive[k]))));
+        l.append(inP(power(24 + k, k, QvTr::tr(reactive[k]))));
     const char *phases[] = {"A", "B", "C"};
     for (int k = 0; k < 3; ++k)
-        l.append(apparent(27 + k, 3 + k, QStringLiteral("视在功率%1:").arg(QLatin1String(phases[k]))));
-    l.append(apparent(30, 6, QStringLiteral("总视在:"), 3));
-    l.append(inP(current(31, 7, QStringLiteral("零序I:"))));
+        l.append(apparent(27 + k, 3 + k, QvTr::tr("视在功率%1:").arg(QLatin1String(phases[k]))));
+    l.append(apparent(30, 6, QvTr::tr("总视在:"), 3));
+    l.append(inP(current(31, 7, QvTr::tr("零序I:"))));
     const char *thd[] = {"UA", "UB", "UC", "IA", "IB", "IC"};
     for (int k = 0; k < 6; ++k) {
-        Field f = field(32 + k, 8 + k, QStringLiteral("总谐波%1:").arg(QLatin1String(thd[k])));
+        Field f = field(32 + k, 8 + k, QvTr::tr("总谐波%1:").arg(QLatin1String(thd[k])));
         f.divisor = 10;
         l.append(inP(f));
     }
     for (int k = 0; k < 3; ++k)
-        l.append(temperature(38 + k, 14 + k, QStringLiteral("温度%1:").arg(k + 1)));
+        l.append(temperature(38 + k, 14 + k, QvTr::tr("温度%1:").arg(k + 1)));
     return l;
 }
 
@@ -137,23 +138,23 @@ QList<Field> lineVoltages()
 // frmSafety3p registers 41 to 46 on the ordinary modules.
 QList<Field> ordinaryStates()
 {
-    return {wiring(41, 17, QStringLiteral("接线:")),
+    return {wiring(41, 17, QvTr::tr("接线:")),
             sequence(42, 18),
-            inP(voltage(43, 19, QStringLiteral("电压矢量和:"))),
-            inP(current(44, 20, QStringLiteral("电流矢量和:"))),
-            plain(45, 21, QStringLiteral("继电器1:")),
-            plain(46, 22, QStringLiteral("继电器2:"))};
+            inP(voltage(43, 19, QvTr::tr("电压矢量和:"))),
+            inP(current(44, 20, QvTr::tr("电流矢量和:"))),
+            plain(45, 21, QvTr::tr("继电器1:")),
+            plain(46, 22, QvTr::tr("继电器2:"))};
 }
 
 // The same registers on the modules with a fourth temperature.
 QList<Field> fourTemperatureStates()
 {
-    return {temperature(41, 17, QStringLiteral("温度4:")),
-            wiring(42, 18, QStringLiteral("接线方式:")),
+    return {temperature(41, 17, QvTr::tr("温度4:")),
+            wiring(42, 18, QvTr::tr("接线方式:")),
             sequence(43, 19),
-            inP(voltage(44, 20, QStringLiteral("电压矢量和:"))),
-            inP(current(45, 21, QStringLiteral("电流矢量和:"))),
-            plain(46, 22, QStringLiteral("开关量:"))};
+            inP(voltage(44, 20, QvTr::tr("电压矢量和:"))),
+            inP(current(45, 21, QvTr::tr("电流矢量和:"))),
+            plain(46, 22, QvTr::tr("开关量:"))};
 }
 
 Block pollBlock(quint16 count, QList<Field> fields)
@@ -173,19 +174,19 @@ QList<Command> calibrationSet()
 {
     auto op = [](int code) { return ops({0xAA, 0x55, code}); };
     QList<Command> l{
-        cal(QStringLiteral("comi"), QStringLiteral("零序电流校正"), op(0x55), 24, 10000, Echo::Address, QStringLiteral(" 55 55 =>")),
-        cal(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), op(0xAA), 80, 30000, Echo::Address, QStringLiteral(" 55 AA =>"),
-            HexForm::LeadingBlank, true, kRated),
+        cal(QStringLiteral("comi"), QvTr::tr("零序电流校正"), op(0x55), 24, 10000, Echo::Address, QStringLiteral(" 55 55 =>")),
+        cal(QStringLiteral("comzbzj"), QvTr::tr("额定值校正"), op(0xAA), 80, 30000, Echo::Address, QStringLiteral(" 55 AA =>"),
+            HexForm::LeadingBlank, true, kRated()),
     };
     // One temperature channel: the first reply byte is all that is awaited and shown.
     for (int k = 0; k < 4; ++k)
-        l.append(cal(QStringLiteral("ComPT%1").arg(k), QStringLiteral("%1路温度零点").arg(k + 1), op(0x20 + 0x10 * k), 1, 3000, Echo::Address,
+        l.append(cal(QStringLiteral("ComPT%1").arg(k), QvTr::tr("%1路温度零点").arg(k + 1), op(0x20 + 0x10 * k), 1, 3000, Echo::Address,
                      QStringLiteral(" AA 55 20 =>")));
     for (int k = 0; k < 4; ++k)
-        l.append(cal(QStringLiteral("ComPT%1_1").arg(k), QStringLiteral("%1路温度额定").arg(k + 1), op(0x2F + 0x10 * k), 1, 3000,
+        l.append(cal(QStringLiteral("ComPT%1_1").arg(k), QvTr::tr("%1路温度额定").arg(k + 1), op(0x2F + 0x10 * k), 1, 3000,
                      Echo::Address, QStringLiteral(" AA 55 20 =>")));
-    l.append(cal(QStringLiteral("ComPTALL"), QStringLiteral("全部温度零点"), op(0x00), 3, 3000, Echo::Address, QStringLiteral(" AA 55 20 =>")));
-    l.append(cal(QStringLiteral("ComPTALL_1"), QStringLiteral("全部温度校正"), op(0x01), 3, 3000, Echo::Address,
+    l.append(cal(QStringLiteral("ComPTALL"), QvTr::tr("全部温度零点"), op(0x00), 3, 3000, Echo::Address, QStringLiteral(" AA 55 20 =>")));
+    l.append(cal(QStringLiteral("ComPTALL_1"), QvTr::tr("全部温度校正"), op(0x01), 3, 3000, Echo::Address,
                  QStringLiteral(" AA 55 21 =>")));
     return l;
 }
@@ -205,15 +206,15 @@ Command actionCommand(const QString &name, const QString &caption, Mode mode, Ac
 // extended block); the reply is shown before "模块配置成功!".
 Command rangeWriting(Mode mode)
 {
-    return actionCommand(QStringLiteral("Command5"), QStringLiteral("量程值写入"), mode, [](CommandRunner &run) -> QCoro::Task<bool> {
+    return actionCommand(QStringLiteral("Command5"), QvTr::tr("量程值写入"), mode, [](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
         const qint64 v = decode::roundHalfEven(host.number(QStringLiteral("Text1")));
         const qint64 i = decode::roundHalfEven(host.number(QStringLiteral("Text2")));
         // Fractions are rounded; what does not fit a register (or is negative) is refused.
         if (v >= 65536 || i >= 65536 || v < 0 || i < 0) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"),
-                                    QStringLiteral("数据超范围，应小于65536!"));
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
+                                    QvTr::tr("数据超范围，应小于65536!"));
             co_return false;
         }
         const auto addr = host.address();
@@ -234,10 +235,10 @@ Command rangeWriting(Mode mode)
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
         if (r.size() >= 8) {
             host.display().set(hexlog::leadingBlank(r.bytes.left(8)));
-            host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("成功!"), QStringLiteral("模块配置成功!"));
+            host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
             co_return true;
         }
-        host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"), QStringLiteral("模块配置失败!"));
+        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
         co_return false;
     });
 }
@@ -245,7 +246,7 @@ Command rangeWriting(Mode mode)
 // Cmd4HS: registers 16 to 23 set to 0 in one write, Timer1 held meanwhile.
 Command energyClearing()
 {
-    Command c = actionCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), Mode::Always, [](CommandRunner &run) -> QCoro::Task<bool> {
+    Command c = actionCommand(QStringLiteral("Command4"), QvTr::tr("电量清零"), Mode::Always, [](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
         const auto addr = host.address();
@@ -263,10 +264,10 @@ Command energyClearing()
         const bool done = r.size() >= 8;
         if (done) {
             host.display().set(hexlog::leadingBlank(r.bytes.left(8)));
-            host.prompter().message(host.window(), Prompter::Icon::Information, QStringLiteral("成功!"), QStringLiteral("电量清零成功!"));
+            host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("电量清零成功!"));
         } else {
             host.display().set({});
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QStringLiteral("失败!"), QStringLiteral("电量清零失败!"));
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("电量清零失败!"));
         }
         if (self && !host.bus().isOpen())
             host.bus().open();
@@ -280,8 +281,8 @@ Command energyClearing()
 // as commanded and toggles whatever the reply.
 Command relayCommand(const QString &name, int n, quint16 reg)
 {
-    const QString close = QStringLiteral("继电器%1合").arg(n);
-    const QString open = QStringLiteral("继电器%1分").arg(n);
+    const QString close = QvTr::tr("继电器%1合").arg(n);
+    const QString open = QvTr::tr("继电器%1分").arg(n);
     return actionCommand(name, close, Mode::Always, [name, close, open, reg](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
@@ -297,7 +298,7 @@ Command relayCommand(const QString &name, int n, quint16 reg)
         const Reply r = co_await host.bus().exchange(write);
         if (!self)
             co_return false;
-        host.display().set(r.size() >= 8 ? hexlog::leadingBlank(r.bytes.left(8)) : QStringLiteral("失败"));
+        host.display().set(r.size() >= 8 ? hexlog::leadingBlank(r.bytes.left(8)) : QvTr::tr("失败"));
         host.controls().find<QPushButton>(name)->setText(closing ? open : close);
         co_return r.size() >= 8;
     });
@@ -306,12 +307,12 @@ Command relayCommand(const QString &name, int n, quint16 reg)
 void safetyFrame(Description &d)
 {
     d.counters.traffic = Counter::Label16;
-    d.counters.errorCaption = QStringLiteral("通讯错误次数：");
-    d.counters.clearCaption = QStringLiteral("清零计数");
-    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("电压量程值:"), QStringLiteral("250"), RangeBox::FromVoltage},
-                      {QStringLiteral("Text2"), QStringLiteral("电流量程值:"), QStringLiteral("5"), RangeBox::FromCurrent}};
-    d.ranges.notes = {QStringLiteral("量程值不可随意更改,只能按产品铭牌标签上的值写入.")};
-    d.notes = {QStringLiteral("零点样准100欧0度；   额定校准200欧266.3度；"), QStringLiteral("线性点测试300欧558度； 80欧-50.77度；")};
+    d.counters.errorCaption = QvTr::tr("通讯错误次数：");
+    d.counters.clearCaption = QvTr::tr("清零计数");
+    d.ranges.boxes = {{QStringLiteral("Text1"), QvTr::tr("电压量程值:"), QStringLiteral("250"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text2"), QvTr::tr("电流量程值:"), QStringLiteral("5"), RangeBox::FromCurrent}};
+    d.ranges.notes = {QvTr::tr("量程值不可随意更改,只能按产品铭牌标签上的值写入.")};
+    d.notes = {QvTr::tr("零点样准100欧0度；   额定校准200欧266.3度；"), QvTr::tr("线性点测试300欧558度； 80欧-50.77度；")};
     d.debugBox = threePhaseOpCodes();
     // The check box and its linear points are carried; this poll has no check of its own.
     LinearPoints hold;
@@ -323,10 +324,10 @@ Description wired()
 {
     Description d;
     d.name = QStringLiteral("frmSafety3p");
-    d.caption = QStringLiteral("QV-5657 三相用电安全产品测试窗口");
+    d.caption = QvTr::tr("QV-5657 三相用电安全产品测试窗口");
     safetyFrame(d);
     d.blocks = {pollBlock(0x003C, common(Energy::B) + ordinaryStates() + lineVoltages()
-                                      + QList<Field>{unsignedBy(59, 26, QStringLiteral("频率2:"), 10)})};
+                                      + QList<Field>{unsignedBy(59, 26, QvTr::tr("频率2:"), 10)})};
     d.commands = calibrationSet();
     // Served in this order after a poll: range write, energy clearing, relay 1, relay 2.
     d.commands += {rangeWriting(Mode::Always), energyClearing(), relayCommand(QStringLiteral("Command8"), 1, 0x0130),
@@ -338,20 +339,20 @@ Description wireless()
 {
     Description d;
     d.name = QStringLiteral("frmSafety3pWireless");
-    d.caption = QStringLiteral("QV-0657 无线多功能三相用电安全产品测试窗口");
+    d.caption = QvTr::tr("QV-0657 无线多功能三相用电安全产品测试窗口");
     safetyFrame(d);
     QList<Field> f = common(Energy::A);
-    f += {temperature(41, 17, QStringLiteral("温度4:")),
-          plain(42, 18, QStringLiteral("开关量:")),
-          wiring(43, 19, QStringLiteral("输入接线方式:")),
+    f += {temperature(41, 17, QvTr::tr("温度4:")),
+          plain(42, 18, QvTr::tr("开关量:")),
+          wiring(43, 19, QvTr::tr("输入接线方式:")),
           sequence(44, 20),
-          inP(voltage(45, 21, QStringLiteral("电压矢量和:"))),
-          inP(current(46, 22, QStringLiteral("电流矢量和:")))};
+          inP(voltage(45, 21, QvTr::tr("电压矢量和:"))),
+          inP(current(46, 22, QvTr::tr("电流矢量和:")))};
     f += lineVoltages();
     for (int k = 0; k < 6; ++k)
-        f.append(unsignedBy(59 + k, 26 + k, QStringLiteral("模拟量%1:").arg(k + 1), 1000));
+        f.append(unsignedBy(59 + k, 26 + k, QvTr::tr("模拟量%1:").arg(k + 1), 1000));
     for (int k = 0; k < 4; ++k)
-        f.append(unsignedBy(65 + k, 32 + k, QStringLiteral("电阻值%1:").arg(k + 1), 100));
+        f.append(unsignedBy(65 + k, 32 + k, QvTr::tr("电阻值%1:").arg(k + 1), 100));
     d.blocks = {pollBlock(0x0045, f)};
     d.commands = calibrationSet();
     // Reading mode disables the range write and nothing enables it again. The port button and
@@ -373,7 +374,7 @@ public:
                 togglePortAndMode();
                 co_return;
             });
-            addAction(QStringLiteral("Command7"), m_bus.isOpen() ? kClosePort : kOpenPort, Mode::Debug, [this]() -> QCoro::Task<void> {
+            addAction(QStringLiteral("Command7"), m_bus.isOpen() ? kClosePort() : kOpenPort(), Mode::Debug, [this]() -> QCoro::Task<void> {
                 if (tickRunning())
                     raise(QStringLiteral("Command7"));
                 else
@@ -446,23 +447,23 @@ private:
     {
         auto *b = button(QStringLiteral("Command7"));
         auto *reading = find<QRadioButton>(QStringLiteral("Option2"));
-        if (b->text() == kClosePort) {
+        if (b->text() == kClosePort()) {
             chooseDebug();
             if (readingMode())
                 return; // debug mode refused (the automatic check is ticked)
             holdTimers();
             m_bus.close();
             reading->setEnabled(false);
-            b->setText(kOpenPort);
+            b->setText(kOpenPort());
             return;
         }
         if (!m_bus.isOpen() && !m_bus.open()) {
-            m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"),
-                               QStringLiteral("串口打开失败：%1").arg(m_bus.lastError()));
+            m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                               QvTr::tr("串口打开失败：%1").arg(m_bus.lastError()));
             return;
         }
         reading->setEnabled(true);
-        b->setText(kClosePort);
+        b->setText(kClosePort());
         chooseReading();
     }
 };

@@ -3,6 +3,7 @@
 #include "panels/common/commands.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QPushButton>
 
 namespace qv::power {
@@ -30,35 +31,35 @@ QList<Field> energies(int reg, int box, int n, const QString &label, int labelFr
 
 QList<RangeBox> ranges(const QString &v, const QString &i, RangeBox::Load load)
 {
-    return {{QStringLiteral("Text1"), QStringLiteral("电压量程:"), v, load == RangeBox::Keep ? RangeBox::Keep : RangeBox::FromVoltage},
-            {QStringLiteral("Text2"), QStringLiteral("电流量程:"), i, load == RangeBox::Keep ? RangeBox::Keep : RangeBox::FromCurrent}};
+    return {{QStringLiteral("Text1"), QvTr::tr("电压量程:"), v, load == RangeBox::Keep ? RangeBox::Keep : RangeBox::FromVoltage},
+            {QStringLiteral("Text2"), QvTr::tr("电流量程:"), i, load == RangeBox::Keep ? RangeBox::Keep : RangeBox::FromCurrent}};
 }
 
 // The zero and rated-value commands of the multi-channel power panels: 38 bytes or 13 s.
-QList<Command> zeroAndRated(const QString &rated1 = QStringLiteral("额定值校正1"), const QString &rated2 = QStringLiteral("额定值校正2"))
+QList<Command> zeroAndRated(const QString &rated1 = QvTr::tr("额定值校正1"), const QString &rated2 = QvTr::tr("额定值校正2"))
 {
     return {
-        cal(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 38, 13000, Echo::Address,
+        cal(QStringLiteral("comi"), QvTr::tr("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 38, 13000, Echo::Address,
             QStringLiteral(" 0A 30 =>")),
-        cal(QStringLiteral("Comv"), QStringLiteral("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 38, 13000, Echo::Address,
+        cal(QStringLiteral("Comv"), QvTr::tr("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 38, 13000, Echo::Address,
             QStringLiteral(" CE 0A 31 =>")),
         cal(QStringLiteral("comzbzj"), rated1, ops({0x1A, 0x32, 0x52, 0x53}), 38, 13000, Echo::Address, QStringLiteral(" 1A 32 =>"),
-            HexForm::LeadingBlank, true, kRated),
+            HexForm::LeadingBlank, true, kRated()),
         cal(QStringLiteral("Command10"), rated2, ops({0x1A, 0x33, 0x52, 0x53}), 38, 13000, Echo::Byte2, QStringLiteral(" 1A 33 =>"),
-            HexForm::LeadingBlank, true, kRated),
+            HexForm::LeadingBlank, true, kRated()),
     };
 }
 
-const QString kUnits = QStringLiteral("频率：Hz　功率：W　单位：有功电量：kWH ");
+QString kUnits() { return QvTr::tr("频率：Hz　功率：W　单位：有功电量：kWH "); }
 
 Description power1p12()
 {
     Description d;
     d.name = QStringLiteral("frmPower1p12");
-    d.caption = QStringLiteral("QV-56915 12路单相功率产品测试窗口");
+    d.caption = QvTr::tr("QV-56915 12路单相功率产品测试窗口");
     d.ranges.boxes = ranges(QStringLiteral("220"), QStringLiteral("30"), RangeBox::Keep);
-    d.ranges.notes = {kRangeHint};
-    d.notes = {kUnits};
+    d.ranges.notes = {kRangeHint()};
+    d.notes = {kUnits()};
     Block b = block(0x003E, 3000);
     b.fields = QList<Field>{voltage(0, 0, QStringLiteral("V:")), frequency(1, 1, QStringLiteral("F:"))}
         + currents(2, 2, 12, QStringLiteral("I%1:")) + powers(14, 14, 12, QStringLiteral("P%1:"))
@@ -80,7 +81,7 @@ Description power1p12()
     d.debugBox = box;
     d.phase = PhaseSection{.mode = Mode::Debug, .powerFactorBoxes = {26, 27, 28}, .await = 8, .limitMs = 500};
     d.commands = zeroAndRated();
-    d.commands.append(cal(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), 8, 500));
+    d.commands.append(cal(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), 8, 500));
     d.commands.append(clearEnergy(0x0090));
     d.commands.append(resetModule());
     d.linear = powerCheck();
@@ -91,12 +92,12 @@ Description power1pMulti()
 {
     Description d;
     d.name = QStringLiteral("frmPower1pMulti");
-    d.caption = QStringLiteral("QV-56602/56972 多功能6路/12路单相功率产品测试窗口");
+    d.caption = QvTr::tr("QV-56602/56972 多功能6路/12路单相功率产品测试窗口");
     d.ranges.boxes = ranges(QStringLiteral("250"), QStringLiteral("10"), RangeBox::FromVoltage);
-    d.ranges.notes = {kRangeNote};
-    d.notes = {kUnits + QStringLiteral("　无功电量：Kvar/h")};
+    d.ranges.notes = {kRangeNote()};
+    d.notes = {kUnits() + QvTr::tr("　无功电量：Kvar/h")};
     Block b = block(0x004B, 2000);
-    b.fields = QList<Field>{integer(0, 0, QStringLiteral("开关量:")), frequency(1, 1, QStringLiteral("F:")),
+    b.fields = QList<Field>{integer(0, 0, QvTr::tr("开关量:")), frequency(1, 1, QStringLiteral("F:")),
                             voltage(2, 2, QStringLiteral("V:"))}
         + currents(3, 3, 12, QStringLiteral("I%1:")) + powers(15, 15, 12, QStringLiteral("P%1:"))
         + factors(27, 27, 12, QStringLiteral("COS%1:")) + powers(39, 39, 12, QStringLiteral("Q%1:"))
@@ -115,7 +116,7 @@ Description power1pMulti()
     d.debugBox = box;
     d.phase = PhaseSection{};
     d.inputs = {txtPhase(QStringLiteral("24")),
-                {QStringLiteral("Text7"), QStringLiteral("量程切换(1:五分之一量程,0:额定量程):"), QStringLiteral("1")}};
+                {QStringLiteral("Text7"), QvTr::tr("量程切换(1:五分之一量程,0:额定量程):"), QStringLiteral("1")}};
     d.commands = zeroAndRated();
     d.commands += {initialPhase(), clearEnergy(0x00E0), rangeSwitch(), relay(QStringLiteral("Command8"), 1, 0x00E8),
                    relay(QStringLiteral("Command11"), 2, 0x00E9)};
@@ -127,10 +128,10 @@ Description power1p12B()
 {
     Description d;
     d.name = QStringLiteral("frmPower1p12B");
-    d.caption = QStringLiteral("QV-56755 12路单相功率产品测试窗口");
+    d.caption = QvTr::tr("QV-56755 12路单相功率产品测试窗口");
     d.ranges.boxes = ranges(QStringLiteral("250"), QStringLiteral("32"), RangeBox::Keep);
-    d.ranges.notes = {kRangeHint};
-    d.notes = {QStringLiteral("单位:有功电量:kWH ,功率:W,频率:Hz")};
+    d.ranges.notes = {kRangeHint()};
+    d.notes = {QvTr::tr("单位:有功电量:kWH ,功率:W,频率:Hz")};
     Block b = block(0x0049, 3000);
     b.fields = QList<Field>{frequency(0, 0, QStringLiteral("F:"))} + voltages(1, 1, 12, QStringLiteral("V%1:"))
         + currents(13, 13, 12, QStringLiteral("I%1:")) + powers(25, 25, 12, QStringLiteral("P%1:"))
@@ -152,15 +153,15 @@ Description power1p12B()
     d.commands += {initialPhase(), clearEnergy(0x00E0)};
     Command toggle;
     toggle.name = QStringLiteral("Command5");
-    toggle.caption = QStringLiteral("隐藏调试窗口");
+    toggle.caption = QvTr::tr("隐藏调试窗口");
     toggle.mode = Mode::Always;
     toggle.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         QWidget *w = run.host().window();
         auto *b = run.host().controls().find<QPushButton>(QStringLiteral("Command5"));
         // 3700 and 7965 twips at 15 twips to the pixel.
-        const bool hide = b->text() == QStringLiteral("隐藏调试窗口");
+        const bool hide = b->text() == QvTr::tr("隐藏调试窗口");
         w->resize(w->width(), hide ? 3700 / 15 : 7965 / 15);
-        b->setText(hide ? QStringLiteral("打开调试窗口") : QStringLiteral("隐藏调试窗口"));
+        b->setText(hide ? QvTr::tr("打开调试窗口") : QvTr::tr("隐藏调试窗口"));
         co_return true;
     });
     d.commands.append(toggle);
@@ -171,15 +172,15 @@ Description power1p7()
 {
     Description d;
     d.name = QStringLiteral("frmPower1p7");
-    d.caption = QStringLiteral("QV-56635 7路单相功率产品测试窗口");
+    d.caption = QvTr::tr("QV-56635 7路单相功率产品测试窗口");
     d.intervalMs = 100;
     d.ranges.boxes = ranges(QStringLiteral("10000"), QStringLiteral("10000"), RangeBox::FromVoltage);
-    d.ranges.notes = {kRangeNote};
-    d.notes = {kUnits + QStringLiteral("　无功电量：Kvar/h")};
+    d.ranges.notes = {kRangeNote()};
+    d.notes = {kUnits() + QvTr::tr("　无功电量：Kvar/h")};
     Block b = block(0x0040, 1000);
     b.endTickOnError = true;
-    b.fields = voltages(0, 1, 7, QStringLiteral("%1路电压:")) + currents(7, 8, 7, QStringLiteral("%1路电流:"))
-        + QList<Field>{hundredths(14, 15, QStringLiteral("频率:"))} + powers(15, 16, 7, QStringLiteral("%1路有功:"))
+    b.fields = voltages(0, 1, 7, QvTr::tr("%1路电压:")) + currents(7, 8, 7, QvTr::tr("%1路电流:"))
+        + QList<Field>{hundredths(14, 15, QvTr::tr("频率:"))} + powers(15, 16, 7, QvTr::tr("%1路有功:"))
         + factors(22, 23, 7, QStringLiteral("COS%1:")) + powers(29, 30, 7, QStringLiteral("Q%1:"))
         + energies(36, 37, 7, QStringLiteral("kWh%1:")) + energies(50, 44, 7, QStringLiteral("-kWh%1:"));
     d.blocks = {b};
@@ -201,11 +202,11 @@ Description power1p7()
     d.debugBox = box;
     d.phase = PhaseSection{};
     d.inputs = {txtPhase(QStringLiteral("24"))};
-    d.commands = zeroAndRated(QStringLiteral("额定值校正1-7"), QStringLiteral("额定值校正8-14"));
+    d.commands = zeroAndRated(QvTr::tr("额定值校正1-7"), QvTr::tr("额定值校正8-14"));
     std::get<CalFrame>(d.commands[0].send).await = 42;
     std::get<CalFrame>(d.commands[0].send).limitMs = 10000;
     d.commands[1].mode = Mode::Never; // reading mode disables it and debug mode does not enable it
-    d.commands += {initialPhase(), clearEnergy(0x00E0), writeRanges(QStringLiteral("Command8"), QStringLiteral("量程写入"), 0x0053)};
+    d.commands += {initialPhase(), clearEnergy(0x00E0), writeRanges(QStringLiteral("Command8"), QvTr::tr("量程写入"), 0x0053)};
     return d;
 }
 
@@ -219,7 +220,7 @@ PhaseAdjust at60(int pfBase, int channels)
     a.await = 6;
     a.limitMs = 300;
     a.precondition = {QStringLiteral("0.5"), QStringLiteral("+0.5"), QStringLiteral("+0.4")};
-    a.refusal = kAngle60;
+    a.refusal = kAngle60();
     a.channels = channels;
     return a;
 }
@@ -244,14 +245,14 @@ QWidget *makePower1p12B(Context &ctx)
     a.await = 6;
     // A power factor near the 45° point 0.7071 (from 0.6 to below 0.8).
     a.precondition = {QStringLiteral("+0.7"), QStringLiteral("+0.6"), QStringLiteral("0.7"), QStringLiteral("0.6")};
-    a.refusal = kAngle45;
+    a.refusal = kAngle45();
     return new Meter(ctx, power1p12B(), a);
 }
 
 QWidget *makePower1p7(Context &ctx)
 {
-    AutoPhase automatic{at60(22, 7), QStringLiteral("Command5"), QStringLiteral("相位自动(60度)"), 7, true};
-    return new Meter(ctx, power1p7(), at60(22, 7), automatic, QStringLiteral("单路相位调试"));
+    AutoPhase automatic{at60(22, 7), QStringLiteral("Command5"), QvTr::tr("相位自动(60度)"), 7, true};
+    return new Meter(ctx, power1p7(), at60(22, 7), automatic, QvTr::tr("单路相位调试"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "panels/common/decode.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -105,8 +106,8 @@ const QStringList kEnergy4{QStringLiteral("+kWH:"), QStringLiteral("+kVarH:"), Q
 
 QList<RangeBox> ranges(const QString &v, const QString &i, bool fromGlobals)
 {
-    return {{QStringLiteral("Text1"), QStringLiteral("电压量程:"), v, fromGlobals ? RangeBox::FromVoltage : RangeBox::Keep},
-            {QStringLiteral("Text2"), QStringLiteral("电流量程:"), i, fromGlobals ? RangeBox::FromCurrent : RangeBox::Keep}};
+    return {{QStringLiteral("Text1"), QvTr::tr("电压量程:"), v, fromGlobals ? RangeBox::FromVoltage : RangeBox::Keep},
+            {QStringLiteral("Text2"), QvTr::tr("电流量程:"), i, fromGlobals ? RangeBox::FromCurrent : RangeBox::Keep}};
 }
 
 // The operation-code box Com6C ... Com7B of the one-circuit panels.
@@ -114,13 +115,13 @@ QList<RangeBox> ranges(const QString &v, const QString &i, bool fromGlobals)
 QList<Command> oneCircuitSet()
 {
     return {
-        cal(QStringLiteral("comi"), QStringLiteral("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 16, 10000, Echo::Byte2,
+        cal(QStringLiteral("comi"), QvTr::tr("零点调试"), ops({0x0A, 0x30, 0x52, 0x53}), 16, 10000, Echo::Byte2,
             QStringLiteral(" 0A 30 =>")),
-        cal(QStringLiteral("Comv"), QStringLiteral("交直流电压零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), 22, 8000, Echo::Address,
+        cal(QStringLiteral("Comv"), QvTr::tr("交直流电压零点调试"), ops({0x0A, 0x31, 0x52, 0x53}), 22, 8000, Echo::Address,
             QStringLiteral(" CE 0A 31 =>")),
-        cal(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), 16, 10000, Echo::Address,
-            QStringLiteral(" 0A 37 =>"), HexForm::LeadingBlank, true, kRated),
-        cal(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), 6, 500),
+        cal(QStringLiteral("comzbzj"), QvTr::tr("额定值校正"), ops({0x1A, 0x31, 0x52, 0x53}), 16, 10000, Echo::Address,
+            QStringLiteral(" 0A 37 =>"), HexForm::LeadingBlank, true, kRated()),
+        cal(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), ops({0x2A, 0x18, 0x18, 0x18}), 6, 500),
     };
 }
 
@@ -128,14 +129,14 @@ QList<Command> oneCircuitSet()
 QList<Command> loopSet()
 {
     return {
-        cal(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 38, 13000, Echo::Address,
+        cal(QStringLiteral("comi"), QvTr::tr("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 38, 13000, Echo::Address,
             QStringLiteral(" 0A 30 =>")),
-        cal(QStringLiteral("Comv"), QStringLiteral("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 38, 13000, Echo::Address,
+        cal(QStringLiteral("Comv"), QvTr::tr("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 38, 13000, Echo::Address,
             QStringLiteral(" CE 0A 31 =>")),
-        cal(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), 38, 13000, Echo::Address,
-            QStringLiteral(" 1A 32 =>"), HexForm::LeadingBlank, true, kRated),
-        cal(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), 38, 13000, Echo::Byte2,
-            QStringLiteral(" 1A 33 =>"), HexForm::LeadingBlank, true, kRated),
+        cal(QStringLiteral("comzbzj"), QvTr::tr("额定值校正1"), ops({0x1A, 0x32, 0x52, 0x53}), 38, 13000, Echo::Address,
+            QStringLiteral(" 1A 32 =>"), HexForm::LeadingBlank, true, kRated()),
+        cal(QStringLiteral("Command10"), QvTr::tr("额定值校正2"), ops({0x1A, 0x33, 0x52, 0x53}), 38, 13000, Echo::Byte2,
+            QStringLiteral(" 1A 33 =>"), HexForm::LeadingBlank, true, kRated()),
         initialPhase(),
     };
 }
@@ -156,8 +157,8 @@ ChannelBox loopChannels()
 void oneCircuitFrame(Description &d)
 {
     d.counters.traffic = Counter::Label16;
-    d.counters.errorCaption = QStringLiteral("通讯错误次数：");
-    d.counters.clearCaption = QStringLiteral("清零计数");
+    d.counters.errorCaption = QvTr::tr("通讯错误次数：");
+    d.counters.clearCaption = QvTr::tr("清零计数");
     d.clearText4EachTick = true;
     d.debugBox = threePhaseOpCodes();
 }
@@ -166,18 +167,18 @@ Description line()
 {
     Description d;
     d.name = QStringLiteral("frmPower3pLine");
-    d.caption = QStringLiteral("5619产品测试窗口");
+    d.caption = QvTr::tr("5619产品测试窗口");
     oneCircuitFrame(d);
     d.ranges.boxes = ranges(QStringLiteral("400"), QStringLiteral("50"), false);
-    d.ranges.notes = {kRangeNote};
-    d.notes = {QStringLiteral("频率：Hz　功率：W　单位：有功电量：kWH ")};
+    d.ranges.notes = {kRangeNote()};
+    d.notes = {QvTr::tr("频率：Hz　功率：W　单位：有功电量：kWH ")};
     Block b = block(0, 0x0018, 300);
-    b.fields = labelled(voltage, 0, 0, {QStringLiteral("AB相电压:"), QStringLiteral("B相电压:"), QStringLiteral("CA相电压:")})
-        + labelled(current, 3, 3, {QStringLiteral("A相电流:"), QStringLiteral("B相电流:"), QStringLiteral("C相电流:")})
+    b.fields = labelled(voltage, 0, 0, {QvTr::tr("AB相电压:"), QvTr::tr("B相电压:"), QvTr::tr("CA相电压:")})
+        + labelled(current, 3, 3, {QvTr::tr("A相电流:"), QvTr::tr("B相电流:"), QvTr::tr("C相电流:")})
         + labelled(power, 6, 6, {QStringLiteral("Pa:"), QStringLiteral("Pb:"), QStringLiteral("Pc:")})
         + factors(9, 9, {QStringLiteral("COSA:"), QStringLiteral("COSB:"), QStringLiteral("COSC:")})
-        + labelled(power, 12, 12, {QStringLiteral("总有功:"), QStringLiteral("总无功:")})
-        + QList<Field>{powerFactor(14, 14, QStringLiteral("功率因数:")), hundredths(15, 15, QStringLiteral("频率:"))}
+        + labelled(power, 12, 12, {QvTr::tr("总有功:"), QvTr::tr("总无功:")})
+        + QList<Field>{powerFactor(14, 14, QvTr::tr("功率因数:")), hundredths(15, 15, QvTr::tr("频率:"))}
         + energies(16, 16, kEnergy4);
     d.blocks = {b};
     d.phase = PhaseSection{.mode = Mode::Debug, .powerFactorBoxes = {9, 10, 11}};
@@ -191,18 +192,18 @@ Description perPhaseDesc()
 {
     Description d;
     d.name = QStringLiteral("frmPower3pPerPhase");
-    d.caption = QStringLiteral("56615产品测试窗口");
+    d.caption = QvTr::tr("56615产品测试窗口");
     oneCircuitFrame(d);
     d.ranges.boxes = ranges(QStringLiteral("250"), QStringLiteral("5"), true);
-    d.ranges.notes = {kRangeNote};
-    d.notes = {QStringLiteral("有功电量：kWH 无功电量：Kvar/h功率：W频率：Hz")};
+    d.ranges.notes = {kRangeNote()};
+    d.notes = {QvTr::tr("有功电量：kWH 无功电量：Kvar/h功率：W频率：Hz")};
     Block b = block(0, 0x0024, 400);
-    b.fields = labelled(voltage, 0, 0, {QStringLiteral("A相电压:"), QStringLiteral("B相电压:"), QStringLiteral("C相电压:")})
-        + labelled(current, 3, 3, {QStringLiteral("A相电流:"), QStringLiteral("B相电流:"), QStringLiteral("C相电流:")})
-        + QList<Field>{hundredths(6, 6, QStringLiteral("频率:"))}
+    b.fields = labelled(voltage, 0, 0, {QvTr::tr("A相电压:"), QvTr::tr("B相电压:"), QvTr::tr("C相电压:")})
+        + labelled(current, 3, 3, {QvTr::tr("A相电流:"), QvTr::tr("B相电流:"), QvTr::tr("C相电流:")})
+        + QList<Field>{hundredths(6, 6, QvTr::tr("频率:"))}
         + labelled(power, 7, 7, {QStringLiteral("Pa:"), QStringLiteral("Pb:"), QStringLiteral("Pc:")})
         + factors(10, 10, {QStringLiteral("COSA:"), QStringLiteral("COSB:"), QStringLiteral("COSC:")})
-        + totals(13, 13, {QStringLiteral("总有功:"), QStringLiteral("总无功:")}) + factors(15, 15, {QStringLiteral("功率因数:")})
+        + totals(13, 13, {QvTr::tr("总有功:"), QvTr::tr("总无功:")}) + factors(15, 15, {QvTr::tr("功率因数:")})
         + energies(16, 16, kEnergy4) + labelled(power, 24, 20, {QStringLiteral("QA:"), QStringLiteral("QB:"), QStringLiteral("QC:")})
         + energies(30, 23, {QStringLiteral("+kWHA:"), QStringLiteral("+kWHB:"), QStringLiteral("+kWHC:")});
     d.blocks = {b};
@@ -210,7 +211,7 @@ Description perPhaseDesc()
     d.commands = oneCircuitSet();
     Command model;
     model.name = QStringLiteral("Command8");
-    model.caption = QStringLiteral("写入型号566019");
+    model.caption = QvTr::tr("写入型号566019");
     model.mode = Mode::Always;
     // The last four characters of the model code go to the identity block's 0x0056-0x0057.
     model.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
@@ -232,7 +233,7 @@ Description perPhaseDesc()
             host.display().set(hexlog::leadingBlank(r.bytes.left(8)));
         co_return !r.bytes.isEmpty();
     });
-    d.commands += {clearEnergy(0x0080, 6), writeRanges(QStringLiteral("Command5"), QStringLiteral("量程写入"), 0x0053, 0x00F3), model};
+    d.commands += {clearEnergy(0x0080, 6), writeRanges(QStringLiteral("Command5"), QvTr::tr("量程写入"), 0x0053, 0x00F3), model};
     return d;
 }
 
@@ -240,29 +241,29 @@ Description relayDesc()
 {
     Description d;
     d.name = QStringLiteral("frmPower3pRelay");
-    d.caption = QStringLiteral("5659产品测试窗口");
+    d.caption = QvTr::tr("5659产品测试窗口");
     oneCircuitFrame(d);
     d.ranges.boxes = ranges(QStringLiteral("250"), QStringLiteral("5"), true);
-    d.ranges.notes = {kRangeNote};
-    d.notes = {QStringLiteral("频率：Hz　功率：W　单位：有功电量：kWH 　无功电量：Kvar/h")};
+    d.ranges.notes = {kRangeNote()};
+    d.notes = {QvTr::tr("频率：Hz　功率：W　单位：有功电量：kWH 　无功电量：Kvar/h")};
     Block b = block(0, 0x0018, 300);
-    b.fields = labelled(voltage, 0, 0, {QStringLiteral("A相电压:"), QStringLiteral("B相电压:"), QStringLiteral("C相电压:")})
-        + labelled(current, 3, 3, {QStringLiteral("A相电流:"), QStringLiteral("B相电流:"), QStringLiteral("C相电流:")})
+    b.fields = labelled(voltage, 0, 0, {QvTr::tr("A相电压:"), QvTr::tr("B相电压:"), QvTr::tr("C相电压:")})
+        + labelled(current, 3, 3, {QvTr::tr("A相电流:"), QvTr::tr("B相电流:"), QvTr::tr("C相电流:")})
         + labelled(power, 6, 6, {QStringLiteral("Pa:"), QStringLiteral("Pb:"), QStringLiteral("Pc:")})
         + factors(9, 9, {QStringLiteral("COSA:"), QStringLiteral("COSB:"), QStringLiteral("COSC:")})
-        + totals(12, 12, {QStringLiteral("总有功:"), QStringLiteral("总无功:")}) + factors(14, 14, {QStringLiteral("功率因数:")})
-        + QList<Field>{hundredths(15, 15, QStringLiteral("频率:"))} + energies(16, 16, kEnergy4);
+        + totals(12, 12, {QvTr::tr("总有功:"), QvTr::tr("总无功:")}) + factors(14, 14, {QvTr::tr("功率因数:")})
+        + QList<Field>{hundredths(15, 15, QvTr::tr("频率:"))} + energies(16, 16, kEnergy4);
     d.blocks = {b};
     d.phase = PhaseSection{.mode = Mode::Debug, .powerFactorBoxes = {9, 10, 11}};
     d.commands = oneCircuitSet();
-    d.commands += {clearEnergy(0x0080, 6), writeRanges(QStringLiteral("Command5"), QStringLiteral("量程写入"), 0x0053, 0x00F3)};
+    d.commands += {clearEnergy(0x0080, 6), writeRanges(QStringLiteral("Command5"), QvTr::tr("量程写入"), 0x0053, 0x00F3)};
     LinearPoints hold;
     hold.check = LinearPoints::Hold;
     d.linear = hold;
     d.portToggle = PortToggle{QStringLiteral("Command11"), Mode::Debug};
     // Filled by the extra requests of each tick.
-    d.extraBoxes = {{20, QStringLiteral("AB线电压:")}, {21, QStringLiteral("BC线电压:")}, {22, QStringLiteral("CA线电压:")},
-                    {23, QStringLiteral("频率2:")}};
+    d.extraBoxes = {{20, QvTr::tr("AB线电压:")}, {21, QvTr::tr("BC线电压:")}, {22, QvTr::tr("CA线电压:")},
+                    {23, QvTr::tr("频率2:")}};
     return d;
 }
 
@@ -270,17 +271,17 @@ Description loop()
 {
     Description d;
     d.name = QStringLiteral("frmPower3pLoop");
-    d.caption = QStringLiteral("QV-56355/56375   2路/4回路三相功率产品测试窗口");
+    d.caption = QvTr::tr("QV-56355/56375   2路/4回路三相功率产品测试窗口");
     d.ranges.boxes = ranges(QStringLiteral("36"), QStringLiteral("5"), true);
-    d.ranges.notes = {kRangeNote};
-    d.notes = {QStringLiteral("频率：Hz　功率：W　单位：有功电量：kWH ")};
+    d.ranges.notes = {kRangeNote()};
+    d.notes = {QvTr::tr("频率：Hz　功率：W　单位：有功电量：kWH ")};
     Block a = block(0, 0x0041, 2000);
     a.clearText4 = true;
-    a.fields = QList<Field>{plain(0, 0, QStringLiteral("开关量")), frequency(1, 1, QStringLiteral("F"))}
+    a.fields = QList<Field>{plain(0, 0, QvTr::tr("开关量")), frequency(1, 1, QStringLiteral("F"))}
         + labelled(voltage, 2, 2, {QStringLiteral("VA"), QStringLiteral("VB"), QStringLiteral("VC")})
         + labelled(current, 5, 5, numbered(QStringLiteral("I%1"), 12))
-        + totals(17, 17, numbered(QStringLiteral("P%1总"), 4) + numbered(QStringLiteral("Q%1总"), 4))
-        + factors(25, 25, numbered(QStringLiteral("C%1总"), 4)) + totals(29, 29, numbered(QStringLiteral("S%1总"), 4))
+        + totals(17, 17, numbered(QvTr::tr("P%1总"), 4) + numbered(QvTr::tr("Q%1总"), 4))
+        + factors(25, 25, numbered(QvTr::tr("C%1总"), 4)) + totals(29, 29, numbered(QvTr::tr("S%1总"), 4))
         + energies(33, 33,
                    numbered(QStringLiteral("kWH%1"), 4) + numbered(QStringLiteral("kVarH%1"), 4) + numbered(QStringLiteral("NkWH%1"), 4)
                        + numbered(QStringLiteral("NkVarH%1"), 4));
@@ -317,21 +318,21 @@ Description loop4()
 {
     Description d;
     d.name = QStringLiteral("frmPower3pLoop4");
-    d.caption = QStringLiteral("QV-56595 4回路三相组合功率采集器测试窗口");
+    d.caption = QvTr::tr("QV-56595 4回路三相组合功率采集器测试窗口");
     d.ranges.boxes = ranges(QStringLiteral("36"), QStringLiteral("5"), true);
-    d.ranges.notes = {kRangeNote};
-    d.notes = {QStringLiteral("单位:有功电量:kWH ,功率:W,频率:Hz")};
+    d.ranges.notes = {kRangeNote()};
+    d.notes = {QvTr::tr("单位:有功电量:kWH ,功率:W,频率:Hz")};
     Block a = block(0, 0x0049, 3000);
     a.clearText4 = true;
-    a.fields = {plain(0, 0, QStringLiteral("开关量"))};
+    a.fields = {plain(0, 0, QvTr::tr("开关量"))};
     for (int k = 0; k < 12; ++k) {
         a.fields.append(current(2 * k, 2 * k + 1, QStringLiteral("I%1:").arg(k + 1)));
         a.fields.append(voltage(2 * k + 1, 2 * k + 2, QStringLiteral("V%1:").arg(k + 1)));
     }
-    a.fields += totals(24, 25, numbered(QStringLiteral("P%1总"), 4)) + energies(28, 29, numbered(QStringLiteral("kWH%1:"), 4))
+    a.fields += totals(24, 25, numbered(QvTr::tr("P%1总"), 4)) + energies(28, 29, numbered(QStringLiteral("kWH%1:"), 4))
         + labelled(power, 36, 33, withColon(perPhase(QStringLiteral("P"))))
-        + QList<Field>{frequency(48, 45, QStringLiteral("F:"))} + totals(49, 46, numbered(QStringLiteral("Q总%1:"), 4))
-        + factors(53, 50, numbered(QStringLiteral("COS总%1:"), 4));
+        + QList<Field>{frequency(48, 45, QStringLiteral("F:"))} + totals(49, 46, numbered(QvTr::tr("Q总%1:"), 4))
+        + factors(53, 50, numbered(QvTr::tr("COS总%1:"), 4));
     d.blocks = {a};
     d.debugBox = loopChannels();
     d.phase = PhaseSection{};
@@ -339,10 +340,10 @@ Description loop4()
     d.commands = loopSet();
     Command r1, r2;
     r1.name = QStringLiteral("Command8");
-    r1.caption = QStringLiteral("继电器1合");
+    r1.caption = QvTr::tr("继电器1合");
     r1.mode = Mode::Always;
     r2.name = QStringLiteral("Command11");
-    r2.caption = QStringLiteral("继电器2合");
+    r2.caption = QvTr::tr("继电器2合");
     r2.mode = Mode::Always;
     d.commands += {clearEnergy(0x00E0), r1, r2};
     return d;
@@ -358,7 +359,7 @@ PhaseAdjust loopAdjust(int pfBase, bool precondition)
     a.limitMs = 500;
     if (precondition) {
         a.precondition = {QStringLiteral("0.5"), QStringLiteral("+0.5"), QStringLiteral("+0.4")};
-        a.refusal = kAngle60;
+        a.refusal = kAngle60();
     }
     a.channels = 12;
     return a;
@@ -373,11 +374,11 @@ QWidget *makeLoop(Context &ctx)
     // The manual frame carries the number in Txt_Phase as its code byte.
     PhaseAdjust manual = loopAdjust(60, true);
     AutoPhase automatic{loopAdjust(60, true), QStringLiteral("ComPhaseAngle"), {}, 12, true};
-    auto *p = new Loop(ctx, loop(), manual, automatic, QStringLiteral("相位调试(60度)"));
+    auto *p = new Loop(ctx, loop(), manual, automatic, QvTr::tr("相位调试(60度)"));
     if (auto *c = p->findChild<QCheckBox *>(QStringLiteral("Check_Phase")))
-        c->setText(QStringLiteral("相位手动"));
+        c->setText(QvTr::tr("相位手动"));
     if (auto *b = p->findChild<QPushButton *>(QStringLiteral("Comfzjz")))
-        b->setText(QStringLiteral("单路校正"));
+        b->setText(QvTr::tr("单路校正"));
     return p;
 }
 
@@ -396,11 +397,11 @@ QWidget *makeLoop4(Context &ctx)
     automatic.include = [](PanelHost &host, int k) {
         return host.number(QStringLiteral("Text3(%1)").arg(2 * k)) > host.number(QStringLiteral("Text1")) / 2;
     };
-    auto *p = new Meter(ctx, loop4(), manual, automatic, QStringLiteral("自动与手动相位调试  (输入60度相位角)"));
+    auto *p = new Meter(ctx, loop4(), manual, automatic, QvTr::tr("自动与手动相位调试  (输入60度相位角)"));
     if (auto *c = p->findChild<QCheckBox *>(QStringLiteral("Check_Phase")))
-        c->setText(QStringLiteral("相位单路手动校准"));
+        c->setText(QvTr::tr("相位单路手动校准"));
     if (auto *b = p->findChild<QPushButton *>(QStringLiteral("Comfzjz")))
-        b->setText(QStringLiteral("单路额定校正"));
+        b->setText(QvTr::tr("单路额定校正"));
     return p;
 }
 
@@ -408,7 +409,7 @@ QWidget *makeLoop4(Context &ctx)
 
 PhaseAB::PhaseAB(Context &ctx, Description d) : Meter(ctx, std::move(d))
 {
-    auto *chk = new QCheckBox(QStringLiteral("56675选中调相位"), this);
+    auto *chk = new QCheckBox(QvTr::tr("56675选中调相位"), this);
     chk->setObjectName(QStringLiteral("Chk_56675"));
     controls().add(chk);
     if (auto *pa = button(QStringLiteral("ComPhaseAngle")))
@@ -429,7 +430,7 @@ QCoro::Task<void> PhaseAB::phaseAngle()
     QString refusal;
     const auto op = calib::phaseABOperation(pf(0), pf(1), &refusal);
     if (!op) {
-        m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("错误提示"), refusal);
+        m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), refusal);
         co_return;
     }
     Command c;

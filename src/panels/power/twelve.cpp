@@ -10,6 +10,7 @@
 #include "panels/common/fields.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
+#include "core/tr.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,7 +20,7 @@ namespace qv::power {
 namespace {
 
 const QString kBox = QStringLiteral("checkoutsendtxt");
-const QString kNoReply = QStringLiteral("数据无返回,请确认输入信号是否正常");
+QString kNoReply() { return QvTr::tr("数据无返回,请确认输入信号是否正常"); }
 
 QStringList numbered(const QString &pattern, int n)
 {
@@ -89,7 +90,7 @@ Command dialect(const QString &name, const QString &caption, QByteArray op, int 
     c.caption = caption;
     c.mode = mode;
     if (confirm)
-        c.confirm = kRated;
+        c.confirm = kRated();
     c.send = CalFrame{.op = std::move(op), .echo = echo.isEmpty() ? Echo::None : Echo::Text, .echoText = echo, .await = await, .limitMs = limitMs};
     return c;
 }
@@ -97,24 +98,24 @@ Command dialect(const QString &name, const QString &caption, QByteArray op, int 
 QList<Command> dialectSet(bool c)
 {
     QList<Command> l{
-        dialect(QStringLiteral("comzbzj"), QStringLiteral("A相电压校准"), ops({0x55, 0x01, 0x00}), 12, 5000, QStringLiteral(" 01 ce 55 01 00=>"), true),
-        dialect(QStringLiteral("Command10"), QStringLiteral("B相电压校准"), ops({0x55, 0x01, 0x01}), 12, 5000, QStringLiteral("01 ce 55 01 01=>"), true),
-        dialect(QStringLiteral("Command12"), QStringLiteral("C相电压校准"), ops({0x55, 0x01, 0x02}), 160, 5000, QStringLiteral("01 ce  55 01 02=>"), true),
-        c ? dialect(QStringLiteral("Command11"), QStringLiteral("所有额定值校准"), ops({0xAA, 0x55, 0xAA}), 144, 25000, QStringLiteral(" ce aa 55 aa=>"), true)
-          : dialect(QStringLiteral("Command11"), QStringLiteral("所有额定值校准"), ops({0xAA, 0x55, 0xAA}), 160, 16000, QStringLiteral("01 ce aa 55 aa=>"), true),
+        dialect(QStringLiteral("comzbzj"), QvTr::tr("A相电压校准"), ops({0x55, 0x01, 0x00}), 12, 5000, QStringLiteral(" 01 ce 55 01 00=>"), true),
+        dialect(QStringLiteral("Command10"), QvTr::tr("B相电压校准"), ops({0x55, 0x01, 0x01}), 12, 5000, QStringLiteral("01 ce 55 01 01=>"), true),
+        dialect(QStringLiteral("Command12"), QvTr::tr("C相电压校准"), ops({0x55, 0x01, 0x02}), 160, 5000, QStringLiteral("01 ce  55 01 02=>"), true),
+        c ? dialect(QStringLiteral("Command11"), QvTr::tr("所有额定值校准"), ops({0xAA, 0x55, 0xAA}), 144, 25000, QStringLiteral(" ce aa 55 aa=>"), true)
+          : dialect(QStringLiteral("Command11"), QvTr::tr("所有额定值校准"), ops({0xAA, 0x55, 0xAA}), 160, 16000, QStringLiteral("01 ce aa 55 aa=>"), true),
     };
     for (int k = 0; k < 4; ++k) {
         const int channel = 3 + 4 * k;
-        l.append(dialect(QStringLiteral("Command%1").arg(13 + k), QStringLiteral("I%1扩展").arg(k + 1), ops({0x55, 0x02, channel}), 12, 5000,
+        l.append(dialect(QStringLiteral("Command%1").arg(13 + k), QvTr::tr("I%1扩展").arg(k + 1), ops({0x55, 0x02, channel}), 12, 5000,
                          QStringLiteral("01 ce  55 02 %1=>").arg(QStringLiteral("%1").arg(channel, 2, 16, QLatin1Char('0')).toUpper()),
                          true, Mode::Always));
     }
-    l.append(c ? dialect(QStringLiteral("Command7"), QStringLiteral("所有值置初始值"), ops({0x55, 0x03, 0x00}), 80, 10000, {}, false)
-               : dialect(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), ops({0x55, 0x04, 0x00}), 8, 500, {}, false));
+    l.append(c ? dialect(QStringLiteral("Command7"), QvTr::tr("所有值置初始值"), ops({0x55, 0x03, 0x00}), 80, 10000, {}, false)
+               : dialect(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), ops({0x55, 0x04, 0x00}), 8, 500, {}, false));
     // The zero commands of the multi-channel panels, carried and never enabled.
-    Command zero1 = cal(QStringLiteral("comi"), QStringLiteral("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 38, 13000, Echo::Address,
+    Command zero1 = cal(QStringLiteral("comi"), QvTr::tr("零点调试1"), ops({0x0A, 0x30, 0x52, 0x53}), 38, 13000, Echo::Address,
                         QStringLiteral(" 0A 30 =>"));
-    Command zero2 = cal(QStringLiteral("Comv"), QStringLiteral("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 38, 13000, Echo::Address,
+    Command zero2 = cal(QStringLiteral("Comv"), QvTr::tr("零点调试2"), ops({0x0A, 0x31, 0x52, 0x53}), 38, 13000, Echo::Address,
                         QStringLiteral(" CE 0A 31 =>"));
     zero1.mode = zero2.mode = Mode::Never;
     l += {zero1, zero2};
@@ -125,9 +126,9 @@ void twelveFrame(Description &d)
 {
     d.intervalMs = 300;
     d.counters.second = true;
-    d.ranges.boxes = {{QStringLiteral("Text1"), QStringLiteral("电压量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
-                      {QStringLiteral("Text2"), QStringLiteral("电流量程:"), QStringLiteral("10"), RangeBox::FromCurrent}};
-    d.ranges.notes = {kRangeNote};
+    d.ranges.boxes = {{QStringLiteral("Text1"), QvTr::tr("电压量程:"), QStringLiteral("250"), RangeBox::FromVoltage},
+                      {QStringLiteral("Text2"), QvTr::tr("电流量程:"), QStringLiteral("10"), RangeBox::FromCurrent}};
+    d.ranges.notes = {kRangeNote()};
     QList<std::pair<QString, QString>> channels;
     for (int k = 1; k <= 12; ++k)
         channels.append({QStringLiteral("I%1").arg(k), QString::number(k - 1)});
@@ -143,9 +144,9 @@ Description power1p12A()
 {
     Description d;
     d.name = QStringLiteral("frmPower1p12A");
-    d.caption = QStringLiteral("QV-56975A 12路单相功率产品测试窗口");
+    d.caption = QvTr::tr("QV-56975A 12路单相功率产品测试窗口");
     twelveFrame(d);
-    d.notes = {QStringLiteral("频率：Hz　功率：W　无功电量：Kvar/h　单位：有功电量：kWH ")};
+    d.notes = {QvTr::tr("频率：Hz　功率：W　无功电量：Kvar/h　单位：有功电量：kWH ")};
     Block a = request(0x0000, 0x006E, 5000, Accept::Exactly, QStringLiteral("Labtx1"));
     a.storeAtLeast = a.awaited();
     // Voltage and frequency: see Twelve::block().
@@ -155,9 +156,9 @@ Description power1p12A()
         + energies(62, 50, numbered(QStringLiteral("-KWH%1:"), 12), true) + energies(86, 62, numbered(QStringLiteral("KVarh%1:"), 12), true);
     Block b = request(0x006E, 0x0034, 5000, Accept::AtLeast, QStringLiteral("LabTX"), 50);
     b.fields = energies(0, 74, numbered(QStringLiteral("-KVarh%1:"), 12), false) + each(power, 24, 86, numbered(QStringLiteral("Q%1:"), 12))
-        + each(power, 36, 98, numbered(QStringLiteral("S%1:"), 12)) + each(current, 48, 110, numbered(QStringLiteral("I%1扩展:"), 4));
+        + each(power, 36, 98, numbered(QStringLiteral("S%1:"), 12)) + each(current, 48, 110, numbered(QvTr::tr("I%1扩展:"), 4));
     d.blocks = {a, b};
-    d.inputs = {{QStringLiteral("Text7"), QStringLiteral("量程切换(1:五分之一量程,0:额定量程):"), QStringLiteral("1")}};
+    d.inputs = {{QStringLiteral("Text7"), QvTr::tr("量程切换(1:五分之一量程,0:额定量程):"), QStringLiteral("1")}};
     d.commands = dialectSet(false);
     d.commands += {clearEnergy(0x00DF, 8, true), resetModule(), rangeSwitch()};
     return d;
@@ -167,10 +168,10 @@ Description power1p12A()
 QString sequence(const Decoded &d)
 {
     if (d.raw == 1)
-        return QStringLiteral("正序");
+        return QvTr::tr("正序");
     if (d.raw == 2)
-        return QStringLiteral("错序");
-    return QStringLiteral("无信号");
+        return QvTr::tr("错序");
+    return QvTr::tr("无信号");
 }
 
 // 15-bit x Vr x Ir x 3 / 10000 in general form, no sign: the group totals.
@@ -189,11 +190,11 @@ Description power1p12C()
 {
     Description d;
     d.name = QStringLiteral("frmPower1p12C");
-    d.caption = QStringLiteral("QV-56355A 12路单相功率产品测试窗口");
+    d.caption = QvTr::tr("QV-56355A 12路单相功率产品测试窗口");
     twelveFrame(d);
-    d.notes = {QStringLiteral("频率：Hz　单位：功率：W　无功电量：Kvar/h　单位：有功电量：kWH ")};
+    d.notes = {QvTr::tr("频率：Hz　单位：功率：W　无功电量：Kvar/h　单位：有功电量：kWH ")};
     Block a = request(0x0000, 0x0068, 5000, Accept::AtLeast, QStringLiteral("Labtx1"));
-    Field seq = integer(0, 0, QStringLiteral("电压相序:"));
+    Field seq = integer(0, 0, QvTr::tr("电压相序:"));
     seq.format = sequence;
     a.fields = QList<Field>{seq, frequency(1, 1, QStringLiteral("F:"))}
         + each(voltage, 2, 2, {QStringLiteral("UAV:"), QStringLiteral("UBV:"), QStringLiteral("UCV:")}) + each(current, 5, 5, perPhase(QStringLiteral("I")));
@@ -219,16 +220,16 @@ Description power1p12C()
                             + perPhase(QStringLiteral("-KVarh")),
                         false);
     // The current vector sums are scaled by the current range like every other current.
-    b.fields.append(signedRange(96, 136, QStringLiteral("Text1"), QStringLiteral("电压矢量和:")));
+    b.fields.append(signedRange(96, 136, QStringLiteral("Text1"), QvTr::tr("电压矢量和:")));
     for (int k = 1; k <= 4; ++k)
-        b.fields.append(signedRange(96 + k, 136 + k, QStringLiteral("Text2"), QStringLiteral("%1组电流矢量和:").arg(k)));
+        b.fields.append(signedRange(96 + k, 136 + k, QStringLiteral("Text2"), QvTr::tr("%1组电流矢量和:").arg(k)));
     Block c = request(0x0100, 0x0012, 5000, Accept::AtLeast, QString(), 50);
-    const QStringList angles = QStringList{QStringLiteral("A1相电压角度:"), QStringLiteral("B1相电压角度:"), QStringLiteral("C1相电压角度:")}
+    const QStringList angles = QStringList{QvTr::tr("A1相电压角度:"), QvTr::tr("B1相电压角度:"), QvTr::tr("C1相电压角度:")}
         + [] {
               QStringList l;
               for (int group = 1; group <= 4; ++group)
                   for (const char *p : {"A", "B", "C"})
-                      l.append(QStringLiteral("%1%2相电流角度:").arg(QLatin1String(p)).arg(group));
+                      l.append(QvTr::tr("%1%2相电流角度:").arg(QLatin1String(p)).arg(group));
               return l;
           }();
     for (int k = 0; k < angles.size(); ++k) {
@@ -307,7 +308,7 @@ private:
         if (!self)
             co_return;
         if (r.bytes.isEmpty()) {
-            setText4(kNoReply);
+            setText4(kNoReply());
         } else {
             appendText4(showReply(r.bytes.left(4), HexForm::Spaced));
             bump(QStringLiteral("Labfhzj"), r.size());

@@ -14,6 +14,7 @@
 #include "panels/common/panel.h"
 #include "panels/registry.h"
 #include "panels/special/common.h"
+#include "core/tr.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,9 +33,9 @@ constexpr quint16 kEnableRegister = 0x0027;
 constexpr quint16 kTypeRegister = 0x0057;
 constexpr int kChannels = 10;
 
-const QString kInputError = QStringLiteral("输入错误");
-const QString kOutOfRange = QStringLiteral("输入值超范围!");
-const QString kChannelTitle = QStringLiteral("DA输出控制-路号");
+QString kInputError() { return QvTr::tr("输入错误"); }
+QString kOutOfRange() { return QvTr::tr("输入值超范围!"); }
+QString kChannelTitle() { return QvTr::tr("DA输出控制-路号"); }
 
 // The output types in the order of Combo1.
 struct OutputType {
@@ -46,10 +47,10 @@ struct OutputType {
     int resetTo;
 };
 const OutputType kTypes[] = {
-    {"0-5V", '1', 5000, 6000, "0-5V输出，数据最大6000", 6000},
-    {"0-20mA", '7', 20000, 24000, "0-20mA输出，数据最大24000", 20000},
-    {"0-10V", '9', 10000, 12000, "0-10V输出，数据最大12000", 5000},
-    {"4-20MA", '5', 20000, 24000, "4-20mA输出，数据最大24000", 20000},
+    {"0-5V", '1', 5000, 6000, QT_TRANSLATE_NOOP("qvbench", "0-5V输出，数据最大6000"), 6000},
+    {"0-20mA", '7', 20000, 24000, QT_TRANSLATE_NOOP("qvbench", "0-20mA输出，数据最大24000"), 20000},
+    {"0-10V", '9', 10000, 12000, QT_TRANSLATE_NOOP("qvbench", "0-10V输出，数据最大12000"), 5000},
+    {"4-20MA", '5', 20000, 24000, QT_TRANSLATE_NOOP("qvbench", "4-20mA输出，数据最大24000"), 20000},
 };
 
 int typeOfDigit(QChar c)
@@ -87,20 +88,20 @@ public:
     {
         auto *typeRow = new QGroupBox;
         auto *h = new QHBoxLayout(typeRow);
-        h->addWidget(new QLabel(QStringLiteral("输出规格设置:"), typeRow));
+        h->addWidget(new QLabel(QvTr::tr("输出规格设置:"), typeRow));
         m_type = new QComboBox(typeRow);
         m_type->setObjectName(QStringLiteral("Combo1"));
         m_type->setEditable(true);
         m_type->setInsertPolicy(QComboBox::NoInsert);
         for (const OutputType &t : kTypes)
             m_type->addItem(QLatin1String(t.name));
-        m_type->setEditText(QStringLiteral("输出规格"));
+        m_type->setEditText(QvTr::tr("输出规格"));
         controls().add(m_type);
         h->addWidget(m_type);
         h->addSpacing(24);
-        auto *cal = new QGroupBox(QStringLiteral("DA输出校准值"), typeRow);
+        auto *cal = new QGroupBox(QvTr::tr("DA输出校准值"), typeRow);
         auto *ch = new QHBoxLayout(cal);
-        ch->addWidget(new QLabel(QStringLiteral("通讯错误:"), cal));
+        ch->addWidget(new QLabel(QvTr::tr("通讯错误:"), cal));
         auto *err1 = new QLabel(QStringLiteral("0"), cal);
         err1->setObjectName(QStringLiteral("LabERR1"));
         controls().add(err1);
@@ -116,8 +117,8 @@ public:
         auto *c11 = button(QStringLiteral("Command11"));
         disconnect(c11, &QPushButton::clicked, nullptr, nullptr);
         connect(c11, &QPushButton::clicked, this, [this] {
-            if (prompter().message(this, Prompter::Icon::Warning, QStringLiteral("请在技术人员指导下操作"),
-                                   QStringLiteral("你确定要执行输出校准吗？按ENTER确认"), Prompter::Ok | Prompter::Cancel, Prompter::Ok)
+            if (prompter().message(this, Prompter::Icon::Warning, QvTr::tr("请在技术人员指导下操作"),
+                                   QvTr::tr("你确定要执行输出校准吗？按ENTER确认"), Prompter::Ok | Prompter::Cancel, Prompter::Ok)
                 == Prompter::Ok)
                 raise(QStringLiteral("Command11"));
         });
@@ -182,7 +183,7 @@ private:
         const int type = typeIndex();
         if (type < 0 || decode::val(text) <= kTypes[type].maximum)
             return;
-        prompter().message(this, Prompter::Icon::Information, QStringLiteral("数据超范围提示"), QString::fromUtf8(kTypes[type].tooHigh));
+        prompter().message(this, Prompter::Icon::Information, QvTr::tr("数据超范围提示"), QvTr::tr(kTypes[type].tooHigh));
         find<QLineEdit>(QStringLiteral("Text2"))->setText(QString::number(kTypes[type].resetTo));
     }
 
@@ -219,7 +220,7 @@ void reopenPort(AnalogOutPanel &p)
 
 void refuse(AnalogOutPanel &p, const QString &text)
 {
-    p.prompter().message(&p, Prompter::Icon::Critical, kInputError, text);
+    p.prompter().message(&p, Prompter::Icon::Critical, kInputError(), text);
 }
 
 // A channel typed into its dialog: 1 to 10, anything else refused.
@@ -235,7 +236,7 @@ std::optional<int> boxValue(AnalogOutPanel &p, const QString &box, int maximum)
 {
     const auto n = whole(p.find<QLineEdit>(box)->text());
     if (!n || *n < 0 || *n > maximum) {
-        refuse(p, kOutOfRange);
+        refuse(p, kOutOfRange());
         return std::nullopt;
     }
     return n;
@@ -255,7 +256,7 @@ Command command(const QString &name, const QString &caption, bool deferred, Acti
 // Command11 "校准" (flag): the module's enable word into 0x0027.
 Command calibrationEnable()
 {
-    return command(QStringLiteral("Command11"), QStringLiteral("校准"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
+    return command(QStringLiteral("Command11"), QvTr::tr("校准"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
         const QList<std::uint16_t> word{kCalibrationWord};
         co_return co_await write(panelOf(run), kEnableRegister, word, 1000);
     });
@@ -264,7 +265,7 @@ Command calibrationEnable()
 // Comd13 "规格读出" (flag): the type digit in the low byte of 0x0057.
 Command typeRead()
 {
-    return command(QStringLiteral("Comd13"), QStringLiteral("规格读出"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
+    return command(QStringLiteral("Comd13"), QvTr::tr("规格读出"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
         QPointer<QWidget> self(&p);
         co_await pause(p.bus().scaled(50));
@@ -286,12 +287,12 @@ Command typeRead()
 // Comd2 "输出规格设置" (flag): "6" and the selected type's digit into 0x0057.
 Command typeWrite()
 {
-    return command(QStringLiteral("Comd2"), QStringLiteral("输出规格设置"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
+    return command(QStringLiteral("Comd2"), QvTr::tr("输出规格设置"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
         QPointer<QWidget> self(&p);
         const int type = p.typeIndex();
         if (type < 0) {
-            p.prompter().message(&p, Prompter::Icon::Information, QStringLiteral("提示"), QStringLiteral("请先选择输出规格！"));
+            p.prompter().message(&p, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择输出规格！"));
             co_return false;
         }
         co_await pause(p.bus().scaled(50));
@@ -305,10 +306,10 @@ Command typeWrite()
             co_return false;
         p.counters().set(QStringLiteral("Labfhzj"), r.size());
         if (!r.ok) {
-            p.setText4(QStringLiteral("修改不成功"));
+            p.setText4(QvTr::tr("修改不成功"));
             co_return false;
         }
-        p.setText4(hexlog::packed(r.bytes) + QStringLiteral("修改成功"));
+        p.setText4(hexlog::packed(r.bytes) + QvTr::tr("修改成功"));
         p.setReference(type);
         p.raise(QStringLiteral("Comd13"));
         co_return true;
@@ -341,24 +342,24 @@ Command writeAll(const QString &name, const QString &caption, quint16 start, con
 // Command12 "单路输出设置": one channel's output value.
 Command singleOutput()
 {
-    Command c = command(QStringLiteral("Command12"), QStringLiteral("单路输出设置"), false, [](CommandRunner &run) -> QCoro::Task<bool> {
+    Command c = command(QStringLiteral("Command12"), QvTr::tr("单路输出设置"), false, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
         QPointer<QWidget> self(&p);
-        const auto channelText = p.prompter().input(&p, kChannelTitle, QStringLiteral("请输入需要修改的数号"), QStringLiteral("1"));
+        const auto channelText = p.prompter().input(&p, kChannelTitle(), QvTr::tr("请输入需要修改的数号"), QStringLiteral("1"));
         if (!self || !channelText)
             co_return false;
-        const auto valueText = p.prompter().input(&p, QStringLiteral("DA输出值修改"), QStringLiteral("请输入DA输出值"));
+        const auto valueText = p.prompter().input(&p, QvTr::tr("DA输出值修改"), QvTr::tr("请输入DA输出值"));
         if (!self || !valueText)
             co_return false;
         if (valueText->trimmed().isEmpty()) {
-            refuse(p, QStringLiteral("输入值不能为空!"));
+            refuse(p, QvTr::tr("输入值不能为空!"));
             co_return false;
         }
         const auto channel = channelOf(*channelText);
         const auto value = whole(*valueText);
         const QString model = p.session().CurrentModel;
         if (!channel || !value || *value < 0 || *value > 20000 || model.isEmpty() || typeOfDigit(model.back()) < 0) {
-            refuse(p, kOutOfRange);
+            refuse(p, kOutOfRange());
             co_return false;
         }
         const QList<std::uint16_t> one{std::uint16_t(*value)};
@@ -374,24 +375,24 @@ Command singleOutput()
 // Command4 "手动输出校准" (flag): a typed calibration value into one channel's register.
 Command manualCalibration()
 {
-    Command c = command(QStringLiteral("Command4"), QStringLiteral("手动输出校准"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
+    Command c = command(QStringLiteral("Command4"), QvTr::tr("手动输出校准"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
         QPointer<QWidget> self(&p);
-        const auto channelText = p.prompter().input(&p, kChannelTitle, QStringLiteral("请输入需要修改的数号"), QStringLiteral("1"));
+        const auto channelText = p.prompter().input(&p, kChannelTitle(), QvTr::tr("请输入需要修改的数号"), QStringLiteral("1"));
         if (!self || !channelText)
             co_return false;
         const auto valueText =
-            p.prompter().input(&p, QStringLiteral("手动校准DA输出"), QStringLiteral("请输入需要写入的输出DA值"), QStringLiteral("5004"));
+            p.prompter().input(&p, QvTr::tr("手动校准DA输出"), QvTr::tr("请输入需要写入的输出DA值"), QStringLiteral("5004"));
         if (!self || !valueText)
             co_return false;
         if (valueText->trimmed().isEmpty()) {
-            refuse(p, QStringLiteral("输入值为空!"));
+            refuse(p, QvTr::tr("输入值为空!"));
             co_return false;
         }
         const auto channel = channelOf(*channelText);
         const auto value = whole(*valueText);
         if (!channel || !value || *value <= 0 || *value > 24000) {
-            refuse(p, kOutOfRange);
+            refuse(p, kOutOfRange());
             co_return false;
         }
         const QList<std::uint16_t> one{std::uint16_t(*value)};
@@ -404,29 +405,29 @@ Command manualCalibration()
 // Command5 "自动输出校准": channel after channel, the measured output into its calibration value.
 Command automaticCalibration()
 {
-    Command c = command(QStringLiteral("Command5"), QStringLiteral("自动输出校准"), false, [](CommandRunner &run) -> QCoro::Task<bool> {
+    Command c = command(QStringLiteral("Command5"), QvTr::tr("自动输出校准"), false, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
         QPointer<QWidget> self(&p);
         int next = 1;
         for (int pass = 0; pass < kChannels; ++pass) {
-            const auto channelText = p.prompter().input(&p, kChannelTitle, QStringLiteral("请输入需要修改的数号,输入11结束！"),
+            const auto channelText = p.prompter().input(&p, kChannelTitle(), QvTr::tr("请输入需要修改的数号,输入11结束！"),
                                                         QString::number(next));
             if (!self || !channelText || whole(*channelText) == 11)
                 break;
             p.setText4({});
-            const auto readingText = p.prompter().input(&p, QStringLiteral("输出实际值mV/uA"),
-                                                        QStringLiteral("请输入输出读到的实际值(电压为mV/电流为uA),输入0不校准"));
+            const auto readingText = p.prompter().input(&p, QvTr::tr("输出实际值mV/uA"),
+                                                        QvTr::tr("请输入输出读到的实际值(电压为mV/电流为uA),输入0不校准"));
             if (!self || !readingText)
                 break;
             const auto channel = channelOf(*channelText);
             const auto reading = whole(*readingText);
             if (readingText->trimmed().isEmpty()) {
-                refuse(p, QStringLiteral("输入值不能为空!"));
+                refuse(p, QvTr::tr("输入值不能为空!"));
             } else if (!channel || !reading || *reading <= 0 || *reading > 24000) {
-                refuse(p, kOutOfRange);
+                refuse(p, kOutOfRange());
             } else if (const auto value = calibrationValue(p.reference(), *reading); !value || *value < 0 || *value > 65535) {
                 // Without a known output type there is no reference to calibrate against.
-                refuse(p, QStringLiteral("输出规格未知，请先读出输出规格！"));
+                refuse(p, QvTr::tr("输出规格未知，请先读出输出规格！"));
                 break;
             } else {
                 const QList<std::uint16_t> one{std::uint16_t(*value)};
@@ -450,17 +451,22 @@ Command automaticCalibration()
 
 QString chineseNumber(int n)
 {
-    static const QString digits = QStringLiteral("一二三四五六七八九十");
-    return digits.mid(n - 1, 1);
+    // A word in Chinese ("第三路"), a numeral in translation ("Output 3").
+    static const char *const words[] = {
+        QT_TRANSLATE_NOOP("qvbench", "一"), QT_TRANSLATE_NOOP("qvbench", "二"), QT_TRANSLATE_NOOP("qvbench", "三"),
+        QT_TRANSLATE_NOOP("qvbench", "四"), QT_TRANSLATE_NOOP("qvbench", "五"), QT_TRANSLATE_NOOP("qvbench", "六"),
+        QT_TRANSLATE_NOOP("qvbench", "七"), QT_TRANSLATE_NOOP("qvbench", "八"), QT_TRANSLATE_NOOP("qvbench", "九"),
+        QT_TRANSLATE_NOOP("qvbench", "十")};
+    return n >= 1 && n <= 10 ? QvTr::tr(words[n - 1]) : QString();
 }
 
 Description analogOut10()
 {
     Description d;
     d.name = QStringLiteral("frmAnalogOut10");
-    d.caption = QStringLiteral("QV-87969/87967/87961/87965 10路DA输出模块测试软件－Velmora");
-    d.modes.reading = QStringLiteral("开始读数,停止设置");
-    d.modes.debug = QStringLiteral("停止读数,开始设置");
+    d.caption = QvTr::tr("QV-87969/87967/87961/87965 10路DA输出模块测试软件－Velmora");
+    d.modes.reading = QvTr::tr("开始读数,停止设置");
+    d.modes.debug = QvTr::tr("停止读数,开始设置");
     d.modes.start = ModeSection::None;
     Block outputs;
     outputs.start = 0x0000;
@@ -468,7 +474,7 @@ Description analogOut10()
     outputs.limitMs = 200;
     outputs.storeAtLeast = 25;
     for (int i = 0; i < kChannels; ++i) {
-        Field f = field(i, i, QStringLiteral("第%1路输出:").arg(chineseNumber(i + 1)));
+        Field f = field(i, i, QvTr::tr("第%1路输出:").arg(chineseNumber(i + 1)));
         f.form = Form::Integer;
         f.divisor = 1;
         outputs.fields.append(f);
@@ -479,28 +485,28 @@ Description analogOut10()
     calibration.limitMs = 200;
     calibration.pauseBeforeMs = 30;
     calibration.successCounter = QString();
-    Field enable = field(0, 10, QStringLiteral("校准使能:"));
+    Field enable = field(0, 10, QvTr::tr("校准使能:"));
     enable.rule = Rule::Unsigned;
     enable.format = [](const Decoded &v) { return QStringLiteral("%1").arg(v.raw, 4, 16, QLatin1Char('0')).toUpper(); };
     calibration.fields.append(enable);
     for (int i = 1; i <= kChannels; ++i) {
-        Field f = field(i, 10 + i, QStringLiteral("第%1路校准值%2").arg(chineseNumber(i), i == 1 ? QStringLiteral("：") : QStringLiteral(":")));
+        Field f = field(i, 10 + i, QvTr::tr("第%1路校准值%2").arg(chineseNumber(i), i == 1 ? QvTr::tr("：") : QStringLiteral(":")));
         f.form = Form::Integer;
         f.divisor = 1;
         calibration.fields.append(f);
     }
     d.blocks = {outputs, calibration};
     d.debugBox = NoDebugBox{};
-    d.notes = {QStringLiteral("校准:电流输出1个字代表2uA；电压输出1个字代表1mV(分辩率2.4mv)")};
-    d.inputs = {{QStringLiteral("Text2"), QStringLiteral("1-10路输出同步设置:"), QStringLiteral("5000")},
-                {QStringLiteral("Text1"), QStringLiteral("置数值 :"), QStringLiteral("5000")}};
+    d.notes = {QvTr::tr("校准:电流输出1个字代表2uA；电压输出1个字代表1mV(分辩率2.4mv)")};
+    d.inputs = {{QStringLiteral("Text2"), QvTr::tr("1-10路输出同步设置:"), QStringLiteral("5000")},
+                {QStringLiteral("Text1"), QvTr::tr("置数值 :"), QStringLiteral("5000")}};
     // The flags in the order the tick serves them, then the commands that run at once.
     d.commands = {calibrationEnable(),
                   typeWrite(),
-                  writeAll(QStringLiteral("Comd3"), QStringLiteral("同步输出设置"), 0x0000, QStringLiteral("Text2"), Mode::Always),
+                  writeAll(QStringLiteral("Comd3"), QvTr::tr("同步输出设置"), 0x0000, QStringLiteral("Text2"), Mode::Always),
                   manualCalibration(),
                   // Command7 is enabled by the poll once the module's calibration is enabled.
-                  writeAll(QStringLiteral("Command7"), QStringLiteral("同步输出置数"), 0x0028, QStringLiteral("Text1"), Mode::Never),
+                  writeAll(QStringLiteral("Command7"), QvTr::tr("同步输出置数"), 0x0028, QStringLiteral("Text1"), Mode::Never),
                   typeRead(),
                   singleOutput(),
                   automaticCalibration()};

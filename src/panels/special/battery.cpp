@@ -9,6 +9,7 @@
 #include "panels/common/panel.h"
 #include "panels/registry.h"
 #include "panels/special/common.h"
+#include "core/tr.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ QList<Field> cells(int n)
     cell.divisor = 1000;
     cell.form = Form::Fixed4;
     cell.sign = true;
-    return series(cell, n, QStringLiteral("第%1节电压:"));
+    return series(cell, n, QvTr::tr("第%1节电压:"));
 }
 
 Field plain(int reg, int box, double divisor, const QString &label)
@@ -63,10 +64,10 @@ Field signedField(int reg, int box, double divisor, const QString &label)
     return f;
 }
 
-const QString kTemp2 = QStringLiteral("电池组温度2:");
-const QString kTotal = QStringLiteral("总电压:");
-const QString kCurrent = QStringLiteral("电池组电流:");
-const QString kTemp1 = QStringLiteral("电池组温度1:");
+QString kTemp2() { return QvTr::tr("电池组温度2:"); }
+QString kTotal() { return QvTr::tr("总电压:"); }
+QString kCurrent() { return QvTr::tr("电池组电流:"); }
+QString kTemp1() { return QvTr::tr("电池组温度1:"); }
 
 Block block24()
 {
@@ -76,8 +77,8 @@ Block block24()
     b.limitMs = k24.limitMs;
     b.clearText4 = true;
     b.storeAtLeast = 5 + 2 * k24.count;
-    b.fields = QList<Field>{signedField(0, 1, 100, kTemp2), plain(1, 2, 100, kTotal), signedField(2, 3, 10, kCurrent),
-                            plain(3, 4, 100, kTemp1)}
+    b.fields = QList<Field>{signedField(0, 1, 100, kTemp2()), plain(1, 2, 100, kTotal()), signedField(2, 3, 10, kCurrent()),
+                            plain(3, 4, 100, kTemp1())}
         + cells(24);
     return b;
 }
@@ -90,7 +91,7 @@ Block block54()
     b.limitMs = k54.limitMs;
     b.clearText4 = true;
     b.storeAtLeast = 5 + 2 * k54.count;
-    b.fields = QList<Field>{plain(0, 4, 100, kTemp1), plain(1, 1, 100, kTemp2), plain(2, 3, 100, kCurrent), plain(3, 2, 10, kTotal)}
+    b.fields = QList<Field>{plain(0, 4, 100, kTemp1()), plain(1, 1, 100, kTemp2()), plain(2, 3, 100, kCurrent()), plain(3, 2, 10, kTotal())}
         + cells(54);
     return b;
 }
@@ -100,13 +101,13 @@ public:
     BatteryPanel(Context &ctx, Description d) : Panel(ctx, std::move(d))
     {
         // Cells 25-54 in their own frame, shown with the 54-cell layout only.
-        m_frame54 = new QGroupBox(QStringLiteral("25到54节电压"));
+        m_frame54 = new QGroupBox(QvTr::tr("25到54节电压"));
         m_frame54->setObjectName(QStringLiteral("Frame54"));
         controls().add(m_frame54);
         auto *g = new QGridLayout(m_frame54);
         for (int cell = 25; cell <= 54; ++cell) {
             const int i = cell - 25;
-            g->addWidget(new QLabel(QStringLiteral("第%1节电压:").arg(cell), m_frame54), i / 4, 2 * (i % 4));
+            g->addWidget(new QLabel(QvTr::tr("第%1节电压:").arg(cell), m_frame54), i / 4, 2 * (i % 4));
             auto *e = new QLineEdit(m_frame54);
             e->setReadOnly(true);
             e->setObjectName(QStringLiteral("Text3(%1)").arg(cell + 4));
@@ -117,7 +118,7 @@ public:
 
         auto *baud = new QGroupBox;
         auto *h = new QHBoxLayout(baud);
-        h->addWidget(new QLabel(QStringLiteral("波特率修改:"), baud));
+        h->addWidget(new QLabel(QvTr::tr("波特率修改:"), baud));
         const char *captions[] = {"2400bps", "4800bps", "9600bps", "19200bps"};
         for (int i = 0; i < 4; ++i) {
             auto *o = new QRadioButton(QString::fromLatin1(captions[i]), baud);
@@ -159,7 +160,7 @@ Command rangeRead()
 {
     Command c;
     c.name = QStringLiteral("Command5");
-    c.caption = QStringLiteral("量程读取");
+    c.caption = QvTr::tr("量程读取");
     c.mode = Mode::Always;
     c.deferred = true;
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
@@ -174,7 +175,7 @@ Command rangeRead()
         if (!self)
             co_return false;
         if (!r.ok) {
-            p.setText4(QStringLiteral("Error! 通讯错误 "));
+            p.setText4(QvTr::tr("Error! 通讯错误 "));
             p.counters().error();
             co_return false;
         }
@@ -193,11 +194,11 @@ Command rangeWrite()
 {
     Command c;
     c.name = QStringLiteral("Command7");
-    c.caption = QStringLiteral("写入量程");
+    c.caption = QvTr::tr("写入量程");
     c.mode = Mode::Always;
     c.deferred = true;
-    c.confirm = QStringLiteral("你确定要写入吗？按ENTER确认");
-    c.confirmTitle = QStringLiteral("量程写入");
+    c.confirm = QvTr::tr("你确定要写入吗？按ENTER确认");
+    c.confirmTitle = QvTr::tr("量程写入");
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         BatteryPanel &p = batteryOf(run);
         const QString typed = p.find<QLineEdit>(kRangeBox)->text().trimmed();
@@ -205,8 +206,8 @@ Command rangeWrite()
         const double range = typed.toDouble(&number);
         const double units = range / kRangeUnit;
         if (!number || units < 1 || units > 32767 || units != std::floor(units)) {
-            p.prompter().message(&p, Prompter::Icon::Information, QStringLiteral("量程写入"),
-                                 QStringLiteral("量程值须为10的整数倍（10～327670），请重新输入！"));
+            p.prompter().message(&p, Prompter::Icon::Information, QvTr::tr("量程写入"),
+                                 QvTr::tr("量程值须为10的整数倍（10～327670），请重新输入！"));
             co_return false;
         }
         const auto addr = p.address();
@@ -223,17 +224,17 @@ Command baudChange()
 {
     Command c;
     c.name = QStringLiteral("Command4");
-    c.caption = QStringLiteral("修改");
+    c.caption = QvTr::tr("修改");
     c.mode = Mode::Always;
     c.deferred = true;
-    c.confirm = QStringLiteral("你确定要修改波特率吗？按ENTER确认");
-    c.confirmTitle = QStringLiteral("波特率修改");
+    c.confirm = QvTr::tr("你确定要修改波特率吗？按ENTER确认");
+    c.confirmTitle = QvTr::tr("波特率修改");
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         BatteryPanel &p = batteryOf(run);
         const int code = p.baudCode();
         if (code == 0) {
             // Code 0 names no baud rate: the module could no longer be reached.
-            p.prompter().message(&p, Prompter::Icon::Information, QStringLiteral("波特率修改"), QStringLiteral("请先选择要修改的波特率！"));
+            p.prompter().message(&p, Prompter::Icon::Information, QvTr::tr("波特率修改"), QvTr::tr("请先选择要修改的波特率！"));
             co_return false;
         }
         const auto addr = p.address();
@@ -249,14 +250,14 @@ Description battery24()
 {
     Description d;
     d.name = QStringLiteral("frmBattery24");
-    d.caption = QStringLiteral("QV-51751 24路电池巡检仪测试窗口");
-    d.modes.frame = QStringLiteral("读型号数据");
-    d.modes.reading = QStringLiteral("51851 54路巡检仪");
-    d.modes.debug = QStringLiteral("51751 24路巡检仪");
+    d.caption = QvTr::tr("QV-51751 24路电池巡检仪测试窗口");
+    d.modes.frame = QvTr::tr("读型号数据");
+    d.modes.reading = QvTr::tr("51851 54路巡检仪");
+    d.modes.debug = QvTr::tr("51751 24路巡检仪");
     d.modes.bothPoll = true;
     d.modes.start = ModeSection::Debug; // Option1, the 24-cell layout
-    d.ranges.boxes = {{kRangeBox, QStringLiteral("实际量程:"), QStringLiteral("200"), RangeBox::FromCurrent}};
-    d.ranges.notes = {QStringLiteral("注:量程参数请对照产品标签上的输入量程填入")};
+    d.ranges.boxes = {{kRangeBox, QvTr::tr("实际量程:"), QStringLiteral("200"), RangeBox::FromCurrent}};
+    d.ranges.notes = {QvTr::tr("注:量程参数请对照产品标签上的输入量程填入")};
     d.blocks = {block24()};
     d.debugBox = NoDebugBox{};
     // In the order the poll tick serves them.

@@ -11,6 +11,7 @@
 #include "panels/common/panel.h"
 #include "panels/registry.h"
 #include "panels/special/common.h"
+#include "core/tr.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,27 +46,26 @@ struct Setting {
 
 const QList<Setting> &settings()
 {
-    static const QList<Setting> l = {
-        {"Combo1", "FFT计算滤波", "FFT计算滤波设置", 0x00E8, "Command13", "写入", " 00 E8 =>", "你确定要更改FFT滤波设置吗？按ENTER确认",
-         "更改FFT滤波设置", 13000,
-         {"2=10Hz 高通(默认)", "0=不滤波", "1=5Hz 高通", "3=20Hz 高通", "4=40Hz 高通", "5=100Hz 高通", "6=200Hz 高通", "7=500Hz 高通",
-          "8=1kHz 高通", "9=2kHz 高通", "10=5kHz 高通", "11=10kHz 高通", "12=20kHz 高通", "13=30kHz 高通", "14=15Hz~35Hz 带通",
-          "15=40Hz~60Hz 带通", "16=50Hz~70Hz 带通", "17=1650Hz~1750Hz 带通", "18=1950Hz~2050Hz 带通", "19=2250Hz~2350Hz 带通",
-          "20=2550Hz~2650Hz 带通"}},
-        {"Combo2", "更新时间设置", "正常时间", 0x00E9, "Command14", "更改", " 00 E9 =>", "你确定要更新时间设置吗？按ENTER确认",
-         "更新时间设置", 13000, {"0=正常时间", "1=时间减半", "2=四分之一时间"}},
-        {"Combo3", "脉宽,周期单位", "单位", 0x00EA, "Command15", "更改", " 00 EA=>", "你确定要更新脉宽,周期单位吗？按ENTER确认",
-         "更新脉宽,周期单位", 13000, {"0=0.1us", "1=1us", "2=10us"}},
-        {"Combo4", "频率分辨率设置", "分辨率", 0x00EB, "Command16", "更改", " 00 EA=>", "你确定要更新频率分辨率吗？按ENTER确认",
-         "更新频率分辨率", 13000, {"0=0.01Hz", "1=0.1Hz", "2=1Hz", "3=10Hz"}},
-        {"Combo5", "滤波器设置", "滤波器", 0x00ED, "Command17", "更改", " 00 EA=>", "你确定要更新滤波器设置吗？按ENTER确认",
-         "更新滤波器设置", 13000, {"0=不滤波", "1=5Hz高通滤波", "2=10Hz高通滤波"}},
-        {"Combo6", "更新采样率设置", "1ksps", 0x00EF, "Command4", "更改", " 00 E9 =>", "你确定要更新采样率吗？按ENTER确认", "更新采样率",
+    return translatedTable([] { return QList<Setting>{
+        {"Combo1", QvTr::tr("FFT计算滤波"), QvTr::tr("FFT计算滤波设置"), 0x00E8, "Command13", QvTr::tr("写入"), " 00 E8 =>", QvTr::tr("你确定要更改FFT滤波设置吗？按ENTER确认"),
+         QvTr::tr("更改FFT滤波设置"), 13000,
+         {QvTr::tr("2=10Hz 高通(默认)"), QvTr::tr("0=不滤波"), QvTr::tr("1=5Hz 高通"), QvTr::tr("3=20Hz 高通"), QvTr::tr("4=40Hz 高通"), QvTr::tr("5=100Hz 高通"), QvTr::tr("6=200Hz 高通"), QvTr::tr("7=500Hz 高通"),
+          QvTr::tr("8=1kHz 高通"), QvTr::tr("9=2kHz 高通"), QvTr::tr("10=5kHz 高通"), QvTr::tr("11=10kHz 高通"), QvTr::tr("12=20kHz 高通"), QvTr::tr("13=30kHz 高通"), QvTr::tr("14=15Hz~35Hz 带通"),
+          QvTr::tr("15=40Hz~60Hz 带通"), QvTr::tr("16=50Hz~70Hz 带通"), QvTr::tr("17=1650Hz~1750Hz 带通"), QvTr::tr("18=1950Hz~2050Hz 带通"), QvTr::tr("19=2250Hz~2350Hz 带通"),
+          QvTr::tr("20=2550Hz~2650Hz 带通")}},
+        {"Combo2", QvTr::tr("更新时间设置"), QvTr::tr("正常时间"), 0x00E9, "Command14", QvTr::tr("更改"), " 00 E9 =>", QvTr::tr("你确定要更新时间设置吗？按ENTER确认"),
+         QvTr::tr("更新时间设置"), 13000, {QvTr::tr("0=正常时间"), QvTr::tr("1=时间减半"), QvTr::tr("2=四分之一时间")}},
+        {"Combo3", QvTr::tr("脉宽,周期单位"), QvTr::tr("单位"), 0x00EA, "Command15", QvTr::tr("更改"), " 00 EA=>", QvTr::tr("你确定要更新脉宽,周期单位吗？按ENTER确认"),
+         QvTr::tr("更新脉宽,周期单位"), 13000, {"0=0.1us", "1=1us", "2=10us"}},
+        {"Combo4", QvTr::tr("频率分辨率设置"), QvTr::tr("分辨率"), 0x00EB, "Command16", QvTr::tr("更改"), " 00 EA=>", QvTr::tr("你确定要更新频率分辨率吗？按ENTER确认"),
+         QvTr::tr("更新频率分辨率"), 13000, {"0=0.01Hz", "1=0.1Hz", "2=1Hz", "3=10Hz"}},
+        {"Combo5", QvTr::tr("滤波器设置"), QvTr::tr("滤波器"), 0x00ED, "Command17", QvTr::tr("更改"), " 00 EA=>", QvTr::tr("你确定要更新滤波器设置吗？按ENTER确认"),
+         QvTr::tr("更新滤波器设置"), 13000, {QvTr::tr("0=不滤波"), QvTr::tr("1=5Hz高通滤波"), QvTr::tr("2=10Hz高通滤波")}},
+        {"Combo6", QvTr::tr("更新采样率设置"), "1ksps", 0x00EF, "Command4", QvTr::tr("更改"), " 00 E9 =>", QvTr::tr("你确定要更新采样率吗？按ENTER确认"), QvTr::tr("更新采样率"),
          20000,
          {"0=100sps", "1=500sps", "2=1ksps", "3=2ksps", "4=4ksps", "5=5ksps", "6=10ksps", "7=20ksps", "8=40ksps", "9=50ksps",
           "10=100ksps", "11=150ksps"}},
-    };
-    return l;
+    }; });
 }
 
 // The code a combo text names: an entry, the code of an entry alone (as the poll leaves it in
@@ -126,23 +126,23 @@ QList<Block> blocks()
 {
     Block readings = read(0x0000, 56, 3000);
     Field signedReading = signedScaled(0, 0, {kRange}, {});
-    readings.fields = eight(signedReading, QStringLiteral("%1路:")) + eight(rangeScaled(40, 24), QStringLiteral("峰峰%1:"))
-        + eight(rangeScaled(8, 72), QStringLiteral("峰值%1:"));
+    readings.fields = eight(signedReading, QvTr::tr("%1路:")) + eight(rangeScaled(40, 24), QvTr::tr("峰峰%1:"))
+        + eight(rangeScaled(8, 72), QvTr::tr("峰值%1:"));
     Block duty = read(0x0040, 8, 3000);
     Field percent = field(0, 40, {});
     percent.divisor = 100;
-    duty.fields = eight(percent, QStringLiteral("占空比%1:"));
+    duty.fields = eight(percent, QvTr::tr("占空比%1:"));
     // Eight 32-bit periods in 0.1 us, each from its own two registers (bit 31 dropped), in us.
     Block periods = read(0x0068, 16, 3000);
     Field period = field(0, 16, {});
     period.rule = Rule::Energy;
     period.divisor = 10;
     period.form = Form::Fixed4;
-    periods.fields = series(period, 8, QStringLiteral("周期%1:"), 1, 2);
+    periods.fields = series(period, 8, QvTr::tr("周期%1:"), 1, 2);
     Block components = read(0x0110, 16, 2000);
-    components.fields = eight(rangeScaled(0, 48), QStringLiteral("直流%1:")) + eight(rangeScaled(8, 56), QStringLiteral("交流%1:"));
+    components.fields = eight(rangeScaled(0, 48), QvTr::tr("直流%1:")) + eight(rangeScaled(8, 56), QvTr::tr("交流%1:"));
     Block rms = read(0x0108, 8, 2000);
-    rms.fields = eight(rangeScaled(0, 64), QStringLiteral("有效值%1:"));
+    rms.fields = eight(rangeScaled(0, 64), QvTr::tr("有效值%1:"));
     return {read(0x00EA, 1, 2000, 0), read(0x00ED, 1, 2000), read(0x00EB, 1, 2000), read(0x00EF, 1, 2000), readings, duty, periods,
             components, rms, read(0x00E8, 1, 2000), read(0x00E9, 1, 2000)};
 }
@@ -152,8 +152,8 @@ QList<ExtraBox> timingBoxes()
 {
     QList<ExtraBox> l;
     for (int i = 0; i < 8; ++i) {
-        l.append({8 + i, QStringLiteral("频率%1:").arg(i + 1)});
-        l.append({32 + i, QStringLiteral("脉宽%1:").arg(i + 1)});
+        l.append({8 + i, QvTr::tr("频率%1:").arg(i + 1)});
+        l.append({32 + i, QvTr::tr("脉宽%1:").arg(i + 1)});
     }
     return l;
 }
@@ -164,7 +164,7 @@ class HighFreqPanel final : public Panel {
 public:
     HighFreqPanel(Context &ctx, Description d) : Panel(ctx, std::move(d))
     {
-        auto *g = new QGroupBox(QStringLiteral("设置"));
+        auto *g = new QGroupBox(QvTr::tr("设置"));
         auto *grid = new QGridLayout(g);
         int row = 0;
         for (const Setting &s : settings()) {
@@ -187,7 +187,7 @@ public:
         extraArea()->addWidget(g);
 
         // The frame "通讯": Option3 stops the poll for the settings, Option4 polls again.
-        auto *comm = new QGroupBox(QStringLiteral("通讯"));
+        auto *comm = new QGroupBox(QvTr::tr("通讯"));
         auto *v = new QVBoxLayout(comm);
         for (const char *name : {"Option3", "Option4"}) {
             QWidget *o = control(QLatin1String(name));
@@ -252,14 +252,14 @@ public:
         box->setText(channel);
         static const QRegularExpression digits(QStringLiteral("^\\d{1,2}$"));
         if (!digits.match(channel).hasMatch()) {
-            p.prompter().message(&p, Prompter::Icon::Critical, QStringLiteral("错误提示"), QStringLiteral("请在校验值栏内输入准确的校验值！"));
+            p.prompter().message(&p, Prompter::Icon::Critical, QvTr::tr("错误提示"), QvTr::tr("请在校验值栏内输入准确的校验值！"));
             co_return false;
         }
         const auto addr = p.address();
         if (!addr)
             co_return false;
         const QByteArray request = frame::calibration(*addr, ops({op, channel.toInt(), 0x52, 0x53}));
-        co_await loggedExchange(p, request, tag.arg(channel), 8, limitMs, QStringLiteral(" 空"));
+        co_await loggedExchange(p, request, tag.arg(channel), 8, limitMs, QvTr::tr(" 空"));
         co_return true;
     }
 
@@ -332,7 +332,7 @@ Command settingWrite(const Setting &s)
         const auto code = settingCode(s, host.controls().find<QComboBox>(s.combo)->currentText());
         if (!code) {
             // A text that names no entry would write a setting the operator did not choose.
-            host.prompter().message(host.window(), Prompter::Icon::Information, s.title, QStringLiteral("请在下拉列表中选择要写入的设置！"));
+            host.prompter().message(host.window(), Prompter::Icon::Information, s.title, QvTr::tr("请在下拉列表中选择要写入的设置！"));
             co_return false;
         }
         const auto addr = host.address();
@@ -358,7 +358,7 @@ Command moduleCalibration(const QString &name, const QString &caption, int op, i
         if (!addr)
             co_return false;
         const QByteArray request = frame::calibration(*addr, ops({op, arg, 0x52, 0x53}));
-        co_return co_await loggedExchange(host, request, tag, 8, limitMs, QStringLiteral(" 空"));
+        co_return co_await loggedExchange(host, request, tag, 8, limitMs, QvTr::tr(" 空"));
     });
     return c;
 }
@@ -376,15 +376,15 @@ Command channelCalibration(const QString &name, const QString &caption, int op, 
 
 Description highFreq8()
 {
-    const QString rated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
+    const QString rated = QvTr::tr("你确定要校准额定值吗？按ENTER确认");
     Description d;
     d.name = QStringLiteral("frmHighFreq8");
-    d.caption = QStringLiteral("QV-15627/15629/15621 8路高频采集器产品测试－Velmora");
-    d.ranges.boxes = {{kRange, QStringLiteral("量程值:"), QStringLiteral("250"), RangeBox::FromVoltage}};
+    d.caption = QvTr::tr("QV-15627/15629/15621 8路高频采集器产品测试－Velmora");
+    d.ranges.boxes = {{kRange, QvTr::tr("量程值:"), QStringLiteral("250"), RangeBox::FromVoltage}};
     d.ranges.unit = QStringLiteral("V/A");
-    d.ranges.notes = {QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)")};
-    d.modes.more = {{QStringLiteral("Option3"), QStringLiteral("停止读数,更改设置"), false},
-                    {QStringLiteral("Option4"), QStringLiteral("开始读数,停止设置"), true}};
+    d.ranges.notes = {QvTr::tr("请在文本框中输入实际量程(量程值详见产品标签)")};
+    d.modes.more = {{QStringLiteral("Option3"), QvTr::tr("停止读数,更改设置"), false},
+                    {QStringLiteral("Option4"), QvTr::tr("开始读数,停止设置"), true}};
     d.blocks = blocks();
     d.clearText4EachTick = true;
     d.extraBoxes = timingBoxes();
@@ -399,13 +399,13 @@ Description highFreq8()
     }
     d.debugBox = box;
     d.commands = {
-        channelCalibration(QStringLiteral("ComPhaseAngle"), QStringLiteral("单路有效值校正"), 0x36, QStringLiteral(" CE 36 "), 500),
-        channelCalibration(QStringLiteral("Command7"), QStringLiteral("单路平均值校正"), 0x34, QStringLiteral(" CE 34 "), 500),
-        moduleCalibration(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), 0x31, 0x1A, QStringLiteral("CE 31 1A =>"), 1000, rated),
-        moduleCalibration(QStringLiteral("Command10"), QStringLiteral("直流平均额定校正"), 0x33, 0x1A, QStringLiteral(" CE 33 1A =>"), 1000,
+        channelCalibration(QStringLiteral("ComPhaseAngle"), QvTr::tr("单路有效值校正"), 0x36, QStringLiteral(" CE 36 "), 500),
+        channelCalibration(QStringLiteral("Command7"), QvTr::tr("单路平均值校正"), 0x34, QStringLiteral(" CE 34 "), 500),
+        moduleCalibration(QStringLiteral("comzbzj"), QvTr::tr("额定值校正"), 0x31, 0x1A, QStringLiteral("CE 31 1A =>"), 1000, rated),
+        moduleCalibration(QStringLiteral("Command10"), QvTr::tr("直流平均额定校正"), 0x33, 0x1A, QStringLiteral(" CE 33 1A =>"), 1000,
                           rated),
-        moduleCalibration(QStringLiteral("Comv"), QStringLiteral("交流零点校准"), 0x30, 0x1A, QStringLiteral(" CE 30 1A =>"), 13000),
-        moduleCalibration(QStringLiteral("comi"), QStringLiteral("直流零点校准"), 0x30, 0x0A, QStringLiteral("CE 30 0A =>"), 5000),
+        moduleCalibration(QStringLiteral("Comv"), QvTr::tr("交流零点校准"), 0x30, 0x1A, QStringLiteral(" CE 30 1A =>"), 13000),
+        moduleCalibration(QStringLiteral("comi"), QvTr::tr("直流零点校准"), 0x30, 0x0A, QStringLiteral("CE 30 0A =>"), 5000),
     };
     for (const Setting &s : settings())
         d.commands.append(settingWrite(s));
@@ -417,7 +417,7 @@ QWidget *make(Context &ctx)
 {
     auto *p = new HighFreqPanel(ctx, highFreq8());
     if (auto *b = p->button(QStringLiteral("Comfzjz")))
-        b->setText(QStringLiteral("单路有效值与平均值校正"));
+        b->setText(QvTr::tr("单路有效值与平均值校正"));
     return p;
 }
 

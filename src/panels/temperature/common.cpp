@@ -3,6 +3,7 @@
 #include "bus/hexlog.h"
 #include "panels/common/counters.h"
 #include "panels/common/display.h"
+#include "core/tr.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -104,13 +105,13 @@ Description sensorDescription(const SensorMember &m)
     Description d;
     d.name = m.name;
     d.caption = m.caption;
-    d.modes.reading = QStringLiteral("开始读数,停止设置");
-    d.modes.debug = QStringLiteral("停止读数,开始设置");
+    d.modes.reading = QvTr::tr("开始读数,停止设置");
+    d.modes.debug = QvTr::tr("停止读数,开始设置");
     d.blocks = {m.poll};
     if (m.coldJunction)
         d.blocks.append(*m.coldJunction);
     if (m.resistance)
-        d.notes = {QStringLiteral("阻值单位：Ω")};
+        d.notes = {QvTr::tr("阻值单位：Ω")};
     QList<ChannelButton> channels;
     for (int i = 1; i <= 12; ++i)
         channels.append({QStringLiteral("ComV%1").arg(i), QString::number(i), QString::number(i)});
@@ -121,7 +122,7 @@ Description sensorDescription(const SensorMember &m)
         d.portToggle = PortToggle{QStringLiteral("Command11"), Mode::Debug};
         // Carried by the window without an action on these modules.
         const QList<std::pair<QString, QString>> inert{
-            {"comi", "零点调试1"}, {"Comv", "零点调试2"}, {"comzbzj", "额定值校正1"}, {"Command10", "额定值校正2"}};
+            {"comi", QvTr::tr("零点调试1")}, {"Comv", QvTr::tr("零点调试2")}, {"comzbzj", QvTr::tr("额定值校正1")}, {"Command10", QvTr::tr("额定值校正2")}};
         for (const auto &[name, caption] : inert)
             d.commands.append(inertCommand(name, caption));
     } else {
@@ -139,14 +140,14 @@ Description sensorDescription(const SensorMember &m)
 
 SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, sensorDescription(m)), m_member(m)
 {
-    auto *settings = new QGroupBox(QStringLiteral("设置"));
+    auto *settings = new QGroupBox(QvTr::tr("设置"));
     auto *v = new QVBoxLayout(settings);
 
     // The sensor types, one box per channel (shown but unused on the resistance modules).
-    auto *types = new QGroupBox(QStringLiteral("传感器类型"), settings);
+    auto *types = new QGroupBox(QvTr::tr("传感器类型"), settings);
     auto *tg = new QGridLayout(types);
     for (int i = 0; i < 16; ++i) {
-        tg->addWidget(new QLabel(QStringLiteral("%1路").arg(i + 1), types), (i / 8) * 2, i % 8);
+        tg->addWidget(new QLabel(QvTr::tr("%1路").arg(i + 1), types), (i / 8) * 2, i % 8);
         auto *e = new QLineEdit(m.resistance ? QStringLiteral("0") : QStringLiteral("K"), types);
         e->setObjectName(QStringLiteral("TXT_type(%1)").arg(i));
         e->setMaximumWidth(70);
@@ -154,13 +155,13 @@ SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, senso
         tg->addWidget(e, (i / 8) * 2 + 1, i % 8);
     }
     if (!m.rtd && !m.resistance)
-        tg->addWidget(new QLabel(QStringLiteral("支持B/C/E/J/K/N/R/S/T传感器类型修改！"), types), 4, 0, 1, 8);
+        tg->addWidget(new QLabel(QvTr::tr("支持B/C/E/J/K/N/R/S/T传感器类型修改！"), types), 4, 0, 1, 8);
     v->addWidget(types);
 
     if (m.resistance) {
-        auto *ranges = new QGroupBox(QStringLiteral("电阻量程值修改"), settings);
+        auto *ranges = new QGroupBox(QvTr::tr("电阻量程值修改"), settings);
         auto *rg = new QGridLayout(ranges);
-        const QStringList captions{"自动量程 ", "0.02-25Ω", "0.02-1kΩ", "0.02-5kΩ", "0.02-20kΩ", "0.02-100kΩ", "0.02-1MΩ", "0.02-10MΩ"};
+        const QStringList captions{QvTr::tr("自动量程 "), "0.02-25Ω", "0.02-1kΩ", "0.02-5kΩ", "0.02-20kΩ", "0.02-100kΩ", "0.02-1MΩ", "0.02-10MΩ"};
         for (int i = 0; i < captions.size(); ++i) {
             auto *o = new QRadioButton(captions[i], ranges);
             o->setObjectName(QStringLiteral("OptR%1").arg(i));
@@ -175,12 +176,12 @@ SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, senso
                                   [this] { return m_member.resistance ? readRange() : readTypes(); }, true);
     QPushButton *write = addAction(QStringLiteral("Comd2"), m.writeCaption, Mode::Always,
                                    [this] { return m_member.resistance ? writeRange() : writeTypes(); }, true);
-    QPushButton *speedRead = addAction(QStringLiteral("Command7"), QStringLiteral("速度值读取"), Mode::Always, [this] { return readSpeed(); }, true);
-    QPushButton *speedWrite = addAction(QStringLiteral("Comd13"), QStringLiteral("速度修改"), Mode::Always, [this] { return writeSpeed(); }, true);
+    QPushButton *speedRead = addAction(QStringLiteral("Command7"), QvTr::tr("速度值读取"), Mode::Always, [this] { return readSpeed(); }, true);
+    QPushButton *speedWrite = addAction(QStringLiteral("Comd13"), QvTr::tr("速度修改"), Mode::Always, [this] { return writeSpeed(); }, true);
     row->addWidget(moved(read));
     row->addWidget(moved(write));
-    row->addWidget(new QLabel(QStringLiteral("读取状态："), settings));
-    row->addWidget(namedLabel(controls(), kLabel4, QStringLiteral("读取状态"), settings));
+    row->addWidget(new QLabel(QvTr::tr("读取状态："), settings));
+    row->addWidget(namedLabel(controls(), kLabel4, QvTr::tr("读取状态"), settings));
     row->addStretch(1);
     v->addLayout(row);
     // The read and write buttons blank the status at once; the poll does the rest.
@@ -189,7 +190,7 @@ SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, senso
     if (m.resistance)
         connect(speedRead, &QPushButton::clicked, this, [this] { setLabel(kSpeed, {}); });
 
-    auto *speed = new QGroupBox(QStringLiteral("采样速度"), settings);
+    auto *speed = new QGroupBox(QvTr::tr("采样速度"), settings);
     auto *sh = new QHBoxLayout(speed);
     for (int i = 0; i < m.speeds.size(); ++i) {
         auto *o = new QRadioButton(m.speeds[i], speed);
@@ -204,7 +205,7 @@ SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, senso
     v->addWidget(speed);
 
     auto *errors = new QHBoxLayout;
-    errors->addWidget(new QLabel(QStringLiteral("错误类型:"), settings));
+    errors->addWidget(new QLabel(QvTr::tr("错误类型:"), settings));
     errors->addWidget(namedLabel(controls(), kErrType, QStringLiteral("0"), settings));
     errors->addStretch(1);
     v->addLayout(errors);
@@ -248,7 +249,7 @@ bool SensorPanel::handleBlock(int index, const Block &b, const Reply &r)
 {
     const bool go = Panel::handleBlock(index, b, r);
     if (r.ok)
-        appendText4((index == 0 ? QStringLiteral("返回数据：") : QStringLiteral("冷端返回：")) + dumpText(r.bytes.left(b.awaited())));
+        appendText4((index == 0 ? QvTr::tr("返回数据：") : QvTr::tr("冷端返回：")) + dumpText(r.bytes.left(b.awaited())));
     else
         setLabel(kErrType, QString::number(index + 1));
     return go;
@@ -262,10 +263,10 @@ QCoro::Task<std::optional<Reply>> SensorPanel::readSetting(Request read, QString
     if (!self)
         co_return std::nullopt;
     if (!r.ok) {
-        setText4(QStringLiteral("Error! 通讯错误3 "));
+        setText4(QvTr::tr("Error! 通讯错误3 "));
         setLabel(kErrType, QStringLiteral("3"));
         counters().error();
-        setLabel(kLabel4, QStringLiteral("读取失败"));
+        setLabel(kLabel4, QvTr::tr("读取失败"));
         co_return std::nullopt;
     }
     co_return r;
@@ -274,8 +275,8 @@ QCoro::Task<std::optional<Reply>> SensorPanel::readSetting(Request read, QString
 void SensorPanel::settingRead(const Reply &r, int length)
 {
     counters().bump(QStringLiteral("LabTX"));
-    appendText4(QStringLiteral("返回数据：") + dumpText(r.bytes.left(length)));
-    setLabel(kLabel4, QStringLiteral("读取成功"));
+    appendText4(QvTr::tr("返回数据：") + dumpText(r.bytes.left(length)));
+    setLabel(kLabel4, QvTr::tr("读取成功"));
 }
 
 QCoro::Task<void> SensorPanel::writeSetting(Request write)
@@ -286,10 +287,10 @@ QCoro::Task<void> SensorPanel::writeSetting(Request write)
         co_return;
     counters().set(QStringLiteral("Labfhzj"), r.size());
     if (r.ok) {
-        setLabel(kLabel4, QStringLiteral("修改成功"));
+        setLabel(kLabel4, QvTr::tr("修改成功"));
     } else {
-        setText4(QStringLiteral("修改不成功"));
-        setLabel(kLabel4, QStringLiteral("修改不成功"));
+        setText4(QvTr::tr("修改不成功"));
+        setLabel(kLabel4, QvTr::tr("修改不成功"));
     }
 }
 
@@ -299,7 +300,7 @@ QCoro::Task<void> SensorPanel::readTypes()
     if (!addr)
         co_return;
     const Request read{.frame = frame::readHolding(*addr, 0x0200, 16), .discard = true, .await = 37, .limitMs = 1000};
-    const std::optional<Reply> r = co_await readSetting(read, QStringLiteral(" >>读类型:"));
+    const std::optional<Reply> r = co_await readSetting(read, QvTr::tr(" >>读类型:"));
     if (!r)
         co_return;
     // The type is the low byte of each register; the high byte is reserved (the modules keep it 0).
@@ -329,7 +330,7 @@ QCoro::Task<void> SensorPanel::readRange()
     if (!addr)
         co_return;
     const Request read{.frame = frame::readHolding(*addr, 0x0085, 1), .discard = true, .await = 7, .limitMs = 1000};
-    const std::optional<Reply> r = co_await readSetting(read, QStringLiteral(" >>读量程:"));
+    const std::optional<Reply> r = co_await readSetting(read, QvTr::tr(" >>读量程:"));
     if (!r)
         co_return;
     QList<QRadioButton *> options;
@@ -365,10 +366,10 @@ QCoro::Task<void> SensorPanel::readSpeed()
     if (!self)
         co_return;
     if (!r.ok) {
-        setLabel(kSpeed, QStringLiteral("速度读取错误"));
+        setLabel(kSpeed, QvTr::tr("速度读取错误"));
         co_return;
     }
-    setLabel(kSpeed, QStringLiteral("速度读取成功"));
+    setLabel(kSpeed, QvTr::tr("速度读取成功"));
     const int code = static_cast<std::uint8_t>(r.bytes[4]);
     if (code < 4)
         find<QRadioButton>(QStringLiteral("Opt_spd(%1)").arg(code))->setChecked(true);
@@ -385,7 +386,7 @@ QCoro::Task<void> SensorPanel::writeSpeed()
     const Reply r = co_await m_bus.exchange(write);
     if (!self)
         co_return;
-    setLabel(kSpeed, r.ok ? QStringLiteral("速度修改成功") : QStringLiteral(" 速度修改出错"));
+    setLabel(kSpeed, r.ok ? QvTr::tr("速度修改成功") : QvTr::tr(" 速度修改出错"));
 }
 
 } // namespace qv::temperature

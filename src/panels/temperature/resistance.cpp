@@ -10,6 +10,7 @@
 #include "panels/common/fields.h"
 #include "panels/registry.h"
 #include "panels/temperature/common.h"
+#include "core/tr.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,7 +33,7 @@ Block read(quint16 start, quint16 count, int limitMs, int pauseMs = 0)
     b.limitMs = limitMs;
     b.pauseBeforeMs = pauseMs;
     b.clearText4 = true;
-    b.failure = {BlockFailure::SetText4, QStringLiteral("Error! 通讯错误1 ")};
+    b.failure = {BlockFailure::SetText4, QvTr::tr("Error! 通讯错误1 ")};
     return b;
 }
 
@@ -43,23 +44,23 @@ SensorMember resistance()
 {
     SensorMember m;
     m.name = QStringLiteral("frmResistance");
-    m.caption = QStringLiteral("8路/16路电阻值采集模块产品测试窗口");
+    m.caption = QvTr::tr("8路/16路电阻值采集模块产品测试窗口");
     m.resistance = true;
     m.debugBox = true;
     m.loadPauseMs = 50;
-    m.readCaption = QStringLiteral("电阻量程规格读出");
-    m.writeCaption = QStringLiteral("电阻量程设置");
+    m.readCaption = QvTr::tr("电阻量程规格读出");
+    m.writeCaption = QvTr::tr("电阻量程设置");
     // Sixteen signed 32-bit resistances in 0.01 ohm, high register first; -1 is over range or open.
     Field r = field(0, 1, {});
     r.rule = Rule::Signed32;
     r.divisor = 100;
     r.minus = true;
-    r.codes = {{0xFFFFFFFFLL, QStringLiteral("超量程或断线")}};
+    r.codes = {{0xFFFFFFFFLL, QvTr::tr("超量程或断线")}};
     m.poll = read(0x0000, 32, 1000);
     m.poll.storeAtLeast = m.poll.awaited();
-    m.poll.requestLog = [](const QByteArray &request) { return QStringLiteral(" >>读电阻:") + requestText(request); };
-    m.poll.fields = series(r, 16, QStringLiteral("%1路阻值:"), 1, 2);
-    m.speeds = QStringList{"1档1.3s/1.4s", "2档0.6s/0.9s", "3档0.35s/0.6s", "4档0.2s/0.4s"};
+    m.poll.requestLog = [](const QByteArray &request) { return QvTr::tr(" >>读电阻:") + requestText(request); };
+    m.poll.fields = series(r, 16, QvTr::tr("%1路阻值:"), 1, 2);
+    m.speeds = QStringList{QvTr::tr("1档1.3s/1.4s"), QvTr::tr("2档0.6s/0.9s"), QvTr::tr("3档0.35s/0.6s"), QvTr::tr("4档0.2s/0.4s")};
     return m;
 }
 
@@ -69,13 +70,12 @@ SensorMember resistance()
 // The configurations of the OptR list and their codes.
 const QList<std::pair<QString, int>> &configurations()
 {
-    static const QList<std::pair<QString, int>> l{
+    return translatedTable([] { return QList<std::pair<QString, int>>{
         {"0.02-25Ω", 200}, {"0.02-1kΩ", 201}, {"0.02-5kΩ", 202}, {"0.02-20kΩ", 203}, {"0.02-100kΩ", 204},
         {"0.02-1MΩ", 206}, {"0.02-10MΩ", 205}, {"0.02-40MΩ", 207}, {"PT100", 9}, {"PT1000", 10},
-        {"NTC 10K B=3435", 11}, {"PTC", 12}, {"电阻", 13}, {"Cu50", 14}, {"Cu100", 15},
-        {"NTC 100K B=3950", 16}, {"NTC 10K B=3950", 17}, {"通道关闭", 255},
-    };
-    return l;
+        {"NTC 10K B=3435", 11}, {"PTC", 12}, {QvTr::tr("电阻"), 13}, {"Cu50", 14}, {"Cu100", 15},
+        {"NTC 100K B=3950", 16}, {"NTC 10K B=3950", 17}, {QvTr::tr("通道关闭"), 255},
+    }; });
 }
 
 // The poll's blocks: readings, compensations, configurations, then the three settings.
@@ -85,20 +85,20 @@ Description resistanceB()
 {
     Description d;
     d.name = QStringLiteral("frmResistanceB");
-    d.caption = QStringLiteral("新 8路/16路电阻值采集模块产品测试窗口");
-    d.modes.reading = QStringLiteral("开始读数,停止设置");
-    d.modes.debug = QStringLiteral("停止读数,开始设置");
-    d.counters.clearCaption = QStringLiteral("清零");
+    d.caption = QvTr::tr("新 8路/16路电阻值采集模块产品测试窗口");
+    d.modes.reading = QvTr::tr("开始读数,停止设置");
+    d.modes.debug = QvTr::tr("停止读数,开始设置");
+    d.counters.clearCaption = QvTr::tr("清零");
 
     // Eight 32-bit resistances, bit 31 dropped, 0.01 ohm; all 31 bits set is an open circuit.
     Field r = field(0, 1, {});
     r.rule = Rule::Energy;
     r.divisor = 100;
-    r.codes = {{0x7FFFFFFFLL, QStringLiteral("断线")}, {0xFFFFFFFFLL, QStringLiteral("断线")}};
+    r.codes = {{0x7FFFFFFFLL, QvTr::tr("断线")}, {0xFFFFFFFFLL, QvTr::tr("断线")}};
     Block readings = read(0x0000, 16, 1000);
     readings.storeAtLeast = readings.awaited();
-    readings.requestLog = [](const QByteArray &request) { return QStringLiteral(" >>读电阻:") + requestText(request); };
-    readings.fields = series(r, 8, QStringLiteral("%1路阻值:"), 1, 2);
+    readings.requestLog = [](const QByteArray &request) { return QvTr::tr(" >>读电阻:") + requestText(request); };
+    readings.fields = series(r, 8, QvTr::tr("%1路阻值:"), 1, 2);
 
     // The compensation in 0.001 ohm as the module holds it: a 16-bit two's-complement word, as
     // written, so a negative compensation shows with its minus sign.
@@ -108,16 +108,16 @@ Description resistanceB()
     c.divisor = 1000;
     c.minus = true;
     Block compensations = read(0x02E0, 8, 1000, 50);
-    compensations.fields = series(c, 8, QStringLiteral("%1路补偿:"));
+    compensations.fields = series(c, 8, QvTr::tr("%1路补偿:"));
 
     Field code = integer(0, 0, {});
     code.array = QStringLiteral("TXT_type");
     code.rule = Rule::Magnitude;
     Block codes = read(0x0200, 8, 1000, 50);
-    codes.fields = series(code, 8, QStringLiteral("%1路配置:"));
+    codes.fields = series(code, 8, QvTr::tr("%1路配置:"));
 
     d.blocks = {readings, compensations, codes, read(0x0089, 1, 500), read(0x0085, 1, 500), read(0x0081, 1, 500)};
-    d.notes = {QStringLiteral("阻值单位：Ω；补偿单位：0.001Ω")};
+    d.notes = {QvTr::tr("阻值单位：Ω；补偿单位：0.001Ω")};
 
     QList<ChannelButton> channels;
     for (int i = 1; i <= 12; ++i)
@@ -127,7 +127,7 @@ Description resistanceB()
     d.debugBox = ChannelBox{.defaultText = QStringLiteral("1"), .buttons = channels};
     d.portToggle = PortToggle{QStringLiteral("Command11"), Mode::Debug};
     const QList<std::pair<QString, QString>> inert{
-        {"comi", "零点调试1"}, {"Comv", "零点调试2"}, {"comzbzj", "额定值校正1"}, {"Command10", "额定值校正2"}};
+        {"comi", QvTr::tr("零点调试1")}, {"Comv", QvTr::tr("零点调试2")}, {"comzbzj", QvTr::tr("额定值校正1")}, {"Command10", QvTr::tr("额定值校正2")}};
     for (const auto &[name, caption] : inert)
         d.commands.append(inertCommand(name, caption));
     return d;
@@ -141,16 +141,16 @@ public:
         auto *grid = new QGridLayout(area);
         grid->addWidget(configurationFrame(), 0, 0, 1, 2);
         grid->addWidget(compensationFrame(), 1, 0, 1, 2);
-        grid->addWidget(optionFrame(QStringLiteral("共点设置"), {{0, "共点关"}, {1, "共点开"}}, QStringLiteral("cmd_gd"),
-                                    QStringLiteral("共点设置"), QStringLiteral("Lab_gd"), QString(), [this] { return writeCommonPoint(); }),
+        grid->addWidget(optionFrame(QvTr::tr("共点设置"), {{0, QT_TRANSLATE_NOOP("qvbench", "共点关")}, {1, QT_TRANSLATE_NOOP("qvbench", "共点开")}}, QStringLiteral("cmd_gd"),
+                                    QvTr::tr("共点设置"), QStringLiteral("Lab_gd"), QString(), [this] { return writeCommonPoint(); }),
                         2, 0);
-        grid->addWidget(optionFrame(QStringLiteral("自动分段设置"), {{3, "分段开"}, {2, "分段关"}}, QStringLiteral("Command19"),
-                                    QStringLiteral("分段设置"), QStringLiteral("Label17"), QStringLiteral("读取自动分段结果"),
+        grid->addWidget(optionFrame(QvTr::tr("自动分段设置"), {{3, QT_TRANSLATE_NOOP("qvbench", "分段开")}, {2, QT_TRANSLATE_NOOP("qvbench", "分段关")}}, QStringLiteral("Command19"),
+                                    QvTr::tr("分段设置"), QStringLiteral("Label17"), QvTr::tr("读取自动分段结果"),
                                     [this] { return writeSegments(); }),
                         2, 1);
         grid->addWidget(speedFrame(), 3, 0, 1, 2);
         auto *errors = new QHBoxLayout;
-        errors->addWidget(new QLabel(QStringLiteral("错误类型:"), area));
+        errors->addWidget(new QLabel(QvTr::tr("错误类型:"), area));
         errors->addWidget(namedLabel(controls(), QStringLiteral("Laberr_type"), QStringLiteral("0"), area));
         errors->addStretch(1);
         grid->addLayout(errors, 4, 0, 1, 2);
@@ -172,7 +172,7 @@ protected:
             if (!r.ok)
                 label(QStringLiteral("Laberr_type"), QString::number(index + 1));
             else if (index == Readings)
-                appendText4(QStringLiteral("返回数据：") + dumpText(r.bytes.left(b.awaited())));
+                appendText4(QvTr::tr("返回数据：") + dumpText(r.bytes.left(b.awaited())));
             return go;
         }
         // The settings: the label tells the outcome; they count neither errors nor traffic.
@@ -181,12 +181,12 @@ protected:
         case CommonPoint:
             if (r.ok && low <= 1)
                 option(QStringLiteral("Opt_gd(%1)").arg(low));
-            label(QStringLiteral("Lab_gd"), r.ok ? QStringLiteral("共点读取成功") : QStringLiteral("共点读取错误"));
+            label(QStringLiteral("Lab_gd"), r.ok ? QvTr::tr("共点读取成功") : QvTr::tr("共点读取错误"));
             break;
         case Segments:
             if (r.ok && low <= 1)
                 option(QStringLiteral("Opt_gd(%1)").arg(low == 0 ? 3 : 2));
-            label(QStringLiteral("Label17"), r.ok ? QStringLiteral("分段读取成功") : QStringLiteral("分段读取错误"));
+            label(QStringLiteral("Label17"), r.ok ? QvTr::tr("分段读取成功") : QvTr::tr("分段读取错误"));
             break;
         default: showSpeed(r); break;
         }
@@ -244,9 +244,9 @@ private:
     // The channel configuration editor "电阻量程值修改".
     QWidget *configurationFrame()
     {
-        auto *g = new QGroupBox(QStringLiteral("电阻量程值修改"));
+        auto *g = new QGroupBox(QvTr::tr("电阻量程值修改"));
         auto *grid = new QGridLayout(g);
-        grid->addWidget(new QLabel(QStringLiteral("已选路数"), g), 0, 0);
+        grid->addWidget(new QLabel(QvTr::tr("已选路数"), g), 0, 0);
         grid->addWidget(edit(QStringLiteral("Text5"), QStringLiteral("1"), g), 0, 1);
         auto *combo = new QComboBox(g);
         combo->setObjectName(QStringLiteral("OptR"));
@@ -254,7 +254,7 @@ private:
         combo->setInsertPolicy(QComboBox::NoInsert);
         for (const auto &[text, code] : configurations())
             combo->addItem(text);
-        combo->setEditText(QStringLiteral("型号或量程"));
+        combo->setEditText(QvTr::tr("型号或量程"));
         combo->setMinimumWidth(160);
         controls().add(combo, Mode::Debug);
         combo->setEnabled(!readingMode());
@@ -263,19 +263,19 @@ private:
         auto *off = new QWidget(g);
         auto *offLayout = new QHBoxLayout(off);
         offLayout->setContentsMargins(0, 0, 0, 0);
-        offLayout->addWidget(radio(QStringLiteral("OptR0"), QStringLiteral("通道关闭 "), off));
+        offLayout->addWidget(radio(QStringLiteral("OptR0"), QvTr::tr("通道关闭 "), off));
         grid->addWidget(off, 0, 4);
-        grid->addWidget(action(QStringLiteral("Comd2"), QStringLiteral("电阻量程设置"), [this] { return writeConfiguration(); }), 0, 5);
-        grid->addWidget(namedLabel(controls(), QStringLiteral("Label4"), QStringLiteral("读取状态"), g), 0, 6);
-        grid->addWidget(new QLabel(QStringLiteral("需先从下方选择路数"), g), 1, 0, 1, 8);
+        grid->addWidget(action(QStringLiteral("Comd2"), QvTr::tr("电阻量程设置"), [this] { return writeConfiguration(); }), 0, 5);
+        grid->addWidget(namedLabel(controls(), QStringLiteral("Label4"), QvTr::tr("读取状态"), g), 0, 6);
+        grid->addWidget(new QLabel(QvTr::tr("需先从下方选择路数"), g), 1, 0, 1, 8);
         // The channel's option and its button: both put the number into Text5 and tick the option,
         // so the two always name the same channel.
         const QStringList buttons{"Command4", "Command5", "Comman8", "Command12", "Command13", "Command14", "Command15", "Command16"};
         for (int k = 1; k <= 8; ++k) {
-            QRadioButton *o = radio(QStringLiteral("Option%1").arg(k + 2), QStringLiteral("%1路").arg(k), g);
+            QRadioButton *o = radio(QStringLiteral("Option%1").arg(k + 2), QvTr::tr("%1路").arg(k), g);
             grid->addWidget(o, 2, k - 1);
             connect(o, &QRadioButton::clicked, this, [this, k] { selectChannel(k); });
-            QPushButton *b = action(buttons[k - 1], QStringLiteral("%1路").arg(k), [this, k]() -> QCoro::Task<void> {
+            QPushButton *b = action(buttons[k - 1], QvTr::tr("%1路").arg(k), [this, k]() -> QCoro::Task<void> {
                 selectChannel(k);
                 co_return;
             });
@@ -292,18 +292,18 @@ private:
     // The compensation editor "线阻补偿操作部分".
     QWidget *compensationFrame()
     {
-        auto *g = new QGroupBox(QStringLiteral("线阻补偿操作部分"));
+        auto *g = new QGroupBox(QvTr::tr("线阻补偿操作部分"));
         auto *h = new QHBoxLayout(g);
-        h->addWidget(new QLabel(QStringLiteral("路数:"), g));
+        h->addWidget(new QLabel(QvTr::tr("路数:"), g));
         h->addWidget(edit(QStringLiteral("Text2"), QString(), g));
-        h->addWidget(new QLabel(QStringLiteral("补偿值:"), g));
+        h->addWidget(new QLabel(QvTr::tr("补偿值:"), g));
         h->addWidget(edit(QStringLiteral("Text1"), QString(), g));
-        h->addWidget(action(QStringLiteral("Command17"), QStringLiteral("解锁"), [this] { return lockWord(true); }));
-        h->addWidget(moved(addAction(QStringLiteral("Command8"), QStringLiteral("写入"), Mode::Always, [this] { return writeCompensation(); })));
-        h->addWidget(action(QStringLiteral("Command18"), QStringLiteral("加锁"), [this] { return lockWord(false); }));
-        h->addWidget(new QLabel(QStringLiteral("写入状态："), g));
+        h->addWidget(action(QStringLiteral("Command17"), QvTr::tr("解锁"), [this] { return lockWord(true); }));
+        h->addWidget(moved(addAction(QStringLiteral("Command8"), QvTr::tr("写入"), Mode::Always, [this] { return writeCompensation(); })));
+        h->addWidget(action(QStringLiteral("Command18"), QvTr::tr("加锁"), [this] { return lockWord(false); }));
+        h->addWidget(new QLabel(QvTr::tr("写入状态："), g));
         h->addWidget(namedLabel(controls(), QStringLiteral("Label6"), QString(), g));
-        h->addWidget(new QLabel(QStringLiteral("写入前先解锁，选择路数后再写入，写入后请加锁"), g));
+        h->addWidget(new QLabel(QvTr::tr("写入前先解锁，选择路数后再写入，写入后请加锁"), g));
         h->addStretch(1);
         return g;
     }
@@ -316,7 +316,7 @@ private:
         auto *g = new QGroupBox(caption);
         auto *h = new QHBoxLayout(g);
         for (const auto &[index, text] : options)
-            h->addWidget(radio(QStringLiteral("Opt_gd(%1)").arg(index), QString::fromUtf8(text), g));
+            h->addWidget(radio(QStringLiteral("Opt_gd(%1)").arg(index), QvTr::tr(text), g));
         h->addWidget(action(button, buttonCaption, std::move(run)));
         h->addWidget(namedLabel(controls(), result, resultCaption, g));
         h->addStretch(1);
@@ -325,13 +325,13 @@ private:
 
     QWidget *speedFrame()
     {
-        auto *g = new QGroupBox(QStringLiteral("采样速度"));
+        auto *g = new QGroupBox(QvTr::tr("采样速度"));
         auto *h = new QHBoxLayout(g);
-        const QStringList captions{"1档低速", "2档中低速", "3档中快速", "4档快速"};
+        const QStringList captions{QvTr::tr("1档低速"), QvTr::tr("2档中低速"), QvTr::tr("3档中快速"), QvTr::tr("4档快速")};
         for (int i = 0; i < captions.size(); ++i)
             h->addWidget(radio(QStringLiteral("Opt_spd(%1)").arg(i), captions[i], g));
-        h->addWidget(action(QStringLiteral("Command7"), QStringLiteral("速度值读取"), [this] { return readSpeed(); }));
-        h->addWidget(action(QStringLiteral("Comd13"), QStringLiteral("速度修改"), [this] { return writeSpeed(); }));
+        h->addWidget(action(QStringLiteral("Command7"), QvTr::tr("速度值读取"), [this] { return readSpeed(); }));
+        h->addWidget(action(QStringLiteral("Comd13"), QvTr::tr("速度修改"), [this] { return writeSpeed(); }));
         h->addWidget(namedLabel(controls(), QStringLiteral("Lab_speed"), QString(), g));
         h->addStretch(1);
         return g;
@@ -341,7 +341,7 @@ private:
     {
         if (r.ok && static_cast<std::uint8_t>(r.bytes[4]) < 4)
             option(QStringLiteral("Opt_spd(%1)").arg(static_cast<std::uint8_t>(r.bytes[4])));
-        label(QStringLiteral("Lab_speed"), r.ok ? QStringLiteral("速度读取成功") : QStringLiteral("速度读取错误"));
+        label(QStringLiteral("Lab_speed"), r.ok ? QvTr::tr("速度读取成功") : QvTr::tr("速度读取错误"));
     }
 
     // One register write; the reply judged by its length.
@@ -364,7 +364,7 @@ private:
         // A configuration goes to the channel both Text5 and the ticked option name, never to one
         // the operator did not choose.
         if (!whole || k < 1 || k > 8 || !checked(QStringLiteral("Option%1").arg(k + 2))) {
-            prompter().message(this, Prompter::Icon::Information, QStringLiteral("提示"), QStringLiteral("需先从下方选择路数"));
+            prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("需先从下方选择路数"));
             co_return;
         }
         const QString chosen = find<QComboBox>(QStringLiteral("OptR"))->currentText().trimmed();
@@ -376,14 +376,14 @@ private:
             code = 255;
         if (code < 0) {
             // A text that names no configuration would put an undefined code into the channel.
-            prompter().message(this, Prompter::Icon::Information, QStringLiteral("提示"), QStringLiteral("请先选择型号或量程！"));
+            prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择型号或量程！"));
             co_return;
         }
         const auto r = co_await write(static_cast<quint16>(0x0200 + k - 1), static_cast<quint16>(code), false, 1000);
         if (!self || !r)
             co_return;
         counters().set(QStringLiteral("Labfhzj"), r->size());
-        const QString outcome = r->ok ? QStringLiteral("修改成功") : QStringLiteral("修改不成功");
+        const QString outcome = r->ok ? QvTr::tr("修改成功") : QvTr::tr("修改不成功");
         label(QStringLiteral("Label4"), outcome);
         setText4(outcome);
     }
@@ -396,8 +396,8 @@ private:
         if (!self || !r)
             co_return;
         const bool ok = r->ok;
-        label(QStringLiteral("Label6"), unlock ? (ok ? QStringLiteral("解锁成功") : QStringLiteral("解锁错误"))
-                                               : (ok ? QStringLiteral("加锁成功") : QStringLiteral("加锁错误")));
+        label(QStringLiteral("Label6"), unlock ? (ok ? QvTr::tr("解锁成功") : QvTr::tr("解锁错误"))
+                                               : (ok ? QvTr::tr("加锁成功") : QvTr::tr("加锁错误")));
         setWriteOpen(unlock);
     }
 
@@ -406,8 +406,8 @@ private:
         QPointer<ResistanceBPanel> self(this);
         int value = static_cast<int>(decode::roundHalfEven(decode::val(text(QStringLiteral("Text1")))));
         if (value > 370 || value < -370) {
-            const int answer = prompter().message(this, Prompter::Icon::Warning, QStringLiteral("线性校准"),
-                                                  QStringLiteral("线性校准超出范围，按ENTER确认"), Prompter::Ok | Prompter::Cancel,
+            const int answer = prompter().message(this, Prompter::Icon::Warning, QvTr::tr("线性校准"),
+                                                  QvTr::tr("线性校准超出范围，按ENTER确认"), Prompter::Ok | Prompter::Cancel,
                                                   Prompter::Ok);
             if (!self)
                 co_return;
@@ -420,7 +420,7 @@ private:
         const int channel = text(QStringLiteral("Text2")).trimmed().toInt(&whole);
         if (!whole || channel < 1 || channel > 8) {
             // Any other number would write a register outside the eight compensations.
-            prompter().message(this, Prompter::Icon::Information, QStringLiteral("提示"), QStringLiteral("路数应为1到8！"));
+            prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("路数应为1到8！"));
             co_return;
         }
         setText4({});
@@ -428,7 +428,7 @@ private:
         const auto r = co_await write(static_cast<quint16>(0x02E0 + channel - 1), word, true, 500);
         if (!self || !r)
             co_return;
-        label(QStringLiteral("Label6"), r->ok ? QStringLiteral("补偿写入成功") : QStringLiteral("补偿写入错误"));
+        label(QStringLiteral("Label6"), r->ok ? QvTr::tr("补偿写入成功") : QvTr::tr("补偿写入错误"));
     }
 
     QCoro::Task<void> writeCommonPoint()
@@ -437,7 +437,7 @@ private:
         const quint16 v = checked(QStringLiteral("Opt_gd(1)")) ? 1 : 0;
         const auto r = co_await write(0x0089, v, true, 1000);
         if (self && r)
-            label(QStringLiteral("Lab_gd"), r->ok ? QStringLiteral("共点修改成功") : QStringLiteral(" 共点修改出错"));
+            label(QStringLiteral("Lab_gd"), r->ok ? QvTr::tr("共点修改成功") : QvTr::tr(" 共点修改出错"));
     }
 
     QCoro::Task<void> writeSegments()
@@ -446,7 +446,7 @@ private:
         const quint16 v = checked(QStringLiteral("Opt_gd(2)")) ? 1 : 0;
         const auto r = co_await write(0x0085, v, true, 1000);
         if (self && r)
-            label(QStringLiteral("Label17"), r->ok ? QStringLiteral("分段修改成功") : QStringLiteral(" 分段修改出错"));
+            label(QStringLiteral("Label17"), r->ok ? QvTr::tr("分段修改成功") : QvTr::tr(" 分段修改出错"));
     }
 
     QCoro::Task<void> writeSpeed()
@@ -458,7 +458,7 @@ private:
                 v = static_cast<quint16>(i);
         const auto r = co_await write(0x0081, v, true, 1000);
         if (self && r)
-            label(QStringLiteral("Lab_speed"), r->ok ? QStringLiteral("速度修改成功") : QStringLiteral(" 速度修改出错"));
+            label(QStringLiteral("Lab_speed"), r->ok ? QvTr::tr("速度修改成功") : QvTr::tr(" 速度修改出错"));
     }
 
     QCoro::Task<void> readSpeed()

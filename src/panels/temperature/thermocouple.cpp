@@ -6,6 +6,7 @@
 #include "panels/common/fields.h"
 #include "panels/registry.h"
 #include "panels/temperature/common.h"
+#include "core/tr.h"
 
 namespace qv::temperature {
 
@@ -22,16 +23,16 @@ Block temperatures(Rule rule, Form form)
     t.divisor = 10;
     t.form = form;
     t.sign = true;
-    t.codes = {{0x7FFF, QStringLiteral("断线")}, {0x8000, QStringLiteral("故障")}};
+    t.codes = {{0x7FFF, QvTr::tr("断线")}, {0x8000, QvTr::tr("故障")}};
     Block b;
     b.start = 0x0000;
     b.count = 16;
     b.limitMs = 1000;
     b.clearText4 = true;
-    b.failure = {BlockFailure::SetText4, QStringLiteral("Error! 通讯错误1 ")};
+    b.failure = {BlockFailure::SetText4, QvTr::tr("Error! 通讯错误1 ")};
     b.storeAtLeast = b.awaited();
-    b.requestLog = [](const QByteArray &request) { return QStringLiteral(" >>读温度:") + requestText(request); };
-    b.fields = series(t, 16, QStringLiteral("%1路温度:"));
+    b.requestLog = [](const QByteArray &request) { return QvTr::tr(" >>读温度:") + requestText(request); };
+    b.fields = series(t, 16, QvTr::tr("%1路温度:"));
     return b;
 }
 
@@ -44,11 +45,11 @@ Block coldJunction(quint16 reg, Field f)
     b.limitMs = 1000;
     b.pauseBeforeMs = 50;
     b.accept = Accept::AtLeast;
-    b.failure = {BlockFailure::AppendText4, QStringLiteral("Error! 通讯错误2 ")};
+    b.failure = {BlockFailure::AppendText4, QvTr::tr("Error! 通讯错误2 ")};
     b.successCounter = QString();
     f.reg = 0;
     f.box = 17;
-    f.label = QStringLiteral("冷端温度:");
+    f.label = QvTr::tr("冷端温度:");
     b.fields = {f};
     return b;
 }
@@ -57,9 +58,9 @@ SensorMember thermocouple()
 {
     SensorMember m;
     m.name = QStringLiteral("frmThermocouple");
-    m.caption = QStringLiteral("8路/16路热电偶温度采集模块产品测试窗口");
-    m.readCaption = QStringLiteral("传感器类型读取");
-    m.writeCaption = QStringLiteral("传感器规格设置");
+    m.caption = QvTr::tr("8路/16路热电偶温度采集模块产品测试窗口");
+    m.readCaption = QvTr::tr("传感器类型读取");
+    m.writeCaption = QvTr::tr("传感器规格设置");
     m.poll = temperatures(Rule::SignMagnitude, Form::Shortest);
     // The cold junction without its sign.
     Field cold;
@@ -73,8 +74,8 @@ SensorMember thermocoupleI()
 {
     SensorMember m = thermocouple();
     m.name = QStringLiteral("frmThermocoupleI");
-    m.readCaption = QStringLiteral("输出规格读出");
-    m.writeCaption = QStringLiteral("输出规格设置");
+    m.readCaption = QvTr::tr("输出规格读出");
+    m.writeCaption = QvTr::tr("输出规格设置");
     m.debugBox = true;
     m.loadPauseMs = 50;
     m.poll = temperatures(Rule::TwosComplement, Form::Fixed4);
@@ -93,7 +94,7 @@ SensorMember rtd()
 {
     SensorMember m = thermocouple();
     m.name = QStringLiteral("frmRtd");
-    m.caption = QStringLiteral("8路/16路热电阻温度采集模块产品测试窗口");
+    m.caption = QvTr::tr("8路/16路热电阻温度采集模块产品测试窗口");
     m.rtd = true;
     m.coldJunction.reset();
     return m;
