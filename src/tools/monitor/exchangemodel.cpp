@@ -23,6 +23,11 @@ ExchangeModel::ExchangeModel(QObject *parent, int capacity) : QAbstractTableMode
 void ExchangeModel::add(const ExchangeRecord &record)
 {
     m_batch.push_back(record);
+    // A reply read from a serial port may share a read buffer of many kilobytes: the ring keeps
+    // a copy of its own bytes, or 10,000 rows would hold 10,000 buffers.
+    for (QByteArray *b : {&m_batch.back().request, &m_batch.back().reply})
+        if (b->capacity() > b->size() + 32)
+            *b = QByteArray(b->constData(), b->size());
     if (m_batch.size() > static_cast<size_t>(m_capacity))
         m_batch.pop_front(); // it would be trimmed at the flush anyway
     if (!m_timer.isActive())

@@ -12,7 +12,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QPainter>
 #include <QSaveFile>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QSpinBox>
@@ -34,6 +36,30 @@ QString defaultSaveFile(QWidget *parent)
     return QFileDialog::getSaveFileName(parent, QStringLiteral("保存通讯记录"), QDir(folder).filePath(name),
                                         QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
 }
+
+// Draws a cell's text on one line and nothing else: several times cheaper than the standard
+// delegate, which lays each cell's text out for wrapping and eliding. The list repaints on
+// every batch while the bus is busy.
+class PlainDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &index) const override
+    {
+        const bool selected = opt.state & QStyle::State_Selected;
+        QColor pen = opt.palette.color(QPalette::Text);
+        if (selected) {
+            p->fillRect(opt.rect, opt.palette.highlight());
+            pen = opt.palette.color(QPalette::HighlightedText);
+        } else if (const QVariant fg = index.data(Qt::ForegroundRole); fg.isValid()) {
+            pen = fg.value<QBrush>().color();
+        }
+        const int align = index.data(Qt::TextAlignmentRole).toInt();
+        p->save();
+        p->setPen(pen);
+        p->drawText(opt.rect.adjusted(4, 0, -4, 0), align | Qt::TextSingleLine, index.data().toString());
+        p->restore();
+    }
+};
 
 } // namespace
 
@@ -86,6 +112,8 @@ MonitorWindow::MonitorWindow(Bus &bus, Prompter *prompter, QWidget *parent)
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setWordWrap(false);
+    m_view->setTextElideMode(Qt::ElideNone);
+    m_view->setItemDelegate(new PlainDelegate(m_view));
     m_view->setCornerButtonEnabled(false);
     // Fixed row heights and column widths: 10,000 rows lay out without measuring a cell.
     QHeaderView *rows = m_view->verticalHeader();
