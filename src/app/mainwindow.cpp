@@ -10,6 +10,7 @@
 #include "discovery/frmsearch.h"
 #include "options/frmoptions.h"
 #include "core/tr.h"
+#include "tools/monitor/monitor.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -130,6 +131,7 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     // The operator's tools beyond the module windows (traffic monitor, test records).
     m_tools = menuBar()->addMenu(QvTr::tr("工具(&T)"));
     m_tools->setObjectName(QStringLiteral("Tools"));
+    tools::addMonitorEntry(*this, *m_tools, m_ctx);
     addLanguageMenu(*this, m_ctx);
     QMenu *help = menuBar()->addMenu(QvTr::tr("帮助(&H)"));
     help->setObjectName(QStringLiteral("Help"));

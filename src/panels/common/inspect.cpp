@@ -16,7 +16,8 @@ QList<ControlState> controlStates(const QWidget *root)
     const auto hex = [](const QColor &c) { return c.name(QColor::HexRgb); };
     for (QWidget *w : root->findChildren<QWidget *>()) {
         const QString name = w->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+        // "qv" names are the operator's tools (monitor, records), not the module window's controls.
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1String("qv")))
             continue;
         ControlState s;
         s.name = name;

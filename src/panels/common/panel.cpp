@@ -12,6 +12,7 @@
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
 #include "core/tr.h"
+#include "tools/monitor/monitor.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -133,6 +134,8 @@ void Panel::build()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         room = room.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
     resize((content->sizeHint() + QSize(24, 24)).boundedTo(room));
+
+    tools::attachMonitor(*this, m_ctx);
 }
 
 QWidget *Panel::buildRanges()
