@@ -5,6 +5,7 @@ packages=(build-essential cmake qt6-base-dev qt6-serialport-dev qcoro-qt6-dev li
           libmodbus-dev mbpoll python3-pymodbus python3-serial-asyncio socat xvfb xauth fonts-noto-cjk
           qt6-translations-l10n qt6-charts-dev qt6-tools-dev qt6-l10n-tools libqt6sql6-sqlite libqt6sql6-psql
           postgresql)
+packages+=(libqt6opengl6-dev) # Qt Charts' CMake package looks for Qt OpenGL's
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
