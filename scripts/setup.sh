@@ -6,6 +6,7 @@ packages=(build-essential cmake qt6-base-dev qt6-serialport-dev qcoro-qt6-dev li
           qt6-translations-l10n qt6-charts-dev qt6-tools-dev qt6-l10n-tools libqt6sql6-sqlite libqt6sql6-psql
           postgresql)
 packages+=(qt6-svg-dev dpkg-dev desktop-file-utils appstream) # the Debian package: icon, dependencies, checks
+packages+=(libqt6opengl6-dev) # Qt Charts' CMake package looks for Qt OpenGL's
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,9 +21,18 @@ int scan(const QStringList &args)
                                 QStringLiteral("250"));
     const QCommandLineOption extended(QStringLiteral("extended"), QvTr::tr("扩展寄存器区的模块（身份信息在 0x00F0）。"));
     const QCommandLineOption battery(QStringLiteral("battery"), QvTr::tr("电池监测模块（身份信息在 0x0203）。"));
+    const QCommandLineOption fast(QStringLiteral("fast"),
+                                  QvTr::tr("快速搜索：连续询问各地址，每个地址只等待应答在当前波特率下的传输时间加余量。"));
+    const QCommandLineOption retries(QStringLiteral("retries"), QvTr::tr("快速搜索时无应答的地址重试次数（默认 0，最多 %1）。")
+                                                                     .arg(FastScan::kMaxRetries),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption margin(QStringLiteral("margin"),
+                                    QvTr::tr("快速搜索时传输时间之外的等待余量，毫秒（默认 %1）。").arg(FastScan::kDefaultMarginMs),
+                                    QStringLiteral("MS"), QString::number(FastScan::kDefaultMarginMs));
     p.addOptions({from, to, extended, battery});
+    p.addOptions({fast, retries, margin});
     const QString usage = QvTr::tr("用法：qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] "
-                                         "[--settings 9600,n,8,1]");
+                                         "[--settings 9600,n,8,1] [--fast [--retries N] [--margin MS]]");
     if (const int code = parse(p, c, QStringLiteral("scan"), args, usage, {}); code >= 0)
         return code;
     ScanOptions o;
@@ -33,6 +42,25 @@ int scan(const QStringList &args)
     }
     o.extended = p.isSet(extended);
     o.battery = p.isSet(battery);
+    FastScan fastScan;
+    if ((p.isSet(retries) || p.isSet(margin)) && !p.isSet(fast)) {
+        err(QStringLiteral("--retries 和 --margin 只用于 --fast"));
+        return 2;
+    }
+    if (p.isSet(fast)) {
+        bool ok = false;
+        fastScan.retries = p.value(retries).toInt(&ok);
+        if (!ok || fastScan.retries < 0 || fastScan.retries > FastScan::kMaxRetries) {
+            err(QStringLiteral("重试次数应为 0～%1：%2").arg(FastScan::kMaxRetries).arg(p.value(retries)));
+            return 2;
+        }
+        fastScan.marginMs = p.value(margin).toInt(&ok);
+        if (!ok || fastScan.marginMs < 0 || fastScan.marginMs > FastScan::kMaxMarginMs) {
+            err(QStringLiteral("余量应为 0～%1 毫秒：%2").arg(FastScan::kMaxMarginMs).arg(p.value(margin)));
+            return 2;
+        }
+        fastScan.on = true;
+    }
     Bus bus;
     Port thePort(&bus);
     if (const QString why = openPort(p, c, bus, thePort); !why.isEmpty()) {
@@ -40,6 +68,10 @@ int scan(const QStringList &args)
         return 2;
     }
 
+    if (fastScan.on) {
+        o.fastLimitMs = fastProbeLimitMs(thePort.line(), fastScan.marginMs);
+        o.retries = fastScan.retries;
+    }
     Scanner scanner(bus, o);
     RunLoop loop;
     int code = 0;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -105,6 +106,7 @@ FrmSearch::FrmSearch(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     v->addWidget(label5);
     v->addWidget(m_checkUP);
     v->addWidget(m_dianchi);
+    v->addWidget(buildFastScan());
     v->addWidget(label4);
     v->addLayout(buttons);
     resize(460, 300);
@@ -117,6 +119,7 @@ FrmSearch::FrmSearch(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     // The value labels follow the port: another port or new settings show here at once.
     connect(m_ctx.port, &Port::changed, this,
             [this] { setPortLabels(m_ctx.port->label(), Port::baudText(m_ctx.port->settingsString())); });
+    connect(m_ctx.port, &Port::changed, this, &FrmSearch::syncFastScan);
 
     // Load: the value labels and the two options from the flags (a check runs its click).
     setPortLabels(m_ctx.port->label(), Port::baudText(m_ctx.port->settingsString()));
@@ -127,6 +130,59 @@ FrmSearch::FrmSearch(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
         onBattery(true);
     }
     instances()[m_ctx.session] = this;
+}
+
+QWidget *FrmSearch::buildFastScan()
+{
+    // The fast scan: probes back to back, each waiting the identity read's wire time at the
+    // port's speed plus a margin, instead of 0.3 s on the 100 ms tick. The choice stays for the
+    // session.
+    const FastScan &choice = fastScanChoice(m_ctx.session);
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_fast = new QCheckBox(QStringLiteral("快速搜索"), row);
+    m_fast->setObjectName(QStringLiteral("qvFastScan"));
+    m_fast->setToolTip(QStringLiteral("逐个地址连续询问，每个地址只等待应答在当前波特率下的传输时间加余量，"
+                                      "不再每个地址等待0.3秒。线路干扰大时可设重试次数。"));
+    m_fast->setChecked(choice.on);
+    m_fastMargin = new QSpinBox(row);
+    m_fastMargin->setObjectName(QStringLiteral("qvFastMargin"));
+    m_fastMargin->setRange(0, FastScan::kMaxMarginMs);
+    m_fastMargin->setSuffix(QStringLiteral(" ms"));
+    m_fastMargin->setValue(choice.marginMs);
+    m_fastMargin->setToolTip(QStringLiteral("传输时间之外再等待的时间，供模块处理和转换器转发"));
+    m_fastRetries = new QSpinBox(row);
+    m_fastRetries->setObjectName(QStringLiteral("qvFastRetries"));
+    m_fastRetries->setRange(0, FastScan::kMaxRetries);
+    m_fastRetries->setSuffix(QStringLiteral(" 次"));
+    m_fastRetries->setValue(choice.retries);
+    m_fastLimit = new QLabel(row);
+    m_fastLimit->setObjectName(QStringLiteral("qvFastLimit"));
+    h->addWidget(m_fast);
+    h->addWidget(new QLabel(QStringLiteral("余量"), row));
+    h->addWidget(m_fastMargin);
+    h->addWidget(new QLabel(QStringLiteral("重试"), row));
+    h->addWidget(m_fastRetries);
+    h->addWidget(m_fastLimit);
+    h->addStretch();
+    connect(m_fast, &QCheckBox::toggled, this, &FrmSearch::syncFastScan);
+    connect(m_fastMargin, &QSpinBox::valueChanged, this, &FrmSearch::syncFastScan);
+    connect(m_fastRetries, &QSpinBox::valueChanged, this, &FrmSearch::syncFastScan);
+    syncFastScan();
+    return row;
+}
+
+void FrmSearch::syncFastScan()
+{
+    FastScan &choice = fastScanChoice(m_ctx.session);
+    choice.on = m_fast->isChecked();
+    choice.marginMs = m_fastMargin->value();
+    choice.retries = m_fastRetries->value();
+    m_fastMargin->setEnabled(choice.on);
+    m_fastRetries->setEnabled(choice.on);
+    m_fastLimit->setEnabled(choice.on);
+    m_fastLimit->setText(QStringLiteral("每个地址最多等待 %1 ms").arg(fastProbeLimitMs(m_ctx.port->line(), choice.marginMs)));
 }
 
 void FrmSearch::setStartAddress(const QString &text) { m_text2->setText(text); }

@@ -6,6 +6,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace qv {
 
@@ -33,6 +34,8 @@ protected:
 private:
     void onBattery(bool checked);
     void onOk();
+    QWidget *buildFastScan();
+    void syncFastScan();
 
     Context &m_ctx;
     QLineEdit *m_text1 = nullptr; // last address
@@ -40,6 +43,10 @@ private:
     QLabel *m_label2[6] = {};
     QCheckBox *m_dianchi = nullptr;
     QCheckBox *m_checkUP = nullptr;
+    QCheckBox *m_fast = nullptr;       // qvFastScan
+    QSpinBox *m_fastMargin = nullptr;  // qvFastMargin
+    QSpinBox *m_fastRetries = nullptr; // qvFastRetries
+    QLabel *m_fastLimit = nullptr;     // qvFastLimit
 };
 
 // The session's search dialog: the one open or prepared, or (create) a new one, not shown.

@@ -122,6 +122,10 @@ void FrmSearching::begin()
     o.to = to;
     o.battery = s.BatteryScan == 1;
     o.extended = s.UPProduct == 1;
+    if (const FastScan &fast = fastScanChoice(&s); fast.on) {
+        o.fastLimitMs = fastProbeLimitMs(m_ctx.port->line(), fast.marginMs);
+        o.retries = fast.retries;
+    }
     m_scanner = new Scanner(*m_ctx.bus, o, this);
     connect(m_scanner, &Scanner::addressChanged, m_label3, [this](int a) { m_label3->setText(QString::number(a)); });
     connect(m_scanner, &Scanner::found, this, &FrmSearching::onFound);

@@ -2,6 +2,8 @@
 #include "bus/bus.h"
 #include "bus/frame.h"
 #include "core/tr.h"
+#include "bus/wiretime.h"
+#include <QHash>
 
 namespace qv {
 
@@ -66,13 +68,24 @@ QString checkScanRange(const QString &startText, const QString &endText, int *fr
     return {};
 }
 
+int fastProbeLimitMs(const LineSettings &line, int marginMs)
+{
+    return wireTimeMs(8 + 21, line) + std::max(0, marginMs);
+}
+
+FastScan &fastScanChoice(const Session *session)
+{
+    static QHash<const Session *, FastScan> choices;
+    return choices[session];
+}
+
 Request identityRequest(int address, const ScanOptions &o)
 {
     Request r;
     r.frame = frame::readHolding(static_cast<std::uint8_t>(address), static_cast<std::uint16_t>(identityRegister(o)), 8);
     r.discard = true;
     r.await = 21; // wait for more than 20 bytes
-    r.limitMs = 300;
+    r.limitMs = o.fastLimitMs > 0 ? o.fastLimitMs : 300;
     r.accept = Accept::Exactly;
     r.yieldBeforeRead = true;
     return r;
@@ -94,10 +107,58 @@ void Scanner::start()
     m_found = false;
     m_foundCount = 0;
     m_done = 0;
+    if (m_options.fastLimitMs > 0) {
+        m_fastRunning = true;
+        runFast(++m_fastRun);
+        return;
+    }
     m_timer.start(std::max(1, m_bus.scaled(100)));
 }
 
-void Scanner::stop() { m_timer.stop(); }
+void Scanner::stop()
+{
+    m_timer.stop();
+    m_fastRunning = false;
+}
+
+QCoro::Task<void> Scanner::runFast(quint64 run)
+{
+    QPointer<Scanner> self(this);
+    for (int address = m_options.from; address <= m_options.to; ++address) {
+        m_address = address;
+        emit addressChanged(address);
+        if (!self || !fastGoing(run))
+            co_return;
+        std::optional<ScanHit> hit;
+        for (int attempt = 0; attempt <= std::max(0, m_options.retries) && !hit; ++attempt) {
+            const Request r = identityRequest(address, m_options);
+            const Reply reply = co_await m_bus.exchange(r);
+            if (!self || !fastGoing(run))
+                co_return; // stopped, or the window closed, while the module was being asked
+            if (reply.failure == Failure::PortClosed || reply.failure == Failure::PortError) {
+                m_fastRunning = false;
+                emit failed(m_bus.lastError().isEmpty() ? reply.describe() : m_bus.lastError());
+                co_return;
+            }
+            if (reply.ok)
+                hit = decodeIdentity(address, reply.bytes, m_options.battery);
+        }
+        if (hit) {
+            m_found = true;
+            ++m_foundCount;
+            emit found(*hit);
+            if (!self || !fastGoing(run))
+                co_return;
+        }
+        m_done = address - m_options.from + 1;
+        emit progress(m_done, total());
+        if (!self || !fastGoing(run))
+            co_return;
+    }
+    m_address = m_options.to + 1;
+    m_fastRunning = false;
+    emit finished(m_found);
+}
 
 void Scanner::onTick()
 {

@@ -1,5 +1,6 @@
 // qvsim: serves simulated measurement modules on a pseudo-terminal, an existing terminal
 // device or a TCP port, for end-to-end runs of the tool and for independent Modbus clients.
+#include "bus/wiretime.h"
 #include "sim/ptyserver.h"
 #include "sim/simbus.h"
 #include "sim/tcpserver.h"
@@ -19,7 +20,7 @@ namespace {
 const char usage[] =
     "usage: qvsim (--pty | --device PATH | --tcp PORT) --module ADDRESS:MODEL[:ext|:battery]\n"
     "             [--module ...] [--link PATH] [--listen ADDRESS] [--latency MS]\n"
-    "             [--fault NAME[:COUNT[:MS]]] [--verbose]\n"
+    "             [--pace BAUD[,P,D,S]] [--fault NAME[:COUNT[:MS]]] [--verbose]\n"
     "\n"
     "Serves simulated modules speaking Modbus RTU. The first line printed is the device a\n"
     "client opens; it appears once the simulator is ready. SIGINT or SIGTERM ends it.\n"
@@ -34,6 +35,9 @@ const char usage[] =
     "                        identity block :ext (0x00F0) or :battery (0x0203)\n"
     "  --link PATH           with --pty: also make PATH a symbolic link to the device\n"
     "  --latency MS          delay before every reply (default 0)\n"
+    "  --pace BAUD[,P,D,S]   pace replies at this line speed: a reply comes once the request\n"
+    "                        and the reply would have crossed the line (9600 or 9600,e,8,1;\n"
+    "                        a bare speed means 8 data bits, no parity, 1 stop bit). Default off\n"
     "  --fault NAME[:COUNT[:MS]]  inject a fault into the next COUNT replies (default: all);\n"
     "                        MS is the delay of delay/split/trailing/die/twice.\n"
     "                        NAME: silence short long badcrc split delay garbage exception\n"
@@ -112,6 +116,13 @@ int main(int argc, char **argv)
             if (!ok || ms < 0 || ms > 60000)
                 return bad(QStringLiteral("--latency needs milliseconds 0..60000"));
             bus.setLatency(ms);
+        } else if (a == QLatin1String("--pace")) {
+            if (!value(&v))
+                return bad(QStringLiteral("--pace needs BAUD or BAUD,P,D,S"));
+            const auto line = qv::LineSettings::parse(v.contains(QLatin1Char(',')) ? v : v + QStringLiteral(",n,8,1"));
+            if (!line)
+                return bad(QStringLiteral("bad line speed '%1' for --pace").arg(v));
+            bus.setPacing(line->baud, qv::bitsPerByte(*line));
         } else if (a == QLatin1String("--fault")) {
             if (!value(&v))
                 return bad(QStringLiteral("--fault needs NAME[:COUNT[:MS]]"));

@@ -1,6 +1,7 @@
 #include "sim/simbus.h"
 #include "bus/crc.h"
 #include "bus/frame.h"
+#include "bus/wiretime.h"
 
 namespace qv::sim {
 
@@ -300,7 +301,30 @@ Delivery SimBus::handle(const QByteArray &frame)
         return {};
     if (reply.isEmpty() && m_fault != Fault::Die)
         return {};
-    return shape(reply, static_cast<std::uint8_t>(frame[0]), static_cast<std::uint8_t>(frame[1]));
+    Delivery d = shape(reply, static_cast<std::uint8_t>(frame[0]), static_cast<std::uint8_t>(frame[1]));
+    pace(frame, d);
+    return d;
+}
+
+void SimBus::setPacing(int baud, double bitsPerByte)
+{
+    m_paceBaud = std::max(0, baud);
+    m_paceBits = bitsPerByte > 0 ? bitsPerByte : 10;
+}
+
+void SimBus::pace(const QByteArray &request, Delivery &d) const
+{
+    if (m_paceBaud <= 0)
+        return;
+    // The module hears the request once its last byte is in; each piece of the reply is there
+    // once its own last byte is out (delays count from the piece before).
+    const int heard = wireTimeMs(static_cast<int>(request.size()), m_paceBaud, m_paceBits);
+    d.dieAfterMs += heard;
+    bool first = true;
+    for (Chunk &c : d.chunks) {
+        c.delayMs += wireTimeMs(static_cast<int>(c.bytes.size()), m_paceBaud, m_paceBits) + (first ? heard : 0);
+        first = false;
+    }
 }
 
 namespace {

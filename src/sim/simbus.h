@@ -65,6 +65,13 @@ public:
     void setLatency(int ms) { m_latencyMs = ms; }
     int latency() const { return m_latencyMs; }
 
+    // Wire-time pacing: with a baud rate set, a reply comes once the request and then the reply
+    // would have crossed the line at that speed (`bitsPerByte` bits a byte), after the latency,
+    // as on a real RS-485 line. 0 (the default): the latency alone.
+    void setPacing(int baud, double bitsPerByte = 10);
+    int pacingBaud() const { return m_paceBaud; }
+    double pacingBits() const { return m_paceBits; }
+
     // Handles one whole request frame (with CRC) and returns what goes back on the wire.
     Delivery handle(const QByteArray &frame);
 
@@ -90,6 +97,7 @@ signals:
 private:
     QByteArray answer(const QByteArray &frame, bool *broadcast);
     Delivery shape(QByteArray reply, std::uint8_t address, std::uint8_t function);
+    void pace(const QByteArray &request, Delivery &d) const;
 
     std::map<int, std::unique_ptr<Module>> m_modules; // keyed by creation order
     int m_nextKey = 0;
@@ -97,6 +105,8 @@ private:
     int m_faultCount = 0;
     int m_faultDelay = 0;
     int m_latencyMs = 0;
+    int m_paceBaud = 0;
+    double m_paceBits = 10;
     int m_idleGapMs = 0;
     qint64 m_lastFeedMs = 0;
     QByteArray m_pending;

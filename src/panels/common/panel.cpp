@@ -13,6 +13,7 @@
 #include "panels/common/fields.h"
 #include "core/tr.h"
 #include "tools/monitor/monitor.h"
+#include "tools/trend/trend.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -136,6 +137,7 @@ void Panel::build()
     resize((content->sizeHint() + QSize(24, 24)).boundedTo(room));
 
     tools::attachMonitor(*this, m_ctx);
+    tools::attachTrend(*this);
 }
 
 QWidget *Panel::buildRanges()

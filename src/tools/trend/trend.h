@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+namespace qv::panel {
+class Panel;
+}
+
+namespace qv::tools {
+
+class TrendWindow;
+
+// Gives every value box of the panel (its read-only boxes the poll fills) the context-menu entry
+// "加入趋势图", next to the line edit's own entries. Nothing is connected to the poll until a
+// chart is open.
+void attachTrend(panel::Panel &panel);
+
+// The panel's open chart, or (create) a new one, shown.
+TrendWindow *trendWindow(panel::Panel &panel, bool create = true);
+
+// The context menu of a value box: the box's standard entries, then "加入趋势图" (objectName
+// "qvAddTrend"). The caller owns the menu.
+QMenu *trendMenu(panel::Panel &panel, QLineEdit *box);
+
+// The number a value box shows ("220.1", "+100.0000", "50.00Hz"); nullopt for texts that are no
+// reading ("超标", blank, "0x1A").
+std::optional<double> boxNumber(const QString &text);
+
+// The unit the panel names for a box in its caption ("电压(V):" gives V, "kWH1:" gives kWh), or
+// an empty string.
+QString unitFromCaption(const QString &caption);
+// The caption beside a value box in the panel's grid, or an empty string.
+QString boxCaption(QLineEdit *box);
+
+} // namespace qv::tools
