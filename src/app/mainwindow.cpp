@@ -8,6 +8,7 @@
 #include "discovery/frmconfig.h"
 #include "discovery/frmsearch.h"
 #include "options/frmoptions.h"
+#include "tools/records/recordswindow.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -128,6 +129,9 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     // The operator's tools beyond the module windows (traffic monitor, test records).
     m_tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
     m_tools->setObjectName(QStringLiteral("Tools"));
+    QAction *records = m_tools->addAction(QStringLiteral("测试记录(&R)…"));
+    records->setObjectName(QStringLiteral("qvRecordsAction"));
+    connect(records, &QAction::triggered, this, [this] { tools::records::showRecords(*m_ctx.prompter, this); });
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("Help"));
     add(help, "content", "使用说明(C)", &MainWindow::usage, QKeySequence::HelpContents);

@@ -11,6 +11,7 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
+#include "tools/records/panelrecording.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -127,6 +128,7 @@ void Panel::build()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         room = room.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
     resize((content->sizeHint() + QSize(24, 24)).boundedTo(room));
+    tools::records::attachRecords(*this);
 }
 
 QWidget *Panel::buildRanges()
