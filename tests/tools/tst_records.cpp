@@ -2,10 +2,12 @@
 // cluster, a panel's good polls, commands and automatic check landing in the database, a
 // database that goes away mid-session, and `qvbench record` over a pseudo-terminal.
 #include "../panels/panelhelpers.h"
+#include "guihelpers.h"
 #include "peers.h"
 #include "tools/records/database.h"
 #include "tools/records/panelrecording.h"
 #include "tools/records/recorder.h"
+#include "tools/records/recordswindow.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <grp.h>
 #include <pwd.h>
@@ -328,6 +331,71 @@ private slots:
         QCOMPARE(QByteArray::fromHex(commands[0][4].toLatin1()).size(), 16);
         QCOMPARE(commands[0][5], QStringLiteral("成功"));
         QVERIFY(rig.f.prompter.shown.isEmpty());
+    }
+
+    // A button that only raises a flag (the relay pulse) claims the write the next tick serves
+    // for it; a later command does not.
+    void raisedCommand()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("records.sqlite"));
+        useDatabase(file);
+        PanelRig rig(QStringLiteral("569996"));
+        QVERIFY(rig.openHeld());
+        rig.p->findChild<QToolButton *>(QStringLiteral("qvRecord"))->click();
+        PanelRecording *rec = recording(rig.p);
+        QVERIFY(rec);
+        rig.p->find<QLineEdit>(QStringLiteral("Txtmc"))->setText(QStringLiteral("20"));
+        QVERIFY(rig.command(QStringLiteral("Command5")));
+        rig.tick();
+        rig.tick();
+        rig.tick();
+        QVERIFY(waitUntil([&] { return rec->recorder().session() > 0; }));
+        const qint64 session = rec->recorder().session();
+        rig.p->findChild<QToolButton *>(QStringLiteral("qvRecord"))->click();
+        Recorder::waitForWriters(5000);
+        const QList<QStringList> commands = ofKind(entries(*Target::parse(file), session), QStringLiteral("command"));
+        QCOMPARE(commands.size(), 1);
+        QCOMPARE(commands[0][1], QStringLiteral("Command5"));
+        QVERIFY2(commands[0][3].startsWith(QStringLiteral("01 06 01 30 00 14 ")), qPrintable(commands[0][3]));
+    }
+
+    // 工具 → 测试记录 lists the sessions of the database the setting names, newest first, and
+    // exports the selected one.
+    void window()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("records.sqlite"));
+        useDatabase(file);
+        QList<qint64> ids;
+        for (const QString &panel : {QStringLiteral("frmAc6"), QStringLiteral("frmAc14")}) {
+            Recorder r(*Target::parse(file), {QDateTime::currentDateTimeUtc(), panel, QStringLiteral("566079"), 3,
+                                              QStringLiteral("sim"), QStringLiteral("bench")});
+            r.add({.ms = QDateTime::currentMSecsSinceEpoch(), .kind = Entry::Kind::Poll, .name = panel, .value = QStringLiteral("1")});
+            r.stop();
+            QVERIFY(waitUntil([&] { return r.closed(); }));
+            ids << r.session();
+        }
+        Gui g;
+        auto *action = g.main.findChild<QAction *>(QStringLiteral("qvRecordsAction"));
+        QVERIFY(action);
+        QCOMPARE(action->text(), QStringLiteral("测试记录(&R)…"));
+        action->trigger();
+        auto *w = qobject_cast<RecordsWindow *>(qv::test::window(QStringLiteral("qvRecords")));
+        QVERIFY(w);
+        QCOMPARE(w->list()->topLevelItemCount(), 2);
+        QCOMPARE(w->list()->topLevelItem(0)->text(0), QString::number(ids[1]));
+        QCOMPARE(w->list()->topLevelItem(0)->text(2), QStringLiteral("frmAc14"));
+        w->list()->setCurrentItem(w->list()->topLevelItem(1));
+        const QString csv = dir.filePath(QStringLiteral("out.csv"));
+        QVERIFY(w->exportSelected(csv));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[1].startsWith(QByteArray::number(ids[0]) + ','), lines[1].constData());
+        QVERIFY(lines[1].contains(",poll,frmAc6,1,"));
+        QVERIFY(g.f.prompter.shown.isEmpty());
     }
 
     void vanishes_data()

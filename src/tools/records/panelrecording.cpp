@@ -45,6 +45,14 @@ QString outcome(const ExchangeRecord &r)
     return reply.describe();
 }
 
+// The entry of a command that sent nothing.
+ExchangeRecord silentRecord(qint64 ms)
+{
+    ExchangeRecord r;
+    r.startedMs = ms;
+    return r;
+}
+
 } // namespace
 
 PanelRecording::PanelRecording(panel::Panel &panel, const Target &target)
@@ -73,6 +81,9 @@ void PanelRecording::detach()
 void PanelRecording::stop()
 {
     detach();
+    for (const Silent &c : std::as_const(m_silent))
+        addCommand(c.name, silentRecord(c.ms));
+    m_silent.clear();
     for (const ExchangeRecord &r : std::as_const(m_unclaimed))
         addCommand(QString(), r);
     m_unclaimed.clear();
@@ -91,6 +102,19 @@ void PanelRecording::onExchanged(const ExchangeRecord &r)
 
 void PanelRecording::onTickFinished()
 {
+    ++m_ticks;
+    if (!m_unclaimed.isEmpty() && !m_silent.isEmpty()) {
+        // What the tick sent on behalf of the command that raised it.
+        const Silent c = m_silent.takeLast();
+        for (const ExchangeRecord &r : std::as_const(m_unclaimed))
+            addCommand(c.name, r);
+        m_unclaimed.clear();
+    }
+    // A command that a whole tick followed without sending anything acted on the window alone.
+    while (!m_silent.isEmpty() && m_silent.first().tick < m_ticks - 1) {
+        addCommand(m_silent.first().name, silentRecord(m_silent.first().ms));
+        m_silent.removeFirst();
+    }
     const bool good = m_tickReads > 0 && !m_tickBad;
     m_tickReads = 0;
     m_tickBad = false;
@@ -127,10 +151,7 @@ void PanelRecording::onTickFinished()
 void PanelRecording::onCommandFinished(const QString &name)
 {
     if (m_unclaimed.isEmpty()) {
-        // A command that sent nothing (its action was local) is still part of the session.
-        ExchangeRecord none;
-        none.startedMs = QDateTime::currentMSecsSinceEpoch();
-        addCommand(name, none);
+        m_silent.append({name, QDateTime::currentMSecsSinceEpoch(), m_ticks});
         return;
     }
     for (const ExchangeRecord &r : std::as_const(m_unclaimed))

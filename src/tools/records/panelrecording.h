@@ -20,8 +20,10 @@ namespace qv::tools::records {
 // the poll's own traffic (it decides whether the tick was good; its values are taken from the
 // boxes). Every other exchange waits for the next commandFinished() and is recorded under
 // that command's name: commands run one at a time, outside a tick or, when deferred, at the
-// tick's end after its reads. Exchanges no command claimed are recorded without a name when
-// the recording stops.
+// tick's end after its reads. A command that sent nothing itself (one that only raises a flag,
+// like a relay pulse the next tick serves) claims what a tick sends after it without a command
+// of its own; otherwise it is recorded alone once a whole tick has passed. Exchanges no command
+// claimed are recorded without a name when the recording stops.
 class PanelRecording : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +55,13 @@ private:
     int m_tickReads = 0;
     bool m_tickBad = false;
     QVector<ExchangeRecord> m_unclaimed;
+    struct Silent {
+        QString name;
+        qint64 ms = 0;
+        int tick = 0;
+    };
+    QVector<Silent> m_silent; // commands that finished without an exchange of their own
+    int m_ticks = 0;
 };
 
 // The panel's "记录" toggle (`qvRecord`) in its tool row: on, the panel is recorded into the
