@@ -7,5 +7,6 @@ namespace qv::cli {
 // to standard output and returns the process exit code.
 int scan(const QStringList &args); // qvbench scan --port PORT --from A --to B [--extended] [--battery]
 int dump(const QStringList &args); // qvbench dump --port PORT --address A [--model M] [--ticks N]
+int record(const QStringList &args); // qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…]
 
 } // namespace qv::cli

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/tr.h"
+#include "core/prompter.h"
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -8,10 +9,16 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <qcoro/qcorotask.h>
 
 namespace qv {
 class Bus;
 class Port;
+struct Context;
+namespace panel {
+class Panel;
+}
 } // namespace qv
 
 namespace qv::cli {
@@ -52,6 +59,36 @@ int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, co
 // Selects the port, applies the line settings and time scale and opens it. Returns an empty
 // string, or why it could not be opened.
 QString openPort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, Port &port);
+
+// Without a screen no one can answer a box: its text goes to standard error and it takes its
+// safe answer (Cancel or Abort where offered, otherwise OK).
+class StderrPrompter final : public Prompter {
+public:
+    int message(QWidget *, Icon, const QString &title, const QString &text, int buttons, int) override
+    {
+        err(QStringLiteral("[%1] %2").arg(title, text));
+        return (buttons & Cancel) ? Cancel : (buttons & Abort) ? Abort : (buttons & No) ? No : Ok;
+    }
+    std::optional<QString> input(QWidget *, const QString &title, const QString &label, const QString &) override
+    {
+        err(QStringLiteral("[%1] %2").arg(title, label));
+        return std::nullopt;
+    }
+};
+
+// The panel of the module at `address`, as a headless run opens it: the model given, or read
+// from the module's identity block (with its ranges); the panel built off screen with its timers
+// held. Without a panel, code tells why (already reported): 1 no identity or no panel for the
+// model, 2 a port that failed.
+struct OpenedPanel {
+    int code = 0;
+    panel::Panel *panel = nullptr;
+    QString name{};
+};
+QCoro::Task<OpenedPanel> openPanel(Context *ctx, int address, QString model, bool extended);
+// Runs `ticks` poll ticks at the panel's period, while `more` (if given) allows. False when the
+// port failed (or the panel went).
+QCoro::Task<bool> pollTicks(Context *ctx, panel::Panel *p, int ticks, std::function<bool()> more = {});
 
 // The event loop of a subcommand's run. finish() may come before exec() (a run that ended
 // without waiting for anything): exec() then returns at once.

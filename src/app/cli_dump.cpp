@@ -19,22 +19,6 @@
 namespace qv::cli {
 namespace {
 
-// Without a screen no one can answer a box: its text goes to standard error and it takes its
-// safe answer (Cancel or Abort where offered, otherwise OK).
-class StderrPrompter final : public Prompter {
-public:
-    int message(QWidget *, Icon, const QString &title, const QString &text, int buttons, int) override
-    {
-        err(QStringLiteral("[%1] %2").arg(title, text));
-        return (buttons & Cancel) ? Cancel : (buttons & Abort) ? Abort : (buttons & No) ? No : Ok;
-    }
-    std::optional<QString> input(QWidget *, const QString &title, const QString &label, const QString &) override
-    {
-        err(QStringLiteral("[%1] %2").arg(title, label));
-        return std::nullopt;
-    }
-};
-
 struct Outcome {
     int code = 0;
     QByteArray json;
@@ -53,9 +37,11 @@ Outcome portFailed(const Bus &bus, const Reply *r = nullptr)
 
 bool portLost(const Reply &r) { return r.failure == Failure::PortClosed || r.failure == Failure::PortError; }
 
-QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended, int ticks)
+} // namespace
+
+QCoro::Task<OpenedPanel> openPanel(Context *ctx, int address, QString model, bool extended)
 {
-    Outcome result;
+    OpenedPanel result;
     Session &s = *ctx->session; // Voltage and Current preset from the command line
     s.modAddress = QString::number(address);
     s.UPProduct = extended ? 1 : 0;
@@ -70,7 +56,7 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
                            .limitMs = 300};
         const Reply r = co_await ctx->bus->exchange(read);
         if (portLost(r))
-            co_return portFailed(*ctx->bus, &r);
+            co_return OpenedPanel{portFailed(*ctx->bus, &r).code};
         const auto hit = r.ok ? decodeIdentity(address, r.bytes, false) : std::nullopt;
         if (!hit) {
             err(QvTr::tr("地址%1的模块没有应答身份信息（%2）").arg(address).arg(r.describe()));
@@ -93,25 +79,54 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
         co_return result;
     }
     p->holdTimers();
+    result.panel = p;
+    result.name = name;
+    co_return result;
+}
+
+QCoro::Task<bool> pollTicks(Context *ctx, panel::Panel *p, int ticks, std::function<bool()> more)
+{
+    QPointer<panel::Panel> self(p);
     // A port that fails (an unplugged adapter, the far end of a pseudo-terminal gone) closes
     // itself: the run ends there, the panel's counts would only tell of a dead line.
-    for (int i = 0; i < ticks && ctx->bus->isOpen(); ++i) {
+    for (int i = 0; i < ticks && ctx->bus->isOpen() && (!more || more()); ++i) {
         if (i > 0) {
             co_await pause(ctx->bus->scaled(p->pollInterval()));
+            if (!self)
+                co_return false;
             if (!ctx->bus->isOpen())
                 break;
         }
         co_await p->pollOnce();
+        if (!self)
+            co_return false;
     }
-    if (!ctx->bus->isOpen()) {
-        delete p;
+    co_return ctx->bus->isOpen();
+}
+
+namespace {
+
+QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended, int ticks)
+{
+    Outcome result;
+    const OpenedPanel opened = co_await openPanel(ctx, address, model, extended);
+    panel::Panel *p = opened.panel;
+    if (!p) {
+        result.code = opened.code;
+        co_return result;
+    }
+    const QString name = opened.name;
+    const QPointer<panel::Panel> guard(p);
+    if (!co_await pollTicks(ctx, p, ticks)) {
+        delete guard.data();
         co_return portFailed(*ctx->bus);
     }
     QJsonObject controls;
     for (const panel::ControlState &c : panel::controlStates(p))
-        controls.insert(c.name, QJsonObject{{QStringLiteral("text"), c.text},
-                                            {QStringLiteral("color"), c.color},
-                                            {QStringLiteral("enabled"), c.enabled}});
+        if (!c.name.startsWith(QLatin1String("qv"))) // the operator's tools are no part of the window's state
+            controls.insert(c.name, QJsonObject{{QStringLiteral("text"), c.text},
+                                                {QStringLiteral("color"), c.color},
+                                                {QStringLiteral("enabled"), c.enabled}});
     result.json = json(QJsonObject{{QStringLiteral("panel"), name}, {QStringLiteral("controls"), controls}}) + '\n';
     delete p;
     co_return result;

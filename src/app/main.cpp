@@ -28,15 +28,20 @@ QString usage()
     "用法：qvbench [--port PORT]\n"
     "        打开工具窗口。PORT 为设备路径（/dev/ttyUSB0）、ComN（Com3），\n"
     "        或 sim（内置模拟总线，默认）\n"
-    "      qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1]\n"
+    "      qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1] [--fast]\n"
     "        不打开窗口扫描地址范围，每找到一个模块输出一行 JSON\n"
     "      qvbench dump --port PORT --address A [--model M] [--ticks N]\n"
     "        不打开窗口运行模块的测试窗口，以 JSON 输出各控件的状态\n"
-    "      qvbench scan --help，qvbench dump --help\n"
+    "      qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…]\n"
+    "        不打开窗口轮询模块 N 次，记入测试记录数据库（SQLite 文件或 PostgreSQL）\n"
+    "      qvbench scan --help，qvbench dump --help，qvbench record --help\n"
     "        子命令的全部选项\n");
 }
 
-bool isSubcommand(const char *a) { return std::strcmp(a, "scan") == 0 || std::strcmp(a, "dump") == 0; }
+bool isSubcommand(const char *a)
+{
+    return std::strcmp(a, "scan") == 0 || std::strcmp(a, "dump") == 0 || std::strcmp(a, "record") == 0;
+}
 
 // The value of --lang (--lang X or --lang=X) among the arguments, if given.
 QString langArgument(int argc, char **argv)
@@ -122,6 +127,8 @@ int main(int argc, char **argv)
 
     if (headless) {
         QStringList args = QCoreApplication::arguments().mid(2);
+        if (std::strcmp(argv[1], "record") == 0)
+            return qv::cli::record(args);
         return std::strcmp(argv[1], "scan") == 0 ? qv::cli::scan(args) : qv::cli::dump(args);
     }
 

@@ -11,6 +11,7 @@
 #include "options/frmoptions.h"
 #include "core/tr.h"
 #include "tools/monitor/monitor.h"
+#include "tools/records/recordswindow.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -132,6 +133,9 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     m_tools = menuBar()->addMenu(QvTr::tr("工具(&T)"));
     m_tools->setObjectName(QStringLiteral("Tools"));
     tools::addMonitorEntry(*this, *m_tools, m_ctx);
+    QAction *records = m_tools->addAction(QvTr::tr("测试记录(&R)…"));
+    records->setObjectName(QStringLiteral("qvRecordsAction"));
+    connect(records, &QAction::triggered, this, [this] { tools::records::showRecords(*m_ctx.prompter, this); });
     addLanguageMenu(*this, m_ctx);
     QMenu *help = menuBar()->addMenu(QvTr::tr("帮助(&H)"));
     help->setObjectName(QStringLiteral("Help"));

@@ -14,6 +14,7 @@
 #include "core/tr.h"
 #include "tools/monitor/monitor.h"
 #include "tools/trend/trend.h"
+#include "tools/records/panelrecording.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -138,6 +139,7 @@ void Panel::build()
 
     tools::attachMonitor(*this, m_ctx);
     tools::attachTrend(*this);
+    tools::records::attachRecords(*this);
 }
 
 QWidget *Panel::buildRanges()

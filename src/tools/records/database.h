@@ -1,0 +1,70 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QIODevice;
+class QSqlDatabase;
+
+namespace qv::tools::records {
+
+// Where test records go: an SQLite file (the default, in the user's data folder) or a
+// PostgreSQL server shared by the benches of a line. The setting "records/database" holds a
+// file path or "postgresql://user[:password]@host[:port]/dbname[?host=/socket/dir&...]".
+struct Target {
+    enum class Kind { Sqlite, Postgres };
+    Kind kind = Kind::Sqlite;
+    QString path;     // SQLite file
+    QString host;     // PostgreSQL: host name, or the directory of a local socket
+    int port = 5432;
+    QString user;
+    QString password;
+    QString database;
+    QString options;  // further libpq options, "key=value;key=value"
+
+    // The connection as it may be shown or logged: the password is never part of it.
+    QString shown() const;
+
+    // A setting's text: empty gives the default file; a "postgresql://" or "postgres://"
+    // address a server; anything else is a file path. nullopt with *error when malformed.
+    static std::optional<Target> parse(const QString &text, QString *error = nullptr);
+    // The default file: records.sqlite in the application's data folder.
+    static QString defaultPath();
+    // The target the settings name ("records/database"); the default file when unset.
+    static std::optional<Target> fromSettings(QString *error = nullptr);
+    static QString settingsKey() { return QStringLiteral("records/database"); }
+};
+
+// Opens a connection of that name in the calling thread (Qt SQL connections belong to the
+// thread that made them) and creates the schema when missing. A file's folder is created on
+// first use. On failure the connection is removed again and *error tells why (no password).
+bool open(const Target &t, const QString &connection, QString *error);
+// Closes and removes the connection of that name (call with no QSqlDatabase left in scope).
+void close(const QString &connection);
+
+// The schema, the same columns on both servers.
+bool createSchema(QSqlDatabase &db, QString *error);
+
+// One test session as listed.
+struct SessionInfo {
+    qint64 id = 0;
+    QDateTime started;
+    QString panel;
+    QString model;
+    int address = 0;
+    QString port;
+    QString host;
+    qint64 entries = 0;
+};
+// Newest first.
+QList<SessionInfo> sessions(QSqlDatabase &db, QString *error = nullptr);
+
+// One session's entries as CSV (UTF-8 with a byte-order mark, so spreadsheets read Chinese
+// text right; RFC 4180 quoting, CRLF lines): the session's columns on every row, then time,
+// kind, name, value, request, reply, verdict.
+bool exportCsv(QSqlDatabase &db, qint64 session, QIODevice &out, QString *error = nullptr);
+// The same into a file, written whole or not at all.
+bool exportCsv(QSqlDatabase &db, qint64 session, const QString &path, QString *error = nullptr);
+
+} // namespace qv::tools::records

@@ -1,0 +1,103 @@
+#pragma once
+#include "tools/records/database.h"
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+class QThread;
+
+namespace qv::tools::records {
+
+class Writer;
+
+// One row of a session: a named value of a good poll, one exchange of a command, or the
+// verdict of an automatic check.
+struct Entry {
+    enum class Kind { Poll, Command, Check };
+    qint64 ms = 0; // wall-clock time, ms since the epoch
+    Kind kind = Kind::Poll;
+    QString name{};
+    QString value{};      // poll: the box's text
+    QByteArray request{}; // command: the frame written
+    QByteArray reply{};   // command: the bytes read
+    QString verdict{};    // command: the exchange's outcome; check: the summary
+};
+QString kindName(Entry::Kind k); // "poll", "command", "check"
+
+// What a session is about.
+struct SessionHeader {
+    QDateTime started;
+    QString panel;
+    QString model;
+    int address = 0;
+    QString port;
+    QString host; // the bench: this machine's name
+};
+
+// Writes a session's entries in batches. Entries are collected in memory and handed every
+// half second (or every kFlushRows entries, on the next turn of the event loop) to a writer
+// thread with its own connection, which writes each batch in one transaction with a prepared
+// statement. The caller's thread never waits for the database: a server that stalls costs a
+// poll tick nothing. A database that fails stops the recording: failed() comes once, nothing
+// more is collected, and every batch committed before stays.
+class Recorder : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFlushMs = 500;
+    static constexpr int kFlushRows = 500;
+    // Entries handed over but not yet written: beyond this the database is not keeping up and
+    // the recording stops rather than fill the memory.
+    static constexpr int kBacklogRows = 100000;
+
+    Recorder(const Target &target, const SessionHeader &header, QObject *parent = nullptr);
+    // Stops (what was collected is still written); the writer ends on its own.
+    ~Recorder() override;
+
+    const Target &target() const { return m_target; }
+    bool recording() const { return m_state == State::Recording; }
+    bool hasFailed() const { return m_state == State::Failed; }
+    qint64 session() const { return m_session; } // 0 until opened()
+    qint64 written() const { return m_written; } // entries committed so far
+    bool closed() const { return m_done; }        // the writer has closed the database
+
+    void add(Entry e);
+    // Hands what was collected to the writer now.
+    void flush();
+    // Flushes and closes: finished() follows once the writer is done.
+    void stop();
+
+    // Waits (at most `ms` each) for every writer still closing: called once at the end of the
+    // process so that no batch is cut off.
+    static void waitForWriters(int ms);
+
+signals:
+    void opened(qint64 session);
+    // Once; the message names the database (never its password) and why.
+    void failed(const QString &message);
+    // The writer closed the database (after stop() or a failure).
+    void finished();
+
+private:
+    enum class State { Recording, Stopped, Failed };
+    void fail(const QString &why);
+    void onWritten(int n);
+
+    Target m_target;
+    State m_state = State::Recording;
+    QVector<Entry> m_pending;
+    QTimer m_timer;
+    bool m_soon = false;
+    QThread *m_thread = nullptr;
+    QPointer<Writer> m_writer;
+    qint64 m_session = 0;
+    qint64 m_written = 0;
+    qint64 m_inFlight = 0;
+    bool m_finishSent = false;
+    bool m_done = false;
+};
+
+} // namespace qv::tools::records
