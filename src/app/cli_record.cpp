@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "panels/common/panel.h"
 #include "tools/records/panelrecording.h"
+#include "core/tr.h"
 #include <QCommandLineParser>
 #include <QJsonObject>
 #include <QPointer>
@@ -65,7 +66,7 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
     if (recorder->session() != 0 && dbFailure.isEmpty())
         portOk = co_await pollTicks(ctx, p, ticks, [&dbFailure] { return dbFailure.isEmpty(); });
     if (!p) {
-        err(QStringLiteral("测试窗口已关闭"));
+        err(QvTr::tr("测试窗口已关闭"));
         result.code = 2;
         co_return result;
     }
@@ -75,7 +76,7 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
     if (!recorder->closed())
         co_await until(recorder, &Recorder::finished, 30000);
     if (dbFailure.isEmpty() && recorder->session() == 0)
-        dbFailure = QStringLiteral("测试记录数据库 %1 没有应答").arg(target.shown());
+        dbFailure = QvTr::tr("测试记录数据库 %1 没有应答").arg(target.shown());
     const qint64 session = recorder->session();
     const qint64 rows = recorder->written();
     delete p.data();
@@ -85,7 +86,7 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
         co_return result;
     }
     if (!portOk) {
-        err(ctx->bus->lastError().isEmpty() ? QStringLiteral("串口已关闭") : ctx->bus->lastError());
+        err(ctx->bus->lastError().isEmpty() ? QvTr::tr("串口已关闭") : ctx->bus->lastError());
         result.code = 2;
         co_return result;
     }
@@ -97,7 +98,7 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
                                    {QStringLiteral("database"), target.shown()}})
         + '\n';
     if (ticks > 0 && good == 0) {
-        err(QStringLiteral("地址%1的模块没有一次轮询成功").arg(address));
+        err(QvTr::tr("地址%1的模块没有一次轮询成功").arg(address));
         result.code = 1;
     }
     co_return result;
@@ -108,24 +109,23 @@ QCoro::Task<Outcome> run(Context *ctx, int address, QString model, bool extended
 int record(const QStringList &args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "不打开窗口运行模块的测试窗口并记录：执行 N 次轮询，每次成功轮询的数值记入测试记录数据库，"
+    p.setApplicationDescription(QvTr::tr("不打开窗口运行模块的测试窗口并记录：执行 N 次轮询，每次成功轮询的数值记入测试记录数据库，"
         "最后输出一行 JSON（会话编号、写入条数）。退出码：0 成功，1 模块无应答或没有测试窗口，"
         "2 参数或串口错误，3 数据库错误。"));
     const CommonOptions c;
-    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("模块的总线地址（0..255）。"),
+    const QCommandLineOption address(QStringLiteral("address"), QvTr::tr("模块的总线地址（0..255）。"),
                                      QStringLiteral("A"));
-    const QCommandLineOption ticks(QStringLiteral("ticks"), QStringLiteral("轮询次数。"), QStringLiteral("N"));
+    const QCommandLineOption ticks(QStringLiteral("ticks"), QvTr::tr("轮询次数。"), QStringLiteral("N"));
     const QCommandLineOption db(QStringLiteral("db"),
-                                QStringLiteral("测试记录数据库：SQLite 文件路径，或 postgresql://用户@主机:端口/数据库名"
+                                QvTr::tr("测试记录数据库：SQLite 文件路径，或 postgresql://用户@主机:端口/数据库名"
                                                "（默认取设置 records/database，未设置时为用户数据文件夹中的 records.sqlite）。"),
                                 QStringLiteral("FILE|URL"));
-    const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("型号；不给出时先读取模块的身份信息。"),
+    const QCommandLineOption model(QStringLiteral("model"), QvTr::tr("型号；不给出时先读取模块的身份信息。"),
                                    QStringLiteral("M"));
     const QCommandLineOption extended(QStringLiteral("extended"),
-                                      QStringLiteral("扩展寄存器区的模块（身份信息在 0x00F0）。"));
+                                      QvTr::tr("扩展寄存器区的模块（身份信息在 0x00F0）。"));
     p.addOptions({address, ticks, db, model, extended});
-    const QString usage = QStringLiteral("用法：qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…] [--model M] [--extended]");
+    const QString usage = QvTr::tr("用法：qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…] [--model M] [--extended]");
     if (const int code = parse(p, c, QStringLiteral("record"), args, usage, {&address, &ticks}); code >= 0)
         return code;
     const AddressResult a = parseAddress(p.value(address));
@@ -136,17 +136,17 @@ int record(const QStringList &args)
     bool ok = false;
     const int n = p.value(ticks).toInt(&ok);
     if (!ok || n < 1 || n > 1000000) {
-        err(QStringLiteral("--ticks 应为 1 到 1000000 的整数"));
+        err(QvTr::tr("--ticks 应为 1 到 1000000 的整数"));
         return 2;
     }
     if (p.isSet(model) && (p.value(model).isEmpty() || p.value(model).size() > 6)) {
-        err(QStringLiteral("--model 应为 1 到 6 个字符"));
+        err(QvTr::tr("--model 应为 1 到 6 个字符"));
         return 2;
     }
     QString why;
     const auto target = p.isSet(db) ? Target::parse(p.value(db), &why) : Target::fromSettings(&why);
     if (!target || (p.isSet(db) && p.value(db).trimmed().isEmpty())) {
-        err(why.isEmpty() ? QStringLiteral("--db 不能为空") : why);
+        err(why.isEmpty() ? QvTr::tr("--db 不能为空") : why);
         return 2;
     }
     Session session;

@@ -44,19 +44,19 @@ int scan(const QStringList &args)
     o.battery = p.isSet(battery);
     FastScan fastScan;
     if ((p.isSet(retries) || p.isSet(margin)) && !p.isSet(fast)) {
-        err(QStringLiteral("--retries 和 --margin 只用于 --fast"));
+        err(QvTr::tr("--retries 和 --margin 只用于 --fast"));
         return 2;
     }
     if (p.isSet(fast)) {
         bool ok = false;
         fastScan.retries = p.value(retries).toInt(&ok);
         if (!ok || fastScan.retries < 0 || fastScan.retries > FastScan::kMaxRetries) {
-            err(QStringLiteral("重试次数应为 0～%1：%2").arg(FastScan::kMaxRetries).arg(p.value(retries)));
+            err(QvTr::tr("重试次数应为 0～%1：%2").arg(FastScan::kMaxRetries).arg(p.value(retries)));
             return 2;
         }
         fastScan.marginMs = p.value(margin).toInt(&ok);
         if (!ok || fastScan.marginMs < 0 || fastScan.marginMs > FastScan::kMaxMarginMs) {
-            err(QStringLiteral("余量应为 0～%1 毫秒：%2").arg(FastScan::kMaxMarginMs).arg(p.value(margin)));
+            err(QvTr::tr("余量应为 0～%1 毫秒：%2").arg(FastScan::kMaxMarginMs).arg(p.value(margin)));
             return 2;
         }
         fastScan.on = true;

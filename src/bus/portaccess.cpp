@@ -1,4 +1,5 @@
 #include "bus/portaccess.h"
+#include "core/tr.h"
 #include <QFile>
 #ifdef Q_OS_LINUX
 #include <cerrno>
@@ -67,17 +68,17 @@ std::optional<DeviceAccess> examineDevice(const QString &path)
 
 QString permissionMessage(const DeviceAccess &a)
 {
-    const QString head = QStringLiteral("无法打开串口 %1：没有访问权限。该设备属于用户组 %2，").arg(a.device, a.group);
+    const QString head = QvTr::tr("无法打开串口 %1：没有访问权限。该设备属于用户组 %2，").arg(a.device, a.group);
     if (a.gid == 0) // joining root's group is no remedy an operator should be given
-        return head + QStringLiteral("普通用户不应加入此组。请让管理员为该设备设置访问权限（例如添加 udev 规则）。");
+        return head + QvTr::tr("普通用户不应加入此组。请让管理员为该设备设置访问权限（例如添加 udev 规则）。");
     if (!a.groupReadWrite)
-        return head + (a.carried ? QStringLiteral("当前用户在此组中") : QStringLiteral("当前用户不在此组中"))
-               + QStringLiteral("，但此组对该设备没有读写权限。请让管理员为该设备设置访问权限（例如添加 udev 规则）。");
+        return head + (a.carried ? QvTr::tr("当前用户在此组中") : QvTr::tr("当前用户不在此组中"))
+               + QvTr::tr("，但此组对该设备没有读写权限。请让管理员为该设备设置访问权限（例如添加 udev 规则）。");
     if (a.carried) // in the group and the group may read and write: something else refuses
-        return head + QStringLiteral("当前用户在此组中，但系统仍拒绝访问。请检查该设备的访问控制设置或联系管理员。");
+        return head + QvTr::tr("当前用户在此组中，但系统仍拒绝访问。请检查该设备的访问控制设置或联系管理员。");
     if (a.listed)
-        return head + QStringLiteral("当前用户已加入此组，但本次登录尚未生效。请注销并重新登录（或重启计算机）后再试。");
-    return head + QStringLiteral("当前用户不在此组中。请执行 sudo usermod -aG %1 %2，然后重新登录。").arg(a.group, a.user);
+        return head + QvTr::tr("当前用户已加入此组，但本次登录尚未生效。请注销并重新登录（或重启计算机）后再试。");
+    return head + QvTr::tr("当前用户不在此组中。请执行 sudo usermod -aG %1 %2，然后重新登录。").arg(a.group, a.user);
 }
 
 QString permissionDenied(const QString &portName)

@@ -141,9 +141,9 @@ QWidget *FrmSearch::buildFastScan()
     auto *row = new QWidget;
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    m_fast = new QCheckBox(QStringLiteral("快速搜索"), row);
+    m_fast = new QCheckBox(QvTr::tr("快速搜索"), row);
     m_fast->setObjectName(QStringLiteral("qvFastScan"));
-    m_fast->setToolTip(QStringLiteral("逐个地址连续询问，每个地址只等待应答在当前波特率下的传输时间加余量，"
+    m_fast->setToolTip(QvTr::tr("逐个地址连续询问，每个地址只等待应答在当前波特率下的传输时间加余量，"
                                       "不再每个地址等待0.3秒。线路干扰大时可设重试次数。"));
     m_fast->setChecked(choice.on);
     m_fastMargin = new QSpinBox(row);
@@ -151,18 +151,18 @@ QWidget *FrmSearch::buildFastScan()
     m_fastMargin->setRange(0, FastScan::kMaxMarginMs);
     m_fastMargin->setSuffix(QStringLiteral(" ms"));
     m_fastMargin->setValue(choice.marginMs);
-    m_fastMargin->setToolTip(QStringLiteral("传输时间之外再等待的时间，供模块处理和转换器转发"));
+    m_fastMargin->setToolTip(QvTr::tr("传输时间之外再等待的时间，供模块处理和转换器转发"));
     m_fastRetries = new QSpinBox(row);
     m_fastRetries->setObjectName(QStringLiteral("qvFastRetries"));
     m_fastRetries->setRange(0, FastScan::kMaxRetries);
-    m_fastRetries->setSuffix(QStringLiteral(" 次"));
+    m_fastRetries->setSuffix(QvTr::tr(" 次"));
     m_fastRetries->setValue(choice.retries);
     m_fastLimit = new QLabel(row);
     m_fastLimit->setObjectName(QStringLiteral("qvFastLimit"));
     h->addWidget(m_fast);
-    h->addWidget(new QLabel(QStringLiteral("余量"), row));
+    h->addWidget(new QLabel(QvTr::tr("余量"), row));
     h->addWidget(m_fastMargin);
-    h->addWidget(new QLabel(QStringLiteral("重试"), row));
+    h->addWidget(new QLabel(QvTr::tr("重试"), row));
     h->addWidget(m_fastRetries);
     h->addWidget(m_fastLimit);
     h->addStretch();
@@ -182,7 +182,7 @@ void FrmSearch::syncFastScan()
     m_fastMargin->setEnabled(choice.on);
     m_fastRetries->setEnabled(choice.on);
     m_fastLimit->setEnabled(choice.on);
-    m_fastLimit->setText(QStringLiteral("每个地址最多等待 %1 ms").arg(fastProbeLimitMs(m_ctx.port->line(), choice.marginMs)));
+    m_fastLimit->setText(QvTr::tr("每个地址最多等待 %1 ms").arg(fastProbeLimitMs(m_ctx.port->line(), choice.marginMs)));
 }
 
 void FrmSearch::setStartAddress(const QString &text) { m_text2->setText(text); }

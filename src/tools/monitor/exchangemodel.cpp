@@ -1,4 +1,5 @@
 #include "tools/monitor/exchangemodel.h"
+#include "core/tr.h"
 #include <QBrush>
 #include <QColor>
 #include <QDateTime>
@@ -9,7 +10,10 @@ namespace {
 
 QString hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
 
-const char *const kHeaders[ExchangeModel::ColumnCount] = {"时间", "地址", "功能", "请求", "应答", "结果", "应答时间"};
+const char *const kHeaders[ExchangeModel::ColumnCount] = {
+    QT_TRANSLATE_NOOP("qvbench", "时间"), QT_TRANSLATE_NOOP("qvbench", "地址"), QT_TRANSLATE_NOOP("qvbench", "功能"),
+    QT_TRANSLATE_NOOP("qvbench", "请求"), QT_TRANSLATE_NOOP("qvbench", "应答"), QT_TRANSLATE_NOOP("qvbench", "结果"),
+    QT_TRANSLATE_NOOP("qvbench", "应答时间")};
 
 } // namespace
 
@@ -148,7 +152,7 @@ QVariant ExchangeModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromUtf8(kHeaders[section]);
+    return QvTr::tr(kHeaders[section]);
 }
 
 ExchangeFilter::ExchangeFilter(ExchangeModel *model, QObject *parent) : QSortFilterProxyModel(parent), m_model(model)

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "panels/common/panel.h"
 #include "tools/monitor/monitorwindow.h"
+#include "core/tr.h"
 #include <QAction>
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -105,10 +106,10 @@ MonitorWindow *showMonitor(Bus &bus, Prompter *prompter, QWidget *mainWindow, st
 
 QAction *addMonitorEntry(QMainWindow &main, QMenu &tools, Context &ctx)
 {
-    QAction *a = tools.addAction(QStringLiteral("通讯监视(&M)"));
+    QAction *a = tools.addAction(QvTr::tr("通讯监视(&M)"));
     a->setObjectName(QStringLiteral("qvMonitorAction"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    a->setStatusTip(QStringLiteral("查看总线上的每一次通讯：请求、应答、结果和应答时间"));
+    a->setStatusTip(QvTr::tr("查看总线上的每一次通讯：请求、应答、结果和应答时间"));
     QObject::connect(a, &QAction::triggered, &main, [&main, &ctx] {
         if (ctx.bus)
             showMonitor(*ctx.bus, ctx.prompter, &main);
@@ -120,8 +121,8 @@ void attachMonitor(panel::Panel &panel, Context &ctx)
 {
     auto *b = new QToolButton;
     b->setObjectName(QStringLiteral("qvMonitor"));
-    b->setText(QStringLiteral("通讯监视"));
-    b->setToolTip(QStringLiteral("查看这个模块的每一次通讯"));
+    b->setText(QvTr::tr("通讯监视"));
+    b->setToolTip(QvTr::tr("查看这个模块的每一次通讯"));
     panel.toolStrip()->addWidget(b);
     QObject::connect(b, &QToolButton::clicked, &panel, [&panel, &ctx] {
         const std::optional<std::uint8_t> a = panel.address(false);

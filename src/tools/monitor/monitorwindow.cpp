@@ -1,6 +1,7 @@
 #include "tools/monitor/monitorwindow.h"
 #include "bus/bus.h"
 #include "core/prompter.h"
+#include "core/tr.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -32,9 +33,9 @@ QString defaultSaveFile(QWidget *parent)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString name = QStringLiteral("通讯监视-%1.txt").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("保存通讯记录"), QDir(folder).filePath(name),
-                                        QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+    const QString name = QvTr::tr("通讯监视-%1.txt").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    return QFileDialog::getSaveFileName(parent, QvTr::tr("保存通讯记录"), QDir(folder).filePath(name),
+                                        QvTr::tr("文本文件 (*.txt);;所有文件 (*)"));
 }
 
 // Draws a cell's text on one line and nothing else: several times cheaper than the standard
@@ -72,36 +73,36 @@ MonitorWindow::MonitorWindow(Bus &bus, Prompter *prompter, QWidget *parent)
 
     auto *v = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("地址")));
+    bar->addWidget(new QLabel(QvTr::tr("地址")));
     m_address = new QSpinBox;
     m_address->setObjectName(QStringLiteral("qvMonitorAddress"));
     m_address->setRange(-1, 255);
-    m_address->setSpecialValueText(QStringLiteral("全部"));
+    m_address->setSpecialValueText(QvTr::tr("全部"));
     m_address->setValue(-1);
-    m_address->setToolTip(QStringLiteral("只显示这个地址的通讯"));
+    m_address->setToolTip(QvTr::tr("只显示这个地址的通讯"));
     bar->addWidget(m_address);
     bar->addSpacing(12);
-    bar->addWidget(new QLabel(QStringLiteral("结果")));
+    bar->addWidget(new QLabel(QvTr::tr("结果")));
     m_outcome = new QComboBox;
     m_outcome->setObjectName(QStringLiteral("qvMonitorOutcome"));
-    m_outcome->addItem(QStringLiteral("全部"), ExchangeFilter::AllOutcomes);
-    m_outcome->addItem(QStringLiteral("全部失败"), ExchangeFilter::Failures);
+    m_outcome->addItem(QvTr::tr("全部"), ExchangeFilter::AllOutcomes);
+    m_outcome->addItem(QvTr::tr("全部失败"), ExchangeFilter::Failures);
     for (int o = 0; o < OutcomeCount; ++o)
         m_outcome->addItem(outcomeName(static_cast<Outcome>(o)), o);
     bar->addWidget(m_outcome);
     bar->addStretch(1);
-    m_pause = new QPushButton(QStringLiteral("暂停"));
+    m_pause = new QPushButton(QvTr::tr("暂停"));
     m_pause->setObjectName(QStringLiteral("qvMonitorPause"));
     m_pause->setCheckable(true);
-    m_pause->setToolTip(QStringLiteral("暂停时列表保持不动，新的通讯只计数不记录"));
-    auto *clear = new QPushButton(QStringLiteral("清除"));
+    m_pause->setToolTip(QvTr::tr("暂停时列表保持不动，新的通讯只计数不记录"));
+    auto *clear = new QPushButton(QvTr::tr("清除"));
     clear->setObjectName(QStringLiteral("qvMonitorClear"));
-    auto *copy = new QPushButton(QStringLiteral("复制"));
+    auto *copy = new QPushButton(QvTr::tr("复制"));
     copy->setObjectName(QStringLiteral("qvMonitorCopy"));
-    copy->setToolTip(QStringLiteral("复制选中的行 (Ctrl+C)"));
-    auto *save = new QPushButton(QStringLiteral("保存..."));
+    copy->setToolTip(QvTr::tr("复制选中的行 (Ctrl+C)"));
+    auto *save = new QPushButton(QvTr::tr("保存..."));
     save->setObjectName(QStringLiteral("qvMonitorSave"));
-    save->setToolTip(QStringLiteral("把显示的行保存为文本文件"));
+    save->setToolTip(QvTr::tr("把显示的行保存为文本文件"));
     for (QPushButton *b : {m_pause, clear, copy, save})
         bar->addWidget(b);
     v->addLayout(bar);
@@ -229,16 +230,16 @@ void MonitorWindow::setPaused(bool paused)
     if (paused)
         m_skipped = 0;
     m_pause->setChecked(paused);
-    m_pause->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
+    m_pause->setText(paused ? QvTr::tr("继续") : QvTr::tr("暂停"));
     updateListening();
     updateStatus();
 }
 
 void MonitorWindow::updateStatus()
 {
-    QString text = QStringLiteral("共 %1 条，显示 %2 条").arg(m_model.rowCount()).arg(m_filter.rowCount());
+    QString text = QvTr::tr("共 %1 条，显示 %2 条").arg(m_model.rowCount()).arg(m_filter.rowCount());
     if (m_paused)
-        text += QStringLiteral("；已暂停，略过 %1 条").arg(m_skipped);
+        text += QvTr::tr("；已暂停，略过 %1 条").arg(m_skipped);
     m_status->setText(text);
 }
 
@@ -287,11 +288,11 @@ void MonitorWindow::save()
         return;
     QString error;
     if (!saveTo(path, &error)) {
-        const QString text = QStringLiteral("通讯记录没有保存到 %1：%2").arg(QDir::toNativeSeparators(path), error);
+        const QString text = QvTr::tr("通讯记录没有保存到 %1：%2").arg(QDir::toNativeSeparators(path), error);
         if (m_prompter)
-            m_prompter->error(this, QStringLiteral("保存失败"), text);
+            m_prompter->error(this, QvTr::tr("保存失败"), text);
         else
-            BoxPrompter().error(this, QStringLiteral("保存失败"), text);
+            BoxPrompter().error(this, QvTr::tr("保存失败"), text);
     }
 }
 

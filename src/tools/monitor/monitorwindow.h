@@ -1,4 +1,5 @@
 #pragma once
+#include "core/tr.h"
 #include "tools/monitor/exchangemodel.h"
 #include <QWidget>
 #include <functional>
@@ -27,7 +28,7 @@ public:
     explicit MonitorWindow(Bus &bus, Prompter *prompter, QWidget *parent = nullptr);
     ~MonitorWindow() override;
 
-    static QString title() { return QStringLiteral("通讯监视"); }
+    static QString title() { return QvTr::tr("通讯监视"); }
 
     ExchangeModel &model() { return m_model; }
     ExchangeFilter &filter() { return m_filter; }

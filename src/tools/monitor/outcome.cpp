@@ -1,6 +1,7 @@
 #include "tools/monitor/outcome.h"
 #include "bus/crc.h"
 #include "bus/frame.h"
+#include "core/tr.h"
 
 namespace qv::tools {
 
@@ -41,15 +42,15 @@ Verdict classify(const ExchangeRecord &r)
 QString exceptionName(int code)
 {
     switch (code) {
-    case 0x01: return QStringLiteral("非法功能");
-    case 0x02: return QStringLiteral("非法数据地址");
-    case 0x03: return QStringLiteral("非法数据值");
-    case 0x04: return QStringLiteral("从站设备故障");
-    case 0x05: return QStringLiteral("确认");
-    case 0x06: return QStringLiteral("从站设备忙");
-    case 0x08: return QStringLiteral("存储奇偶性差错");
-    case 0x0A: return QStringLiteral("不可用网关路径");
-    case 0x0B: return QStringLiteral("网关目标设备响应失败");
+    case 0x01: return QvTr::tr("非法功能");
+    case 0x02: return QvTr::tr("非法数据地址");
+    case 0x03: return QvTr::tr("非法数据值");
+    case 0x04: return QvTr::tr("从站设备故障");
+    case 0x05: return QvTr::tr("确认");
+    case 0x06: return QvTr::tr("从站设备忙");
+    case 0x08: return QvTr::tr("存储奇偶性差错");
+    case 0x0A: return QvTr::tr("不可用网关路径");
+    case 0x0B: return QvTr::tr("网关目标设备响应失败");
     default: return {};
     }
 }
@@ -57,18 +58,18 @@ QString exceptionName(int code)
 QString outcomeName(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::Good: return QStringLiteral("成功");
-    case Outcome::NoReply: return QStringLiteral("超时无应答");
-    case Outcome::Short: return QStringLiteral("应答过短");
-    case Outcome::Long: return QStringLiteral("应答过长");
-    case Outcome::BadCrc: return QStringLiteral("CRC错误");
-    case Outcome::WrongAddress: return QStringLiteral("地址不符");
-    case Outcome::WrongFunction: return QStringLiteral("功能码不符");
-    case Outcome::BadByteCount: return QStringLiteral("字节数不符");
-    case Outcome::Exception: return QStringLiteral("异常应答");
-    case Outcome::PortError: return QStringLiteral("串口出错");
-    case Outcome::PortClosed: return QStringLiteral("串口未打开");
-    case Outcome::Broadcast: return QStringLiteral("广播");
+    case Outcome::Good: return QvTr::tr("成功");
+    case Outcome::NoReply: return QvTr::tr("超时无应答");
+    case Outcome::Short: return QvTr::tr("应答过短");
+    case Outcome::Long: return QvTr::tr("应答过长");
+    case Outcome::BadCrc: return QvTr::tr("CRC错误");
+    case Outcome::WrongAddress: return QvTr::tr("地址不符");
+    case Outcome::WrongFunction: return QvTr::tr("功能码不符");
+    case Outcome::BadByteCount: return QvTr::tr("字节数不符");
+    case Outcome::Exception: return QvTr::tr("异常应答");
+    case Outcome::PortError: return QvTr::tr("串口出错");
+    case Outcome::PortClosed: return QvTr::tr("串口未打开");
+    case Outcome::Broadcast: return QvTr::tr("广播");
     }
     return {};
 }
@@ -79,7 +80,7 @@ QString outcomeText(const Verdict &v)
         return outcomeName(v.outcome);
     const QString code = QStringLiteral("%1").arg(v.exceptionCode, 2, 16, QLatin1Char('0')).toUpper();
     const QString name = exceptionName(v.exceptionCode);
-    return name.isEmpty() ? QStringLiteral("异常 %1").arg(code) : QStringLiteral("异常 %1 %2").arg(code, name);
+    return name.isEmpty() ? QvTr::tr("异常 %1").arg(code) : QvTr::tr("异常 %1 %2").arg(code, name);
 }
 
 } // namespace qv::tools

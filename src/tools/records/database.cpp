@@ -1,4 +1,5 @@
 #include "tools/records/database.h"
+#include "core/tr.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ QString why(const QSqlError &e, const Target &t)
 {
     QString s = e.text().trimmed();
     if (s.isEmpty())
-        s = QStringLiteral("未知错误");
+        s = QvTr::tr("未知错误");
     return withoutSecret(s, t);
 }
 
@@ -85,7 +86,7 @@ std::optional<Target> Target::parse(const QString &text, QString *error)
         return std::nullopt;
     };
     if (!u.isValid())
-        return refuse(QStringLiteral("数据库地址无法识别"));
+        return refuse(QvTr::tr("数据库地址无法识别"));
     t.kind = Kind::Postgres;
     t.user = u.userName();
     t.password = u.password();
@@ -93,7 +94,7 @@ std::optional<Target> Target::parse(const QString &text, QString *error)
     t.port = u.port(5432);
     t.database = u.path().mid(1);
     if (t.database.isEmpty() || t.database.contains(QLatin1Char('/')))
-        return refuse(QStringLiteral("数据库地址缺少数据库名（postgresql://用户@主机:端口/数据库名）"));
+        return refuse(QvTr::tr("数据库地址缺少数据库名（postgresql://用户@主机:端口/数据库名）"));
     QStringList options;
     for (const auto &[key, value] : QUrlQuery(u).queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("host"))
@@ -101,7 +102,7 @@ std::optional<Target> Target::parse(const QString &text, QString *error)
         else if (kPgOptions.contains(key) && !value.contains(QLatin1Char(';')))
             options << key + QLatin1Char('=') + value;
         else
-            return refuse(QStringLiteral("数据库地址中的选项 %1 不受支持").arg(key));
+            return refuse(QvTr::tr("数据库地址中的选项 %1 不受支持").arg(key));
     }
     // A server that does not answer must not hold a bench for long.
     if (!QUrlQuery(u).hasQueryItem(QStringLiteral("connect_timeout")))
@@ -122,14 +123,14 @@ bool open(const Target &t, const QString &connection, QString *error)
     const QString driver = pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         if (error)
-            *error = QStringLiteral("Qt SQL 驱动 %1 未安装").arg(driver);
+            *error = QvTr::tr("Qt SQL 驱动 %1 未安装").arg(driver);
         return false;
     }
     if (!pg) {
         const QFileInfo fi(t.path);
         if (!QDir().mkpath(fi.absolutePath())) {
             if (error)
-                *error = QStringLiteral("无法创建文件夹 %1").arg(fi.absolutePath());
+                *error = QvTr::tr("无法创建文件夹 %1").arg(fi.absolutePath());
             return false;
         }
     }

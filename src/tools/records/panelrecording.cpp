@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "panels/common/controls.h"
 #include "panels/common/panel.h"
+#include "core/tr.h"
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +39,7 @@ bool pollRead(const ExchangeRecord &r) { return r.request.size() < 2 || quint8(r
 QString outcome(const ExchangeRecord &r)
 {
     if (r.broadcast)
-        return QStringLiteral("广播");
+        return QvTr::tr("广播");
     Reply reply;
     reply.failure = r.failure;
     reply.exceptionCode = r.exceptionCode;
@@ -145,7 +146,7 @@ void PanelRecording::onTickFinished()
                     .kind = Entry::Kind::Check,
                     .name = QStringLiteral("CheAutodata"),
                     .value = points.join(QLatin1Char(' ')),
-                    .verdict = verdict.isEmpty() ? QStringLiteral("合格") : verdict});
+                    .verdict = verdict.isEmpty() ? QvTr::tr("合格") : verdict});
 }
 
 void PanelRecording::onCommandFinished(const QString &name)
@@ -173,9 +174,9 @@ void attachRecords(panel::Panel &p)
 {
     auto *b = new QToolButton(&p);
     b->setObjectName(QStringLiteral("qvRecord"));
-    b->setText(QStringLiteral("记录"));
+    b->setText(QvTr::tr("记录"));
     b->setCheckable(true);
-    const QString idle = QStringLiteral("把成功轮询的数值、发送的命令及应答、自动检验的结论记入测试记录");
+    const QString idle = QvTr::tr("把成功轮询的数值、发送的命令及应答、自动检验的结论记入测试记录");
     b->setToolTip(idle);
     p.toolStrip()->addWidget(b);
     const auto current = std::make_shared<QPointer<PanelRecording>>();
@@ -198,19 +199,19 @@ void attachRecords(panel::Panel &p)
         const auto target = Target::fromSettings(&why);
         if (!target) {
             off();
-            p.prompter().message(&p, Prompter::Icon::Warning, QStringLiteral("测试记录"),
-                                 QStringLiteral("测试记录的数据库设置有误：%1").arg(why));
+            p.prompter().message(&p, Prompter::Icon::Warning, QvTr::tr("测试记录"),
+                                 QvTr::tr("测试记录的数据库设置有误：%1").arg(why));
             return;
         }
         auto *r = new PanelRecording(p, *target);
         *current = r;
-        b->setToolTip(QStringLiteral("正在记录到 %1").arg(target->shown()));
+        b->setToolTip(QvTr::tr("正在记录到 %1").arg(target->shown()));
         QObject::connect(&r->recorder(), &Recorder::opened, b, [b, shown = target->shown()](qint64 id) {
-            b->setToolTip(QStringLiteral("正在记录到 %1（会话 %2）").arg(shown).arg(id));
+            b->setToolTip(QvTr::tr("正在记录到 %1（会话 %2）").arg(shown).arg(id));
         });
         QObject::connect(r, &PanelRecording::failed, &p, [&p, off](const QString &message) {
             off();
-            p.prompter().message(&p, Prompter::Icon::Warning, QStringLiteral("测试记录"), message);
+            p.prompter().message(&p, Prompter::Icon::Warning, QvTr::tr("测试记录"), message);
         });
     });
 }

@@ -211,7 +211,7 @@ void Recorder::flush()
     if (m_pending.isEmpty() || m_state == State::Failed || !m_writer)
         return;
     if (m_inFlight + m_pending.size() > kBacklogRows) {
-        fail(QStringLiteral("数据库长时间没有完成写入"));
+        fail(QvTr::tr("数据库长时间没有完成写入"));
         return;
     }
     m_inFlight += m_pending.size();
@@ -253,12 +253,13 @@ void Recorder::fail(const QString &why)
         m_finishSent = true;
         QMetaObject::invokeMethod(m_writer, &Writer::finish, Qt::QueuedConnection);
     }
-    QString reason = why.trimmed().isEmpty() ? QStringLiteral("未知错误") : why.trimmed();
+    QString reason = why.trimmed().isEmpty() ? QvTr::tr("未知错误") : why.trimmed();
     if (!m_target.password.isEmpty())
         reason.replace(m_target.password, QStringLiteral("****"));
-    emit failed(QStringLiteral("测试记录已停止：无法写入数据库 %1（%2）。此前写入的记录已保存。").arg(m_target.shown(), reason));
+    emit failed(QvTr::tr("测试记录已停止：无法写入数据库 %1（%2）。此前写入的记录已保存。").arg(m_target.shown(), reason));
 }
 
 } // namespace qv::tools::records
 
 #include "recorder.moc"
+#include "core/tr.h"

@@ -1,5 +1,6 @@
 #include "tools/records/recordswindow.h"
 #include "core/prompter.h"
+#include "core/tr.h"
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ RecordsWindow::RecordsWindow(Prompter &prompter, QWidget *parent) : QWidget(pare
     m_connection = QStringLiteral("qvrecords-window-%1").arg(++serial);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("qvRecords"));
-    setWindowTitle(QStringLiteral("测试记录"));
+    setWindowTitle(QvTr::tr("测试记录"));
     auto *v = new QVBoxLayout(this);
     m_where = new QLabel(this);
     m_where->setObjectName(QStringLiteral("qvRecordsDatabase"));
@@ -28,17 +29,17 @@ RecordsWindow::RecordsWindow(Prompter &prompter, QWidget *parent) : QWidget(pare
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("qvRecordsList"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("会话"), QStringLiteral("开始时间"), QStringLiteral("窗口"), QStringLiteral("型号"),
-                             QStringLiteral("地址"), QStringLiteral("串口"), QStringLiteral("测试台"), QStringLiteral("条数")});
+    m_list->setHeaderLabels({QvTr::tr("会话"), QvTr::tr("开始时间"), QvTr::tr("窗口"), QvTr::tr("型号"),
+                             QvTr::tr("地址"), QvTr::tr("串口"), QvTr::tr("测试台"), QvTr::tr("条数")});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     v->addWidget(m_list, 1);
     auto *h = new QHBoxLayout;
-    auto *reload = new QPushButton(QStringLiteral("刷新"), this);
+    auto *reload = new QPushButton(QvTr::tr("刷新"), this);
     reload->setObjectName(QStringLiteral("qvRecordsRefresh"));
-    m_export = new QPushButton(QStringLiteral("导出CSV…"), this);
+    m_export = new QPushButton(QvTr::tr("导出CSV…"), this);
     m_export->setObjectName(QStringLiteral("qvRecordsExport"));
     m_export->setEnabled(false);
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
+    auto *close = new QPushButton(QvTr::tr("关闭"), this);
     h->addWidget(reload);
     h->addStretch(1);
     h->addWidget(m_export);
@@ -67,13 +68,13 @@ bool RecordsWindow::connectDb()
     const auto t = Target::fromSettings(&why);
     if (t) {
         m_target = *t;
-        m_where->setText(QStringLiteral("数据库：%1").arg(m_target.shown()));
+        m_where->setText(QvTr::tr("数据库：%1").arg(m_target.shown()));
         if (records::open(m_target, m_connection, &why))
             return true;
     }
-    m_where->setText(QStringLiteral("数据库：%1（无法打开）").arg(t ? m_target.shown() : QString()));
-    m_prompter.message(this, Prompter::Icon::Warning, QStringLiteral("测试记录"),
-                       QStringLiteral("无法打开测试记录数据库：%1").arg(why));
+    m_where->setText(QvTr::tr("数据库：%1（无法打开）").arg(t ? m_target.shown() : QString()));
+    m_prompter.message(this, Prompter::Icon::Warning, QvTr::tr("测试记录"),
+                       QvTr::tr("无法打开测试记录数据库：%1").arg(why));
     return false;
 }
 
@@ -86,7 +87,7 @@ void RecordsWindow::refresh()
     QString why;
     const QList<SessionInfo> list = sessions(db, &why);
     if (!why.isEmpty()) {
-        m_prompter.message(this, Prompter::Icon::Warning, QStringLiteral("测试记录"), QStringLiteral("无法读取测试记录：%1").arg(why));
+        m_prompter.message(this, Prompter::Icon::Warning, QvTr::tr("测试记录"), QvTr::tr("无法读取测试记录：%1").arg(why));
         return;
     }
     for (const SessionInfo &s : list) {
@@ -110,8 +111,8 @@ bool RecordsWindow::exportSelected(const QString &path)
     QString why;
     if (exportCsv(db, id, path, &why))
         return true;
-    m_prompter.message(this, Prompter::Icon::Critical, QStringLiteral("测试记录"),
-                       QStringLiteral("导出失败：%1（%2）").arg(QDir::toNativeSeparators(path), why));
+    m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("测试记录"),
+                       QvTr::tr("导出失败：%1（%2）").arg(QDir::toNativeSeparators(path), why));
     return false;
 }
 
@@ -120,9 +121,9 @@ void RecordsWindow::exportAsked()
     const QList<QTreeWidgetItem *> items = m_list->selectedItems();
     if (items.isEmpty())
         return;
-    const QString suggested = QDir::home().filePath(QStringLiteral("测试记录-%1.csv").arg(items.first()->text(0)));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出测试记录"), suggested,
-                                                      QStringLiteral("CSV 文件 (*.csv)"));
+    const QString suggested = QDir::home().filePath(QvTr::tr("测试记录-%1.csv").arg(items.first()->text(0)));
+    const QString path = QFileDialog::getSaveFileName(this, QvTr::tr("导出测试记录"), suggested,
+                                                      QvTr::tr("CSV 文件 (*.csv)"));
     if (!path.isEmpty())
         exportSelected(path);
 }

@@ -82,7 +82,7 @@ QMenu *trendMenu(panel::Panel &panel, QLineEdit *box)
 {
     QMenu *menu = box->createStandardContextMenu();
     menu->addSeparator();
-    QAction *add = menu->addAction(QStringLiteral("加入趋势图"));
+    QAction *add = menu->addAction(QvTr::tr("加入趋势图"));
     add->setObjectName(QStringLiteral("qvAddTrend"));
     QPointer<panel::Panel> p(&panel);
     QPointer<QLineEdit> b(box);
@@ -149,3 +149,4 @@ QString boxCaption(QLineEdit *box)
 } // namespace qv::tools
 
 #include "trend.moc"
+#include "core/tr.h"

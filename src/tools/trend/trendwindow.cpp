@@ -2,6 +2,7 @@
 #include "core/prompter.h"
 #include "panels/common/panel.h"
 #include "tools/trend/trend.h"
+#include "core/tr.h"
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
@@ -46,13 +47,13 @@ TrendWindow::TrendWindow(panel::Panel &panel) : QWidget(nullptr, Qt::Window), m_
 {
     setObjectName(QStringLiteral("qvTrend"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("趋势图 - %1").arg(panel.windowTitle()));
+    setWindowTitle(QvTr::tr("趋势图 - %1").arg(panel.windowTitle()));
 
     auto *chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
     m_time = new QDateTimeAxis;
     m_time->setFormat(QStringLiteral("HH:mm:ss"));
-    m_time->setTitleText(QStringLiteral("时间"));
+    m_time->setTitleText(QvTr::tr("时间"));
     m_values = new QValueAxis;
     chart->addAxis(m_time, Qt::AlignBottom);
     chart->addAxis(m_values, Qt::AlignLeft);
@@ -62,19 +63,19 @@ TrendWindow::TrendWindow(panel::Panel &panel) : QWidget(nullptr, Qt::Window), m_
 
     m_window = new QComboBox(this);
     m_window->setObjectName(QStringLiteral("qvTrendWindow"));
-    m_window->addItems({QStringLiteral("1 分钟"), QStringLiteral("10 分钟"), QStringLiteral("1 小时")});
-    auto *pause = new QPushButton(QStringLiteral("暂停"), this);
+    m_window->addItems({QvTr::tr("1 分钟"), QvTr::tr("10 分钟"), QvTr::tr("1 小时")});
+    auto *pause = new QPushButton(QvTr::tr("暂停"), this);
     pause->setObjectName(QStringLiteral("qvTrendPause"));
     pause->setCheckable(true);
-    auto *png = new QPushButton(QStringLiteral("保存图片..."), this);
+    auto *png = new QPushButton(QvTr::tr("保存图片..."), this);
     png->setObjectName(QStringLiteral("qvTrendPng"));
-    auto *csvButton = new QPushButton(QStringLiteral("保存数据..."), this);
+    auto *csvButton = new QPushButton(QvTr::tr("保存数据..."), this);
     csvButton->setObjectName(QStringLiteral("qvTrendCsv"));
-    m_info = new QLabel(QStringLiteral("在测试窗口的数值框上单击右键，选“加入趋势图”可添加曲线。"), this);
+    m_info = new QLabel(QvTr::tr("在测试窗口的数值框上单击右键，选“加入趋势图”可添加曲线。"), this);
     m_info->setObjectName(QStringLiteral("qvTrendInfo"));
 
     auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("时间范围："), this));
+    bar->addWidget(new QLabel(QvTr::tr("时间范围："), this));
     bar->addWidget(m_window);
     bar->addWidget(pause);
     bar->addStretch(1);
@@ -143,12 +144,12 @@ void TrendWindow::updateAxisTitle()
     bool someWithout = std::any_of(m_lines.begin(), m_lines.end(), [](const Line &l) { return l.unit.isEmpty(); });
     QString title;
     if (units.isEmpty())
-        title = QStringLiteral("数值");
+        title = QvTr::tr("数值");
     else if (units.size() == 1 && !someWithout)
         title = units.first();
     else
-        title = QStringLiteral("数值（多种单位：%1%2）")
-                    .arg(units.join(QStringLiteral("、")), someWithout ? QStringLiteral("、无单位") : QString());
+        title = QvTr::tr("数值（多种单位：%1%2）")
+                    .arg(units.join(QStringLiteral("、")), someWithout ? QvTr::tr("、无单位") : QString());
     m_values->setTitleText(title);
 }
 
@@ -249,7 +250,7 @@ QByteArray TrendWindow::csv() const
                 row = QStringList(n, QString());
             row[i] = QString::number(v, 'g', 15);
         }
-    QStringList header{QStringLiteral("时间")};
+    QStringList header{QvTr::tr("时间")};
     for (const Line &l : m_lines)
         header << csvField(l.unit.isEmpty() ? l.name : QStringLiteral("%1 (%2)").arg(l.name, l.unit));
     QString text = header.join(QLatin1Char(',')) + QLatin1String("\r\n");
@@ -283,7 +284,7 @@ bool TrendWindow::savePng(const QString &path)
         return false;
     }
     if (!picture.save(&f, "PNG")) {
-        m_error = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("图片编码失败");
+        m_error = f.error() != QFileDevice::NoError ? f.errorString() : QvTr::tr("图片编码失败");
         f.cancelWriting();
         report(path);
         return false;
@@ -300,22 +301,22 @@ bool TrendWindow::savePng(const QString &path)
 void TrendWindow::report(const QString &path)
 {
     if (m_panel)
-        m_panel->prompter().error(this, QStringLiteral("保存失败"),
-                                  QStringLiteral("无法保存文件 %1：%2").arg(QDir::toNativeSeparators(path), m_error));
+        m_panel->prompter().error(this, QvTr::tr("保存失败"),
+                                  QvTr::tr("无法保存文件 %1：%2").arg(QDir::toNativeSeparators(path), m_error));
 }
 
 void TrendWindow::askSavePng()
 {
-    const QString name = QStringLiteral("趋势图-%1.png").arg(stamp(QDateTime::currentMSecsSinceEpoch(), QStringLiteral("yyyyMMdd-HHmmss")));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存趋势图图片"), name, QStringLiteral("PNG 图片 (*.png)"));
+    const QString name = QvTr::tr("趋势图-%1.png").arg(stamp(QDateTime::currentMSecsSinceEpoch(), QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString path = QFileDialog::getSaveFileName(this, QvTr::tr("保存趋势图图片"), name, QvTr::tr("PNG 图片 (*.png)"));
     if (!path.isEmpty())
         savePng(path);
 }
 
 void TrendWindow::askSaveCsv()
 {
-    const QString name = QStringLiteral("趋势图-%1.csv").arg(stamp(QDateTime::currentMSecsSinceEpoch(), QStringLiteral("yyyyMMdd-HHmmss")));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存趋势图数据"), name, QStringLiteral("CSV 文件 (*.csv)"));
+    const QString name = QvTr::tr("趋势图-%1.csv").arg(stamp(QDateTime::currentMSecsSinceEpoch(), QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString path = QFileDialog::getSaveFileName(this, QvTr::tr("保存趋势图数据"), name, QvTr::tr("CSV 文件 (*.csv)"));
     if (!path.isEmpty())
         saveCsv(path);
 }
