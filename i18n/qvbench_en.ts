@@ -160,10 +160,6 @@
         <translation>Battery monitoring module (identity at 0x0203).</translation>
     </message>
     <message>
-        <source>用法：qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1]</source>
-        <translation>Usage: qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1]</translation>
-    </message>
-    <message>
         <source>没有找到模块,请查明原因!</source>
         <translation>No module found, please check the cause!</translation>
     </message>
@@ -174,28 +170,6 @@
     <message>
         <source>新打开的窗口立即使用所选语言，已打开的窗口在程序重新启动后切换。</source>
         <translation>Windows opened from now on use the chosen language; windows already open switch after the program restarts.</translation>
-    </message>
-    <message>
-        <source>用法：qvbench [--port PORT]
-        打开工具窗口。PORT 为设备路径（/dev/ttyUSB0）、ComN（Com3），
-        或 sim（内置模拟总线，默认）
-      qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1]
-        不打开窗口扫描地址范围，每找到一个模块输出一行 JSON
-      qvbench dump --port PORT --address A [--model M] [--ticks N]
-        不打开窗口运行模块的测试窗口，以 JSON 输出各控件的状态
-      qvbench scan --help，qvbench dump --help
-        子命令的全部选项
-</source>
-        <translation>Usage: qvbench [--port PORT]
-        Open the tool window. PORT is a device path (/dev/ttyUSB0), ComN (Com3),
-        or sim (built-in simulated bus, default)
-      qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1]
-        Scan an address range without a window, one JSON line per module found
-      qvbench dump --port PORT --address A [--model M] [--ticks N]
-        Run a module&apos;s test window without showing it, print the controls&apos; state as JSON
-      qvbench scan --help, qvbench dump --help
-        All options of a subcommand
-</translation>
     </message>
     <message>
         <source>显示用法</source>
@@ -3936,6 +3910,552 @@
     <message>
         <source>6、“串口通讯设置”选择串口和通讯参数（输入 sim 使用内置模拟总线）；“语言/Language”菜单切换中文或英文界面。</source>
         <translation>6. &quot;Serial port settings&quot; chooses the port and its parameters (enter sim for the built-in simulated bus); the Language menu switches the interface between Chinese and English.</translation>
+    </message>
+    <message>
+        <source>测试窗口已关闭</source>
+        <translation>The test window was closed</translation>
+    </message>
+    <message>
+        <source>测试记录数据库 %1 没有应答</source>
+        <translation>The test records database %1 does not answer</translation>
+    </message>
+    <message>
+        <source>地址%1的模块没有一次轮询成功</source>
+        <translation>The module at address %1 never answered a poll</translation>
+    </message>
+    <message>
+        <source>不打开窗口运行模块的测试窗口并记录：执行 N 次轮询，每次成功轮询的数值记入测试记录数据库，最后输出一行 JSON（会话编号、写入条数）。退出码：0 成功，1 模块无应答或没有测试窗口，2 参数或串口错误，3 数据库错误。</source>
+        <translation>Run a module&apos;s test window without showing it and record: poll N times, write every good poll&apos;s values to the test records database, then print one JSON line (session number, rows written). Exit status: 0 success, 1 no reply from the module or no test window, 2 argument or serial port error, 3 database error.</translation>
+    </message>
+    <message>
+        <source>轮询次数。</source>
+        <translation>Number of polls.</translation>
+    </message>
+    <message>
+        <source>测试记录数据库：SQLite 文件路径，或 postgresql://用户@主机:端口/数据库名（默认取设置 records/database，未设置时为用户数据文件夹中的 records.sqlite）。</source>
+        <translation>Test records database: an SQLite file path, or postgresql://user@host:port/dbname (default: the setting records/database, or records.sqlite in the user&apos;s data folder when it is not set).</translation>
+    </message>
+    <message>
+        <source>用法：qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…] [--model M] [--extended]</source>
+        <translation>Usage: qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…] [--model M] [--extended]</translation>
+    </message>
+    <message>
+        <source>--ticks 应为 1 到 1000000 的整数</source>
+        <translation>--ticks must be an integer from 1 to 1000000</translation>
+    </message>
+    <message>
+        <source>--db 不能为空</source>
+        <translation>--db must not be empty</translation>
+    </message>
+    <message>
+        <source>快速搜索：连续询问各地址，每个地址只等待应答在当前波特率下的传输时间加余量。</source>
+        <translation>Fast scan: ask the addresses back to back, waiting at each only for the reply&apos;s transmission time at the current baud rate plus a margin.</translation>
+    </message>
+    <message>
+        <source>快速搜索时无应答的地址重试次数（默认 0，最多 %1）。</source>
+        <translation>Fast scan: retries for an address that does not answer (default 0, at most %1).</translation>
+    </message>
+    <message>
+        <source>快速搜索时传输时间之外的等待余量，毫秒（默认 %1）。</source>
+        <translation>Fast scan: extra wait beyond the transmission time, in milliseconds (default %1).</translation>
+    </message>
+    <message>
+        <source>用法：qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1] [--fast [--retries N] [--margin MS]]</source>
+        <translation>Usage: qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1] [--fast [--retries N] [--margin MS]]</translation>
+    </message>
+    <message>
+        <source>--retries 和 --margin 只用于 --fast</source>
+        <translation>--retries and --margin apply only with --fast</translation>
+    </message>
+    <message>
+        <source>重试次数应为 0～%1：%2</source>
+        <translation>Retries must be 0 to %1: %2</translation>
+    </message>
+    <message>
+        <source>余量应为 0～%1 毫秒：%2</source>
+        <translation>The margin must be 0 to %1 ms: %2</translation>
+    </message>
+    <message>
+        <source>测试记录(&amp;R)…</source>
+        <translation>Test &amp;records…</translation>
+    </message>
+    <message>
+        <source>无法打开串口 %1：没有访问权限。该设备属于用户组 %2，</source>
+        <translation>Cannot open serial port %1: permission denied. The device belongs to the group %2; </translation>
+    </message>
+    <message>
+        <source>普通用户不应加入此组。请让管理员为该设备设置访问权限（例如添加 udev 规则）。</source>
+        <translation>ordinary users should not join this group. Ask an administrator to grant access to the device (for example with a udev rule).</translation>
+    </message>
+    <message>
+        <source>当前用户在此组中</source>
+        <translation>the current user is in this group</translation>
+    </message>
+    <message>
+        <source>当前用户不在此组中</source>
+        <translation>the current user is not in this group</translation>
+    </message>
+    <message>
+        <source>，但此组对该设备没有读写权限。请让管理员为该设备设置访问权限（例如添加 udev 规则）。</source>
+        <translation>, but this group may not read and write the device. Ask an administrator to grant access to the device (for example with a udev rule).</translation>
+    </message>
+    <message>
+        <source>当前用户在此组中，但系统仍拒绝访问。请检查该设备的访问控制设置或联系管理员。</source>
+        <translation>the current user is in this group, but the system still refuses access. Check the access control settings of the device or contact an administrator.</translation>
+    </message>
+    <message>
+        <source>当前用户已加入此组，但本次登录尚未生效。请注销并重新登录（或重启计算机）后再试。</source>
+        <translation>the current user has been added to this group, but not in this login session yet. Log out and log in again (or restart the computer), then try again.</translation>
+    </message>
+    <message>
+        <source>当前用户不在此组中。请执行 sudo usermod -aG %1 %2，然后重新登录。</source>
+        <translation>the current user is not in this group. Run sudo usermod -aG %1 %2, then log in again.</translation>
+    </message>
+    <message>
+        <source>快速搜索</source>
+        <translation>Fast scan</translation>
+    </message>
+    <message>
+        <source>逐个地址连续询问，每个地址只等待应答在当前波特率下的传输时间加余量，不再每个地址等待0.3秒。线路干扰大时可设重试次数。</source>
+        <translation>Ask the addresses back to back, waiting at each only for the reply&apos;s transmission time at the current baud rate plus a margin, instead of 0.3 s per address. Set retries on a noisy line.</translation>
+    </message>
+    <message>
+        <source>传输时间之外再等待的时间，供模块处理和转换器转发</source>
+        <translation>Extra wait beyond the transmission time, for the module to process and the converter to forward</translation>
+    </message>
+    <message>
+        <source> 次</source>
+        <translation> times</translation>
+    </message>
+    <message>
+        <source>余量</source>
+        <translation>Margin</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <source>每个地址最多等待 %1 ms</source>
+        <translation>At most %1 ms per address</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>功能</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>请求</source>
+        <translation>Request</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <source>应答时间</source>
+        <translation>Reply time</translation>
+    </message>
+    <message>
+        <source>通讯监视(&amp;M)</source>
+        <translation>Traffic &amp;monitor</translation>
+    </message>
+    <message>
+        <source>查看总线上的每一次通讯：请求、应答、结果和应答时间</source>
+        <translation>Every exchange on the bus: request, reply, outcome and reply time</translation>
+    </message>
+    <message>
+        <source>通讯监视</source>
+        <translation>Traffic monitor</translation>
+    </message>
+    <message>
+        <source>查看这个模块的每一次通讯</source>
+        <translation>Every exchange with this module</translation>
+    </message>
+    <message>
+        <source>通讯监视-%1.txt</source>
+        <translation>traffic-%1.txt</translation>
+    </message>
+    <message>
+        <source>保存通讯记录</source>
+        <translation>Save traffic</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt);;所有文件 (*)</source>
+        <translation>Text files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>只显示这个地址的通讯</source>
+        <translation>Show only the traffic of this address</translation>
+    </message>
+    <message>
+        <source>全部失败</source>
+        <translation>All failures</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>暂停时列表保持不动，新的通讯只计数不记录</source>
+        <translation>While paused the list stands still; new exchanges are only counted</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>复制选中的行 (Ctrl+C)</source>
+        <translation>Copy the selected rows (Ctrl+C)</translation>
+    </message>
+    <message>
+        <source>保存...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>把显示的行保存为文本文件</source>
+        <translation>Save the rows shown as a text file</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>共 %1 条，显示 %2 条</source>
+        <translation>%1 exchanges, %2 shown</translation>
+    </message>
+    <message>
+        <source>；已暂停，略过 %1 条</source>
+        <translation>; paused, %1 skipped</translation>
+    </message>
+    <message>
+        <source>通讯记录没有保存到 %1：%2</source>
+        <translation>The traffic was not saved to %1: %2</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed</translation>
+    </message>
+    <message>
+        <source>非法功能</source>
+        <translation>illegal function</translation>
+    </message>
+    <message>
+        <source>非法数据地址</source>
+        <translation>illegal data address</translation>
+    </message>
+    <message>
+        <source>非法数据值</source>
+        <translation>illegal data value</translation>
+    </message>
+    <message>
+        <source>从站设备故障</source>
+        <translation>server device failure</translation>
+    </message>
+    <message>
+        <source>从站设备忙</source>
+        <translation>server device busy</translation>
+    </message>
+    <message>
+        <source>存储奇偶性差错</source>
+        <translation>memory parity error</translation>
+    </message>
+    <message>
+        <source>不可用网关路径</source>
+        <translation>gateway path unavailable</translation>
+    </message>
+    <message>
+        <source>网关目标设备响应失败</source>
+        <translation>gateway target device failed to respond</translation>
+    </message>
+    <message>
+        <source>超时无应答</source>
+        <translation>No reply (timeout)</translation>
+    </message>
+    <message>
+        <source>应答过短</source>
+        <translation>Reply too short</translation>
+    </message>
+    <message>
+        <source>应答过长</source>
+        <translation>Reply too long</translation>
+    </message>
+    <message>
+        <source>CRC错误</source>
+        <translation>Bad CRC</translation>
+    </message>
+    <message>
+        <source>地址不符</source>
+        <translation>Wrong address</translation>
+    </message>
+    <message>
+        <source>功能码不符</source>
+        <translation>Wrong function</translation>
+    </message>
+    <message>
+        <source>字节数不符</source>
+        <translation>Wrong byte count</translation>
+    </message>
+    <message>
+        <source>异常应答</source>
+        <translation>Exception reply</translation>
+    </message>
+    <message>
+        <source>广播</source>
+        <translation>Broadcast</translation>
+    </message>
+    <message>
+        <source>异常 %1</source>
+        <translation>Exception %1</translation>
+    </message>
+    <message>
+        <source>异常 %1 %2</source>
+        <translation>Exception %1 %2</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>数据库地址无法识别</source>
+        <translation>The database address is not recognised</translation>
+    </message>
+    <message>
+        <source>数据库地址缺少数据库名（postgresql://用户@主机:端口/数据库名）</source>
+        <translation>The database address has no database name (postgresql://user@host:port/dbname)</translation>
+    </message>
+    <message>
+        <source>数据库地址中的选项 %1 不受支持</source>
+        <translation>The option %1 in the database address is not supported</translation>
+    </message>
+    <message>
+        <source>Qt SQL 驱动 %1 未安装</source>
+        <translation>The Qt SQL driver %1 is not installed</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>合格</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>把成功轮询的数值、发送的命令及应答、自动检验的结论记入测试记录</source>
+        <translation>Record every good poll&apos;s values, every command sent with its reply and every automatic check verdict</translation>
+    </message>
+    <message>
+        <source>测试记录</source>
+        <translation>Test records</translation>
+    </message>
+    <message>
+        <source>测试记录的数据库设置有误：%1</source>
+        <translation>The test records database setting is wrong: %1</translation>
+    </message>
+    <message>
+        <source>正在记录到 %1</source>
+        <translation>Recording to %1</translation>
+    </message>
+    <message>
+        <source>正在记录到 %1（会话 %2）</source>
+        <translation>Recording to %1 (session %2)</translation>
+    </message>
+    <message>
+        <source>数据库长时间没有完成写入</source>
+        <translation>The database has not finished writing for a long time</translation>
+    </message>
+    <message>
+        <source>测试记录已停止：无法写入数据库 %1（%2）。此前写入的记录已保存。</source>
+        <translation>Recording stopped: cannot write to the database %1 (%2). The records written before are kept.</translation>
+    </message>
+    <message>
+        <source>会话</source>
+        <translation>Session</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>窗口</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>测试台</source>
+        <translation>Bench</translation>
+    </message>
+    <message>
+        <source>条数</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>导出CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>数据库：%1</source>
+        <translation>Database: %1</translation>
+    </message>
+    <message>
+        <source>数据库：%1（无法打开）</source>
+        <translation>Database: %1 (cannot be opened)</translation>
+    </message>
+    <message>
+        <source>无法打开测试记录数据库：%1</source>
+        <translation>Cannot open the test records database: %1</translation>
+    </message>
+    <message>
+        <source>无法读取测试记录：%1</source>
+        <translation>Cannot read the test records: %1</translation>
+    </message>
+    <message>
+        <source>导出失败：%1（%2）</source>
+        <translation>Export failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>测试记录-%1.csv</source>
+        <translation>test-records-%1.csv</translation>
+    </message>
+    <message>
+        <source>导出测试记录</source>
+        <translation>Export test records</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>加入趋势图</source>
+        <translation>Add to trend chart</translation>
+    </message>
+    <message>
+        <source>趋势图 - %1</source>
+        <translation>Trend chart - %1</translation>
+    </message>
+    <message>
+        <source>1 分钟</source>
+        <translation>1 min</translation>
+    </message>
+    <message>
+        <source>10 分钟</source>
+        <translation>10 min</translation>
+    </message>
+    <message>
+        <source>1 小时</source>
+        <translation>1 h</translation>
+    </message>
+    <message>
+        <source>保存图片...</source>
+        <translation>Save picture...</translation>
+    </message>
+    <message>
+        <source>保存数据...</source>
+        <translation>Save data...</translation>
+    </message>
+    <message>
+        <source>在测试窗口的数值框上单击右键，选“加入趋势图”可添加曲线。</source>
+        <translation>Right-click a value box of the test window and choose &quot;Add to trend chart&quot; to add a line.</translation>
+    </message>
+    <message>
+        <source>时间范围：</source>
+        <translation>Time window:</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>数值（多种单位：%1%2）</source>
+        <translation>Value (several units: %1%2)</translation>
+    </message>
+    <message>
+        <source>、无单位</source>
+        <translation>, no unit</translation>
+    </message>
+    <message>
+        <source>图片编码失败</source>
+        <translation>The picture could not be encoded</translation>
+    </message>
+    <message>
+        <source>无法保存文件 %1：%2</source>
+        <translation>Cannot save the file %1: %2</translation>
+    </message>
+    <message>
+        <source>趋势图-%1.png</source>
+        <translation>trend-%1.png</translation>
+    </message>
+    <message>
+        <source>保存趋势图图片</source>
+        <translation>Save trend chart picture</translation>
+    </message>
+    <message>
+        <source>PNG 图片 (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>趋势图-%1.csv</source>
+        <translation>trend-%1.csv</translation>
+    </message>
+    <message>
+        <source>保存趋势图数据</source>
+        <translation>Save trend chart data</translation>
+    </message>
+    <message>
+        <source>用法：qvbench [--port PORT]
+        打开工具窗口。PORT 为设备路径（/dev/ttyUSB0）、ComN（Com3），
+        或 sim（内置模拟总线，默认）
+      qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1] [--fast]
+        不打开窗口扫描地址范围，每找到一个模块输出一行 JSON
+      qvbench dump --port PORT --address A [--model M] [--ticks N]
+        不打开窗口运行模块的测试窗口，以 JSON 输出各控件的状态
+      qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…]
+        不打开窗口轮询模块 N 次，记入测试记录数据库（SQLite 文件或 PostgreSQL）
+      qvbench scan --help，qvbench dump --help，qvbench record --help
+        子命令的全部选项
+</source>
+        <translation>Usage: qvbench [--port PORT]
+        Open the tool window. PORT is a device path (/dev/ttyUSB0), ComN (Com3),
+        or sim (built-in simulated bus, default)
+      qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1] [--fast]
+        Scan an address range without a window, one JSON line per module found
+      qvbench dump --port PORT --address A [--model M] [--ticks N]
+        Run a module&apos;s test window without a window, print the controls&apos; states as JSON
+      qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…]
+        Poll a module N times without a window, recording into the test records database (SQLite file or PostgreSQL)
+      qvbench scan --help, qvbench dump --help, qvbench record --help
+        All options of a subcommand
+</translation>
     </message>
 </context>
 </TS>

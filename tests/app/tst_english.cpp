@@ -11,6 +11,10 @@
 #include "options/frmoptions.h"
 #include "panels/registry.h"
 #include "sim/simbus.h"
+#include "panels/common/panel.h"
+#include "tools/records/recordswindow.h"
+#include "tools/trend/trendwindow.h"
+#include <QAbstractItemView>
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -26,6 +30,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -106,6 +111,14 @@ QStringList chineseTexts(QWidget *top)
                 if (t->horizontalHeaderItem(c))
                     check(w, QStringLiteral("header %1").arg(c), t->horizontalHeaderItem(c)->text());
         }
+        if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model()) {
+            const QAbstractItemModel *m = v->model();
+            for (int c = 0; c < m->columnCount(); ++c)
+                check(w, QStringLiteral("header %1").arg(c), m->headerData(c, Qt::Horizontal).toString());
+            for (int r = 0; r < std::min(m->rowCount(), 50); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    check(w, QStringLiteral("cell %1,%2").arg(r).arg(c), m->index(r, c).data().toString());
+        }
         if (auto *m = qobject_cast<QMenu *>(w))
             check(w, QStringLiteral("title"), m->title());
         for (QAction *a : w->actions()) {
@@ -174,6 +187,7 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        QStandardPaths::setTestModeEnabled(true); // the records window's database
         registerAllPanels();
         QVERIFY(installLanguage(Language::English));
     }
@@ -223,6 +237,18 @@ private slots:
         bad += chineseTexts(options);
         options->close();
 
+        // The tools: the traffic monitor (docked, with the traffic of the scan above) and the
+        // test records window.
+        QAction *monitor = w.findChild<QAction *>(QStringLiteral("qvMonitorAction"));
+        QVERIFY(monitor);
+        monitor->trigger();
+        QVERIFY(waitUntil([&] { return w.findChild<QDockWidget *>(QStringLiteral("qvMonitorDock")); }));
+        bad += chineseTexts(&w);
+        QWidget *records = tools::records::showRecords(f.prompter, &w);
+        QVERIFY(records);
+        bad += chineseTexts(records);
+        records->close();
+
         for (QWidget *shown : {showUsageWindow(), showAboutWindow()})
             bad += chineseTexts(shown);
         bad += shownChinese(f.prompter);
@@ -267,6 +293,13 @@ private slots:
         waitUntil([] { return false; }, 400);
         QVERIFY(p);
         QStringList bad = chineseTexts(p);
+        // The trend chart of this panel (its value-box menu entry is checked by the trend test).
+        auto *asPanel = qobject_cast<panel::Panel *>(p.data());
+        QVERIFY(asPanel);
+        auto *trend = new tools::TrendWindow(*asPanel);
+        trend->show();
+        bad += chineseTexts(trend);
+        delete trend;
         f.sim.setFault(sim::Fault::Silence);
         waitUntil([] { return false; }, 400);
         QVERIFY(p);

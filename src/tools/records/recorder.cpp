@@ -1,4 +1,5 @@
 #include "tools/records/recorder.h"
+#include "core/tr.h"
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QMutex>
@@ -262,4 +263,3 @@ void Recorder::fail(const QString &why)
 } // namespace qv::tools::records
 
 #include "recorder.moc"
-#include "core/tr.h"

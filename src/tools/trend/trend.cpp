@@ -1,4 +1,5 @@
 #include "tools/trend/trend.h"
+#include "core/tr.h"
 #include "panels/common/panel.h"
 #include "tools/trend/trendwindow.h"
 #include <QAction>
@@ -149,4 +150,3 @@ QString boxCaption(QLineEdit *box)
 } // namespace qv::tools
 
 #include "trend.moc"
-#include "core/tr.h"
