@@ -12,7 +12,7 @@ version=$(dpkg-deb -f "$deb" Version)
 project=$(sed -n 's/^project(QVBench VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
 [ "$version" = "$project" ] || fail "version $version, project $project"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libc6 libqt6widgets6 libqt6serialport6 qt6-qpa-plugins; do
+for d in libc6 libqt6widgets6 libqt6serialport6 libqt6charts6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins; do
   grep -q "\b$d\b" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
