@@ -86,6 +86,12 @@ private slots:
         QCOMPARE(hexlog::leadingBlank(b), QStringLiteral(" 01 06 0A"));
         QCOMPARE(hexlog::leadingBlankUnpadded(b), QStringLiteral(" 1 6 A"));
         QCOMPARE(hexlog::packed(b), QStringLiteral("01060A"));
+        const QByteArray edges = QByteArray::fromHex("00ff9a10");
+        QCOMPARE(hexlog::spaced(edges), QStringLiteral("00 FF 9A 10 "));
+        QCOMPARE(hexlog::leadingBlankUnpadded(edges), QStringLiteral(" 0 FF 9A 10"));
+        QCOMPARE(hexlog::cell(0x0F), QStringLiteral("F"));
+        QCOMPARE(hexlog::cell(0), QStringLiteral("0"));
+        QCOMPARE(hexlog::spaced({}), QString());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "bus/hexlog.h"
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace qv::panel {
 
@@ -14,8 +15,19 @@ void Display::set(const QString &text)
         m_shadow = text;
         return;
     }
-    if (m_box->toPlainText() != text)
-        m_box->setPlainText(text);
+    const QString now = m_box->toPlainText();
+    if (now == text)
+        return;
+    // Most ticks rewrite a log that differs from the shown one only towards its end (the same
+    // request, another reply): replacing the differing tail lays out only the lines it touches.
+    qsizetype same = 0;
+    const qsizetype n = std::min(now.size(), text.size());
+    while (same < n && now[same] == text[same])
+        ++same;
+    QTextCursor tail(m_box->document());
+    tail.setPosition(static_cast<int>(same));
+    tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    tail.insertText(text.mid(same));
 }
 
 void Display::hold()

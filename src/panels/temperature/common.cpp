@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <charconv>
 
 namespace qv::temperature {
 
@@ -34,16 +35,22 @@ void uncheckAll(const QList<QRadioButton *> &options)
 
 QString requestText(const QByteArray &frame)
 {
-    QString s;
+    // Logged on every poll: built in one buffer ("1  3  0  0  0 10 44 6 ": the address and the CRC in
+    // hex, the four bytes between them in decimal, each with a leading blank).
+    QByteArray s;
+    s.reserve(frame.size() * 5);
+    char digits[4];
     for (qsizetype i = 0; i < frame.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(frame[i]);
-        if (i >= 1 && i <= 4)
-            s += QLatin1Char(' ') + QString::number(b);
-        else
-            s += QString::number(b, 16).toUpper();
-        s += QLatin1Char(' ');
+        const bool decimal = i >= 1 && i <= 4;
+        if (decimal)
+            s += ' ';
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, b, decimal ? 10 : 16);
+        for (const char *c = digits; c != end; ++c)
+            s += (*c >= 'a' && *c <= 'f') ? static_cast<char>(*c - 'a' + 'A') : *c;
+        s += ' ';
     }
-    return s;
+    return QString::fromLatin1(s);
 }
 
 QString dumpText(const QByteArray &bytes) { return hexlog::leadingBlank(bytes); }
