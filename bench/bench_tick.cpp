@@ -30,7 +30,13 @@
 // after N periods, its CPU per read taken over the reads it made (its sleeps and wake-ups
 // included likewise).
 //
-// Usage: bench_tick [--count N] [--rounds R] [--gap MS] [--panel NAME] [--show] [--no-mbpoll]
+// --scale S runs our bus at the time scale S (every time limit and every pause between a tick's
+// reads multiplied by S, as the tests do): with a small scale a panel that reads several blocks
+// does them nearly back to back, as mbpoll reads them, and the figures compare the work of the
+// tick itself rather than the price of waking up cold after each pause. A limit must still cover
+// a reply over the pseudo-terminal: 0.02 leaves 6 ms of the usual 300 ms.
+//
+// Usage: bench_tick [--count N] [--rounds R] [--gap MS] [--scale S] [--panel NAME] [--show] [--no-mbpoll]
 //   --show       shows the window (on the offscreen platform) so that repaints cost as on a
 //                screen; back to back, a repaint runs whenever the loop gets to it, often
 //                after the tick (measure shown windows with --gap)
@@ -250,7 +256,8 @@ struct Row {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_tick [--count N] [--rounds R] [--gap MS] [--panel NAME] [--show] [--no-mbpoll]\n");
+    std::fprintf(stderr, "usage: bench_tick [--count N] [--rounds R] [--gap MS] [--scale S] [--panel NAME] [--show] "
+                         "[--no-mbpoll]\n");
     return 2;
 }
 
@@ -263,6 +270,7 @@ int main(int argc, char **argv)
     qv::chooseEventLoop(); // the event loop the tool runs on
     QApplication app(argc, argv);
     int count = 300, rounds = 3, gap = 0;
+    double scale = 1.0;
     bool show = false, withMbpoll = true;
     QString only;
     const QStringList args = app.arguments();
@@ -273,6 +281,8 @@ int main(int argc, char **argv)
             rounds = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--gap") && i + 1 < args.size())
             gap = std::max(0, args[++i].toInt());
+        else if (args[i] == QLatin1String("--scale") && i + 1 < args.size())
+            scale = args[++i].toDouble();
         else if (args[i] == QLatin1String("--panel") && i + 1 < args.size())
             only = args[++i];
         else if (args[i] == QLatin1String("--show"))
@@ -284,6 +294,10 @@ int main(int argc, char **argv)
     }
     if (gap > 0 && gap < 10) {
         std::fprintf(stderr, "bench_tick: --gap is 0 or at least 10 ms (mbpoll polls at most every 10 ms)\n");
+        return 2;
+    }
+    if (!(scale > 0 && scale <= 1)) {
+        std::fprintf(stderr, "bench_tick: --scale is above 0 and at most 1\n");
         return 2;
     }
     const QString qvsim = qv::bench::findQvsim();
@@ -302,9 +316,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("qvsim %s; %d ticks per round%s, best of %d rounds; platform %s, event dispatcher %s%s\n",
+    std::printf("qvsim %s; %d ticks per round%s%s, best of %d rounds; platform %s, event dispatcher %s%s\n",
                 qPrintable(qvsim), count,
-                gap > 0 ? qPrintable(QStringLiteral(" %1 ms apart").arg(gap)) : " back to back", rounds,
+                gap > 0 ? qPrintable(QStringLiteral(" %1 ms apart").arg(gap)) : " back to back",
+                scale < 1 ? qPrintable(QStringLiteral(", limits and pauses x%1").arg(scale)) : "", rounds,
                 qPrintable(QGuiApplication::platformName()), QCoreApplication::eventDispatcher()->metaObject()->className(),
                 show ? ", windows shown" : "");
     std::printf("load average at start: %s (%d CPUs)\n", qPrintable(loadAverage()),
@@ -322,6 +337,7 @@ int main(int argc, char **argv)
     const QString outFile = tmp.filePath(QStringLiteral("mbpoll.out"));
     qv::Session session;
     qv::Bus bus;
+    bus.setTimeScale(scale);
     qv::Port port(&bus);
     SilentPrompter prompter;
     qv::Context ctx;
