@@ -8,10 +8,11 @@
 //     (`pollOnce()`: every block of its description with the pauses between them, decoding,
 //     counters), and the CPU time of this process during each tick is taken;
 //  2. mbpoll reads each block of the panel's description (start, count) from the same simulator
-//     N times back to back (the address list "1,1,...,1", see benchsupport.h); its CPU time per
-//     read is that of the N-read run less that of a one-read run, over N - 1: what one more read
-//     costs, its start-up and exit left out as our side leaves out the panel's construction. The
-//     per-read figures of the blocks add up to mbpoll's CPU per tick.
+//     N and 5N times back to back (the address list "1,1,...,1", see benchsupport.h); its CPU time
+//     per read is the difference of the two runs over the difference of their reads: what one
+//     more read costs, its start-up and exit left out as our side leaves out the panel's
+//     construction (a one-read run shows what they cost). The per-read figures of the blocks add
+//     up to mbpoll's CPU per tick.
 // CPU times are the scheduler's exact on-CPU times (this process: CLOCK_PROCESS_CPUTIME_ID;
 // mbpoll: /proc/PID/schedstat before it is reaped). qvsim's own CPU counts on neither side.
 //
@@ -210,7 +211,19 @@ TheirRound runMbpoll(const QString &device, const QList<qv::panel::Block> &block
             t.ran = false;
             return t;
         }
-        t.cpuPer += (many.cpu - one.cpu) / (many.done - 1);
+        if (gapMs > 0) {
+            t.cpuPer += (many.cpu - one.cpu) / (many.done - 1);
+        } else {
+            // Back to back a read costs a few microseconds, and the start-up of one run varies by
+            // milliseconds: the difference between a run and one five times as long leaves it out.
+            const BlockRead more = mbpollReads(device, b, 5 * count, 0, outFile);
+            if (more.done <= many.done) {
+                t.ran = false;
+                return t;
+            }
+            t.cpuPer += (more.cpu - many.cpu) / (more.done - many.done);
+            t.allGood = t.allGood && more.good == more.done;
+        }
         t.startup += one.cpu;
         t.wallPer += many.wall / many.done;
         t.fewest = std::min(t.fewest, many.done);
