@@ -34,8 +34,9 @@
 // --scale S runs our bus at the time scale S (every time limit and every pause between a tick's
 // reads multiplied by S, as the tests do): with a small scale a panel that reads several blocks
 // does them nearly back to back, as mbpoll reads them, and the figures compare the work of the
-// tick itself rather than the price of waking up cold after each pause. A limit must still cover
-// a reply over the pseudo-terminal: 0.02 leaves 6 ms of the usual 300 ms.
+// tick itself rather than the price of waking up cold after each pause. 0.005 rounds the 50 ms
+// pauses to nothing and leaves 1.5 ms of the usual 300 ms limit, which a reply over the
+// pseudo-terminal meets on a quiet machine (a read that does not is counted in the errors).
 //
 // Usage: bench_tick [--count N] [--rounds R] [--gap MS] [--scale S] [--panel NAME] [--show] [--no-mbpoll]
 //   --show       shows the window (on the offscreen platform) so that repaints cost as on a
@@ -123,6 +124,7 @@ QList<Target> targets(const QString &only, QStringList *skipped)
 
 struct OurRound {
     int ticks = 0;
+    int exchanges = 0; // requests the ticks sent (a panel may read more than its blocks)
     qint64 errors = 0;
     double wall = 0;   // of the ticks alone
     double cpu = 0;    // of the ticks alone
@@ -133,9 +135,11 @@ struct OurRound {
 // `count` ticks back to back, measured alone; or, with `gapMs`, each after a pause of gapMs,
 // measured with the pause: the whole CPU of one period of a polling timer, its wake-up and the
 // repaints of a shown window included, wherever the event loop runs them.
-QCoro::Task<OurRound> runTicks(Panel *panel, int count, int gapMs)
+QCoro::Task<OurRound> runTicks(qv::Bus *bus, Panel *panel, int count, int gapMs)
 {
     OurRound r;
+    const QMetaObject::Connection counting =
+        QObject::connect(bus, &qv::Bus::exchanged, bus, [&r](const qv::ExchangeRecord &) { ++r.exchanges; });
     std::vector<double> perTick;
     perTick.reserve(static_cast<std::size_t>(count));
     const qint64 errors0 = panel->counters().value(QStringLiteral("LabErr"));
@@ -152,6 +156,7 @@ QCoro::Task<OurRound> runTicks(Panel *panel, int count, int gapMs)
         ++r.ticks;
     }
     CALLGRIND_STOP_INSTRUMENTATION;
+    QObject::disconnect(counting);
     r.errors = panel->counters().value(QStringLiteral("LabErr")) - errors0;
     for (double c : perTick)
         r.cpu += c;
@@ -260,6 +265,7 @@ struct Row {
     Target target;
     QString blocks;
     int fields = 0;
+    double reads = 0;      // requests per tick on our side
     double ours = 0;       // best µs per tick
     double theirs = 0;     // best µs per tick (one more read of every block)
     double theirStart = 0; // µs, start-up and exit of one mbpoll run per block
@@ -392,13 +398,15 @@ int main(int argc, char **argv)
         std::printf("\n%s, model %s on %s: blocks %s, %d fields per tick\n", qPrintable(t.panel), qPrintable(t.model),
                     qPrintable(device), qPrintable(row.blocks), row.fields);
         const int asked0 = prompter.asked;
-        const OurRound warm = QCoro::waitFor(runTicks(panel, std::max(10, count / 10), 0));
-        std::printf("  warm-up %d ticks, %lld errors\n", warm.ticks, static_cast<long long>(warm.errors));
+        const OurRound warm = QCoro::waitFor(runTicks(&bus, panel, std::max(10, count / 10), 0));
+        row.reads = warm.ticks > 0 ? double(warm.exchanges) / warm.ticks : 0;
+        std::printf("  warm-up %d ticks, %lld errors, %.1f requests per tick (mbpoll reads %lld blocks)\n", warm.ticks,
+                    static_cast<long long>(warm.errors), row.reads, static_cast<long long>(blocks.size()));
 
         double best = std::numeric_limits<double>::max(), bestTheirs = std::numeric_limits<double>::max();
         for (int r = 0; r < rounds; ++r) {
             bus.open();
-            const OurRound ours = QCoro::waitFor(runTicks(panel, count, gap));
+            const OurRound ours = QCoro::waitFor(runTicks(&bus, panel, count, gap));
             // mbpoll opens the same device: ours is closed meanwhile.
             bus.close();
             if (ours.errors > 0)
@@ -446,19 +454,22 @@ int main(int argc, char **argv)
         if (table[i].fields > table[largest].fields)
             largest = i;
     std::printf("\nload average at end: %s\n", qPrintable(loadAverage()));
-    std::printf("%-15s %-7s %-22s %6s %12s %12s %8s %7s %7s\n", "panel", "model", "blocks", "fields", "ours us/tick",
+    std::printf("%-15s %-7s %-22s %6s %5s %12s %12s %8s %7s %7s\n", "panel", "model", "blocks", "fields", "reads",
+                "ours us/tick",
                 "mbpoll us/tk", "ratio", "<=1.5x", "<=1 ms");
     for (int i = 0; i < table.size(); ++i) {
         const Row &r = table[i];
         const QString name = r.target.panel + (i == largest ? QStringLiteral(" *") : QString());
         const QString ratio = r.theirsMeasured && r.theirs > 0 ? QString::number(r.ours / r.theirs, 'f', 2) : QStringLiteral("-");
         const char *within = !r.theirsMeasured ? "-" : r.ours <= 1.5 * r.theirs ? "yes" : "NO";
-        std::printf("%-15s %-7s %-22s %6d %12.1f %12s %8s %7s %7s\n", qPrintable(name), qPrintable(r.target.model),
-                    qPrintable(r.blocks), r.fields, r.ours,
+        std::printf("%-15s %-7s %-22s %6d %5.1f %12.1f %12s %8s %7s %7s\n", qPrintable(name),
+                    qPrintable(r.target.model), qPrintable(r.blocks), r.fields, r.reads, r.ours,
                     r.theirsMeasured ? qPrintable(QString::number(r.theirs, 'f', 1)) : "-", qPrintable(ratio), within,
                     r.ours <= 1000 ? "yes" : "NO");
     }
     std::printf("* the largest panel (most fields per tick). mbpoll us/tick: one more read of every block, start-up\n"
-                "  and exit left out (one mbpoll run costs them once per block; see the rounds above).\n");
+                "  and exit left out (one mbpoll run costs them once per block; see the rounds above).\n"
+                "  reads: requests per tick on our side; mbpoll reads each listed block once, so a panel that\n"
+                "  also reads registers outside its blocks (alarms, settings) does more than the mbpoll side.\n");
     return allGood ? 0 : 1;
 }

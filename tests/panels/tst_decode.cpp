@@ -110,6 +110,33 @@ private slots:
                 }
     }
 
+    // The fixed forms write what Qt's 'f' formatting writes, ties (odd multiples of 1/32 at four
+    // places, of 1/8 at two) included.
+    void fixedMatchesQtFormatting()
+    {
+        const double ranges[] = {1, 5, 250, 600, 1000, 0.1};
+        const double divisors[] = {1, 10, 100, 1000, 10000, 32768, 3, 32, 8, 2};
+        auto check = [](double v) {
+            for (int places : {2, 4}) {
+                QString want = QString::number(v, 'f', places);
+                if (want.startsWith(QLatin1Char('-')) && want.count(QLatin1Char('0')) + 2 == want.size())
+                    want.remove(0, 1); // a value that rounds to zero shows without its sign
+                const QString got = places == 2 ? decode::fixed2(v) : decode::fixed4(v);
+                if (got != want)
+                    return QStringLiteral("%1 at %2 places: %3, not %4").arg(v, 0, 'g', 17).arg(places).arg(got, want);
+            }
+            return QString();
+        };
+        for (int raw = -70000; raw <= 70000; raw += 7)
+            for (double range : ranges)
+                for (double divisor : divisors)
+                    if (const QString fault = check(raw * range / divisor); !fault.isEmpty())
+                        QFAIL(qPrintable(fault));
+        for (double v : {0.5, -0.5, 0.125, -0.125, 0.03125, 9.99995, 99.995, 0.99999, 1e14 + 0.5, 123456.78125})
+            if (const QString fault = check(v); !fault.isEmpty())
+                QFAIL(qPrintable(fault));
+    }
+
     void lenientParse_data()
     {
         QTest::addColumn<QString>("text");

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace qv::decode {
 
@@ -54,9 +55,47 @@ int hexValue(QChar c)
     return -1;
 }
 
+// `decimals` places of the exact binary value, as Qt's 'f' formatting writes them: std::to_chars
+// rounds the same way except at an exact tie, which Qt rounds away from zero and to_chars to even.
+// A tie ends its exact expansion at the digit after the last place, so forty more places tell it
+// from a value merely close to one (for the magnitudes the panels show).
+QString fixedFast(double v, int decimals)
+{
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15 || (v != 0 && std::fabs(v) < 1e-20))
+        return QString::number(v, 'f', decimals);
+    char buf[128];
+    const int longer = decimals + 41;
+    const auto [lend, lec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, longer);
+    if (lec != std::errc())
+        return QString::number(v, 'f', decimals);
+    const char *end = lend;
+    const char *point = std::find(static_cast<const char *>(buf), end, '.');
+    const char *next = point + 1 + decimals; // the first place dropped
+    const bool tie = *next == '5' && std::all_of(next + 1, end, [](char c) { return c == '0'; });
+    if (!tie) {
+        const auto [shortEnd, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        return QString::fromLatin1(buf, shortEnd - buf);
+    }
+    // Cut after the kept places and add one unit in the last of them to the magnitude.
+    std::string s(static_cast<const char *>(buf), decimals > 0 ? next : point);
+    int i = static_cast<int>(s.size()) - 1;
+    for (; i >= 0 && s[i] != '-'; --i) {
+        if (s[i] == '.')
+            continue;
+        if (s[i] != '9') {
+            ++s[i];
+            break;
+        }
+        s[i] = '0';
+    }
+    if (i < 0 || s[i] == '-')
+        s.insert(static_cast<std::size_t>(i + 1), 1, '1');
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
 QString fixed(double v, int decimals)
 {
-    QString s = QString::number(v, 'f', decimals);
+    QString s = fixedFast(v, decimals);
     // A value that rounds to zero shows without a minus sign.
     if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
         s.remove(0, 1);
