@@ -63,7 +63,19 @@ QString fixedFast(double v, int decimals)
 {
     if (!std::isfinite(v) || std::fabs(v) >= 1e15 || (v != 0 && std::fabs(v) < 1e-20))
         return QString::number(v, 'f', decimals);
+    // A tie times 2 x 10^decimals is an odd whole number, and below 2^53 that product is exact:
+    // any other product there shows the value is no tie (the usual case, without the longer
+    // expansion).
+    static constexpr double twice[] = {2, 2e1, 2e2, 2e3, 2e4, 2e5, 2e6, 2e7, 2e8, 2e9};
     char buf[128];
+    if (decimals >= 0 && decimals < 10) {
+        const double t = v * twice[decimals];
+        if (std::fabs(t) < 0x1p53 && (t != std::nearbyint(t) || std::fmod(std::fabs(t), 2.0) != 1.0)) {
+            const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+            if (ec == std::errc())
+                return QString::fromLatin1(buf, end - buf);
+        }
+    }
     const int longer = decimals + 41;
     const auto [lend, lec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, longer);
     if (lec != std::errc())

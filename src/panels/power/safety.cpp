@@ -393,7 +393,7 @@ protected:
         Block b = Panel::block(index);
         if (!fourTemperatures())
             return b;
-        const QList<Field> states = fourTemperatureStates();
+        const QList<Field> &states = fourTemperatureFields();
         for (Field &f : b.fields)
             if (f.array == kTxtP && f.box >= 17 && f.box <= 22)
                 f = states[f.box - 17];
@@ -408,12 +408,21 @@ protected:
             applyField(f);
         if (!fourTemperatures())
             return;
-        for (const Field &f : fourTemperatureStates())
+        for (const Field &f : fourTemperatureFields())
             if (auto *l = find<QLabel>(QStringLiteral("LabP(%1)").arg(f.box)))
                 l->setText(f.label);
     }
 
 private:
+    // Built once: every tick of a four-temperature module asks for them twice.
+    const QList<Field> &fourTemperatureFields() const
+    {
+        if (m_fourTemperatureFields.isEmpty())
+            m_fourTemperatureFields = fourTemperatureStates();
+        return m_fourTemperatureFields;
+    }
+    mutable QList<Field> m_fourTemperatureFields;
+
     // frmSafety3p takes the register layout from the selected model on every tick.
     bool fourTemperatures() const
     {
