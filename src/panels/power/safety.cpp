@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 namespace qv::power {
 
@@ -390,14 +391,19 @@ public:
 protected:
     Block block(int index) const override
     {
-        Block b = Panel::block(index);
-        if (!fourTemperatures())
-            return b;
-        const QList<Field> &states = fourTemperatureFields();
-        for (Field &f : b.fields)
-            if (f.array == kTxtP && f.box >= 17 && f.box <= 22)
-                f = states[f.box - 17];
-        return b;
+        if (index != 0 || !fourTemperatures())
+            return Panel::block(index);
+        // The one block with the fourth-temperature fields in place, built once and then handed
+        // out as a shallow copy (its field list is shared).
+        if (!m_fourTemperatureBlock) {
+            Block b = Panel::block(index);
+            const QList<Field> &states = fourTemperatureFields();
+            for (Field &f : b.fields)
+                if (f.array == kTxtP && f.box >= 17 && f.box <= 22)
+                    f = states[f.box - 17];
+            m_fourTemperatureBlock = std::move(b);
+        }
+        return *m_fourTemperatureBlock;
     }
 
     void decodeBlock(int index) override
@@ -422,6 +428,7 @@ private:
         return m_fourTemperatureFields;
     }
     mutable QList<Field> m_fourTemperatureFields;
+    mutable std::optional<Block> m_fourTemperatureBlock;
 
     // frmSafety3p takes the register layout from the selected model on every tick.
     bool fourTemperatures() const
