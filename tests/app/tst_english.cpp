@@ -1,5 +1,6 @@
 // The English user interface: no window of the English build shows Chinese, the translation is
 // complete, the language menu and the default language, and `dump` does not follow the locale.
+#include "fixture.h"
 #include "guihelpers.h"
 #include "app/about.h"
 #include "app/dispatch.h"
@@ -183,10 +184,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid());
-        QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
-        QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        qv::test::keepSettingsIn(m_config.path());
         QStandardPaths::setTestModeEnabled(true); // the records window's database
         registerAllPanels();
         QVERIFY(installLanguage(Language::English));

@@ -1,5 +1,6 @@
 // The serial settings dialog: preselection from the port's settings, OK and Cancel, the four
 // stored keys, refusals with the port service's text, and the search dialog refreshed.
+#include "fixture.h"
 #include "guihelpers.h"
 #include "discovery/frmproper.h"
 #include "core/port.h"
@@ -36,10 +37,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid());
-        QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
-        QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        qv::test::keepSettingsIn(m_config.path());
     }
     void init() { store().clear(); }
 

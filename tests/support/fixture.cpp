@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSettings>
 #include <QThread>
 
 namespace qv::test {
@@ -48,5 +49,13 @@ bool waitUntil(const std::function<bool()> &pred, int timeoutMs)
 QString qvsimPath() { return qEnvironmentVariable("QVSIM"); }
 QString qvbenchPath() { return qEnvironmentVariable("QVBENCH"); }
 QString sourceDir() { return qEnvironmentVariable("QV_SOURCE_DIR"); }
+
+void keepSettingsIn(const QString &dir)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+}
 
 } // namespace qv::test

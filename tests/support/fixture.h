@@ -31,6 +31,10 @@ struct SimFixture {
 // Runs the event loop until pred() holds or timeoutMs (real time) passes; returns pred().
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
 
+// The tool's settings (organisation "Velmora", application "QV Bench") kept in `dir` instead of
+// the user's own.
+void keepSettingsIn(const QString &dir);
+
 // Finds a pseudo-terminal-capable qvsim and the source tree from the environment CTest sets.
 QString qvsimPath();
 QString qvbenchPath();
