@@ -6,10 +6,10 @@
 #include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QMetaObject>
-#include <QTimer>
 #include <QTimerEvent>
-#include <qcoro/qcorotimer.h>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -28,13 +28,69 @@ QString Reply::describe() const
     return {};
 }
 
+namespace {
+
+// The timers of every pause go to one object: a pause costs one timer, with no QTimer object and
+// no signal connection of its own. Pauses run on the thread of the window (the first to pause).
+class PauseClock final : public QObject {
+public:
+    int start(int ms, std::coroutine_handle<> waiter)
+    {
+        const int id = startTimer(ms, Qt::PreciseTimer);
+        m_waiting.emplace_back(id, waiter);
+        return id;
+    }
+
+    void cancel(int id)
+    {
+        killTimer(id);
+        std::erase_if(m_waiting, [id](const auto &w) { return w.first == id; });
+    }
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        const int id = event->timerId();
+        killTimer(id);
+        const auto at = std::find_if(m_waiting.begin(), m_waiting.end(), [id](const auto &w) { return w.first == id; });
+        if (at == m_waiting.end())
+            return;
+        const std::coroutine_handle<> waiter = at->second;
+        m_waiting.erase(at);
+        waiter.resume();
+    }
+
+private:
+    std::vector<std::pair<int, std::coroutine_handle<>>> m_waiting;
+};
+
+PauseClock &pauseClock()
+{
+    static auto *clock = new PauseClock; // lives to the end of the process, like the loop it serves
+    return *clock;
+}
+
+// A pause awaited inside a coroutine frame; a frame destroyed while it waits takes its timer
+// with it.
+struct PauseFor {
+    int ms = 0;
+    int timer = 0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) { timer = pauseClock().start(ms, waiter); }
+    void await_resume() noexcept { timer = 0; }
+    ~PauseFor()
+    {
+        if (timer)
+            pauseClock().cancel(std::exchange(timer, 0));
+    }
+};
+
+} // namespace
+
 QCoro::Task<void> pause(int ms)
 {
-    QTimer t;
-    t.setSingleShot(true);
-    t.setTimerType(Qt::PreciseTimer);
-    t.start(std::max(0, ms));
-    co_await t;
+    PauseFor wait{.ms = std::max(0, ms)};
+    co_await wait;
 }
 
 namespace {

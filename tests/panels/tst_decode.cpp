@@ -135,6 +135,12 @@ private slots:
         for (double v : {0.5, -0.5, 0.125, -0.125, 0.03125, 9.99995, 99.995, 0.99999, 1e14 + 0.5, 123456.78125})
             if (const QString fault = check(v); !fault.isEmpty())
                 QFAIL(qPrintable(fault));
+        // Decimal halves are no binary ties: the double lies a little above or below, and its
+        // scaled product may land on the half exactly.
+        for (int k = -3000; k <= 3000; ++k)
+            for (double scale : {1e2, 1e4, 1e6, 1e10})
+                if (const QString fault = check((k + 0.5) / scale); !fault.isEmpty())
+                    QFAIL(qPrintable(fault));
     }
 
     void lenientParse_data()

@@ -49,9 +49,10 @@ QColor textColor(const QWidget *w)
 
 void setTextColor(QWidget *w, const QColor &color)
 {
-    QPalette p = w->palette();
-    if (p.color(QPalette::Text) == color && p.color(QPalette::WindowText) == color)
+    const QPalette &shown = w->palette();
+    if (shown.color(QPalette::Text) == color && shown.color(QPalette::WindowText) == color)
         return;
+    QPalette p = shown;
     p.setColor(QPalette::Text, color);
     p.setColor(QPalette::WindowText, color);
     w->setPalette(p);

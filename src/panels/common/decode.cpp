@@ -2,6 +2,7 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace qv::decode {
@@ -105,8 +106,40 @@ QString fixedFast(double v, int decimals)
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The usual reading: v x 10^decimals rounded to a whole number r, when the product lies clearly
+// nearer to r than to any other whole number. The product is off the exact one by at most half a
+// unit in its last place (|x| x 2^-53), so the exact value rounds to r as well; a product nearer
+// to a half than that margin goes the long way. The digits of r with the point set in.
+std::optional<QString> fixedByWholeNumber(double v, int decimals)
+{
+    static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals >= 10 || !std::isfinite(v))
+        return std::nullopt;
+    const double x = v * powers[decimals];
+    if (!(std::fabs(x) < 1e15))
+        return std::nullopt;
+    const double r = std::nearbyint(x);
+    if (!(std::fabs(x - r) < 0.5 - std::fabs(x) * 0x1p-50))
+        return std::nullopt;
+    char buf[32];
+    char *end = buf + sizeof buf, *p = end;
+    auto digits = static_cast<unsigned long long>(std::fabs(r));
+    for (int i = 0; i < decimals; ++i, digits /= 10)
+        *--p = char('0' + digits % 10);
+    if (decimals)
+        *--p = '.';
+    do
+        *--p = char('0' + digits % 10);
+    while (digits /= 10);
+    if (r < 0) // a value that rounds to zero shows without a minus sign
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
+}
+
 QString fixed(double v, int decimals)
 {
+    if (std::optional<QString> s = fixedByWholeNumber(v, decimals))
+        return *std::move(s);
     QString s = fixedFast(v, decimals);
     // A value that rounds to zero shows without a minus sign.
     if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())

@@ -682,7 +682,12 @@ void Panel::decodeBlock(int index)
 QWidget *Panel::fieldBox(const Field &f)
 {
     // Looked up by name once per box: a tick then touches no names at all.
-    QVector<QWidget *> &boxes = m_fieldBoxes[f.array];
+    // The fields of a block mostly run through one array: the last one is kept at hand.
+    if (!m_lastBoxes || f.array != m_lastArray) {
+        m_lastBoxes = &m_fieldBoxes[f.array];
+        m_lastArray = f.array;
+    }
+    QVector<QWidget *> &boxes = *m_lastBoxes;
     if (f.box < 0)
         return nullptr;
     if (boxes.size() <= f.box)
@@ -750,16 +755,39 @@ void Panel::appendText4(const QString &text) { m_display->append(text); }
 
 double Panel::number(const QString &name) const
 {
-    QWidget *w = control(name);
-    if (!w)
-        return 0;
-    const auto *c = qobject_cast<QComboBox *>(w);
-    const QString text = c ? c->currentText() : boxText(w);
     // Every field of a tick asks for the same few range boxes: a text parsed once is kept.
     auto it = m_parsed.find(name);
-    if (it == m_parsed.end() || it->first != text)
-        it = m_parsed.insert(name, {text, decode::val(text)});
-    return it->second;
+    if (it != m_parsed.end() && it->watched && it->fresh && it->box)
+        return it->value;
+    if (it == m_parsed.end() || !it->box) {
+        QWidget *w = control(name);
+        if (!w)
+            return 0;
+        ParsedBox p;
+        p.box = w;
+        auto *self = const_cast<Panel *>(this);
+        auto stale = [self, name] {
+            if (auto at = self->m_parsed.find(name); at != self->m_parsed.end())
+                at->fresh = false;
+        };
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            connect(e, &QLineEdit::textChanged, self, stale);
+            p.watched = true;
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            connect(c, &QComboBox::currentTextChanged, self, stale);
+            connect(c, &QComboBox::editTextChanged, self, stale);
+            p.watched = true;
+        }
+        it = m_parsed.insert(name, p);
+    }
+    const auto *c = qobject_cast<QComboBox *>(it->box);
+    const QString text = c ? c->currentText() : boxText(it->box);
+    if (!it->fresh || it->text != text) {
+        it->text = text;
+        it->value = decode::val(text);
+        it->fresh = true;
+    }
+    return it->value;
 }
 
 qint64 Panel::count(const QString &label) const { return m_counters->value(label); }

@@ -191,7 +191,18 @@ private:
     QHBoxLayout *m_tools = nullptr;
     std::optional<QString> m_statusGoodFor; // the address the status line shows as answering
     QHash<QString, QVector<QWidget *>> m_fieldBoxes;          // value boxes by array and index
-    mutable QHash<QString, std::pair<QString, double>> m_parsed; // box texts and their numbers
+    QString m_lastArray;                  // the array fieldBox() looked up last
+    QVector<QWidget *> *m_lastBoxes = nullptr; // and its boxes (reset by every lookup in the hash)
+    // A box a number is read from and that number. A line edit or combo box says when its text
+    // changes, so its number is parsed again only then; other boxes are compared by text.
+    struct ParsedBox {
+        QPointer<QWidget> box;
+        bool watched = false;
+        bool fresh = false;
+        QString text;
+        double value = 0;
+    };
+    mutable QHash<QString, ParsedBox> m_parsed;
     bool m_released = false;
     QVBoxLayout *m_extra = nullptr;
     QGridLayout *m_commandGrid = nullptr;

@@ -448,12 +448,12 @@ protected:
             // The item that stands for the value; a value no item stands for shows as a number.
             int at = -1;
             for (int i = 0; i < s.items.size(); ++i)
-                if (s.items[i].section(QLatin1Char(' '), 0, 0).toInt() == v)
+                if (QStringView(s.items[i]).left(s.items[i].indexOf(QLatin1Char(' '))).toInt() == v)
                     at = i;
-            if (at >= 0)
-                c->setCurrentIndex(at);
-            else
+            if (at < 0)
                 c->setEditText(QString::number(v));
+            else if (at != c->currentIndex() || c->currentText() != s.items[at])
+                c->setCurrentIndex(at); // an operator's text in the box is replaced as well
         } else if (auto *e = find<QLineEdit>(s.box)) {
             e->setText(QString::number(v));
         }
