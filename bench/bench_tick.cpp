@@ -7,8 +7,9 @@
 //     answers nothing. Its timers are held; after a warm-up it runs N poll ticks back to back
 //     (`pollOnce()`: every block of its description with the pauses between them, decoding,
 //     counters), and the CPU time of this process during each tick is taken;
-//  2. mbpoll reads each block of the panel's description (start, count) from the same simulator
-//     N and 5N times back to back (the address list "1,1,...,1", see benchsupport.h); its CPU time
+//  2. mbpoll makes each read one tick of ours made (start, count; registers a panel reads beside
+//     the blocks of its description, such as alarms, included; a panel whose tick also writes is
+//     compared on the blocks of its description) from the same simulator N and 5N times back to back (the address list "1,1,...,1", see benchsupport.h); its CPU time
 //     per read is the difference of the two runs over the difference of their reads: what one
 //     more read costs, its start-up and exit left out as our side leaves out the panel's
 //     construction (a one-read run shows what they cost). The per-read figures of the blocks add
@@ -165,6 +166,30 @@ QCoro::Task<OurRound> runTicks(qv::Bus *bus, Panel *panel, int count, int gapMs)
     co_return r;
 }
 
+// The reads one tick sends, in order: what mbpoll is to read for the same tick. Empty when the
+// tick sent anything but reads of holding registers at address 1 (mbpoll then reads the blocks
+// of the description).
+QCoro::Task<QList<qv::panel::Block>> readsOfOneTick(qv::Bus *bus, Panel *panel)
+{
+    QList<qv::panel::Block> reads;
+    bool onlyReads = true;
+    const QMetaObject::Connection watching =
+        QObject::connect(bus, &qv::Bus::exchanged, bus, [&](const qv::ExchangeRecord &x) {
+            const QByteArray &f = x.request;
+            if (f.size() != 8 || f[0] != 1 || f[1] != 3) {
+                onlyReads = false;
+                return;
+            }
+            qv::panel::Block b;
+            b.start = quint16((quint8(f[2]) << 8) | quint8(f[3]));
+            b.count = quint16((quint8(f[4]) << 8) | quint8(f[5]));
+            reads.append(b);
+        });
+    co_await panel->pollOnce();
+    QObject::disconnect(watching);
+    co_return onlyReads ? reads : QList<qv::panel::Block>{};
+}
+
 struct BlockRead {
     int done = 0; // reads mbpoll started ("-- Polling slave")
     int good = 0; // reads that printed the whole block
@@ -269,6 +294,8 @@ struct Row {
     double ours = 0;       // best µs per tick
     double theirs = 0;     // best µs per tick (one more read of every block)
     double theirStart = 0; // µs, start-up and exit of one mbpoll run per block
+    QString mbpollBlocks; // what mbpoll reads for one tick
+    bool ownBlocks = true; // mbpoll reads what one of our ticks read
     bool measured = false;
     bool theirsMeasured = false;
 };
@@ -392,7 +419,7 @@ int main(int argc, char **argv)
         panel->holdTimers();
         if (show)
             panel->show();
-        const QList<qv::panel::Block> blocks = panel->description().blocks;
+        QList<qv::panel::Block> blocks = panel->description().blocks;
         row.blocks = blocksText(blocks);
         row.fields = fieldsPerTick(panel->description());
         std::printf("\n%s, model %s on %s: blocks %s, %d fields per tick\n", qPrintable(t.panel), qPrintable(t.model),
@@ -400,8 +427,16 @@ int main(int argc, char **argv)
         const int asked0 = prompter.asked;
         const OurRound warm = QCoro::waitFor(runTicks(&bus, panel, std::max(10, count / 10), 0));
         row.reads = warm.ticks > 0 ? double(warm.exchanges) / warm.ticks : 0;
-        std::printf("  warm-up %d ticks, %lld errors, %.1f requests per tick (mbpoll reads %lld blocks)\n", warm.ticks,
-                    static_cast<long long>(warm.errors), row.reads, static_cast<long long>(blocks.size()));
+        // mbpoll reads what a tick reads, the reads of other registers (alarms, settings) included.
+        if (const QList<qv::panel::Block> sent = QCoro::waitFor(readsOfOneTick(&bus, panel)); !sent.isEmpty()) {
+            blocks = sent;
+        } else {
+            row.ownBlocks = false;
+            std::printf("  a tick sends more than reads: mbpoll reads the blocks of the description\n");
+        }
+        row.mbpollBlocks = blocksText(blocks);
+        std::printf("  warm-up %d ticks, %lld errors, %.1f requests per tick; mbpoll reads %s\n", warm.ticks,
+                    static_cast<long long>(warm.errors), row.reads, qPrintable(row.mbpollBlocks));
 
         double best = std::numeric_limits<double>::max(), bestTheirs = std::numeric_limits<double>::max();
         for (int r = 0; r < rounds; ++r) {
@@ -463,13 +498,14 @@ int main(int argc, char **argv)
         const QString ratio = r.theirsMeasured && r.theirs > 0 ? QString::number(r.ours / r.theirs, 'f', 2) : QStringLiteral("-");
         const char *within = !r.theirsMeasured ? "-" : r.ours <= 1.5 * r.theirs ? "yes" : "NO";
         std::printf("%-15s %-7s %-22s %6d %5.1f %12.1f %12s %8s %7s %7s\n", qPrintable(name),
-                    qPrintable(r.target.model), qPrintable(r.blocks), r.fields, r.reads, r.ours,
+                    qPrintable(r.target.model), qPrintable(r.mbpollBlocks + (r.ownBlocks ? "" : " !")), r.fields, r.reads, r.ours,
                     r.theirsMeasured ? qPrintable(QString::number(r.theirs, 'f', 1)) : "-", qPrintable(ratio), within,
                     r.ours <= 1000 ? "yes" : "NO");
     }
     std::printf("* the largest panel (most fields per tick). mbpoll us/tick: one more read of every block, start-up\n"
                 "  and exit left out (one mbpoll run costs them once per block; see the rounds above).\n"
-                "  reads: requests per tick on our side; mbpoll reads each listed block once, so a panel that\n"
-                "  also reads registers outside its blocks (alarms, settings) does more than the mbpoll side.\n");
+                "  blocks: the reads of one of our ticks, which mbpoll makes once each per tick (the registers\n"
+                "  a panel reads beside its readings, such as alarms, included); ! a tick that also writes:\n"
+                "  mbpoll reads the blocks of the description. reads: requests per tick on our side.\n");
     return allGood ? 0 : 1;
 }

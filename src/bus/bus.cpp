@@ -193,7 +193,7 @@ void Bus::setLink(std::unique_ptr<Link> link)
     }
     m_link = std::move(link);
     if (m_link) {
-        connect(m_link.get(), &Link::readyRead, this, &Bus::news);
+        connect(m_link.get(), &Link::readyRead, this, &Bus::onBytes);
         connect(m_link.get(), &Link::failed, this, &Bus::onLinkFailed);
     }
     emit openChanged(isOpen());
@@ -255,9 +255,20 @@ void Bus::news()
         m_deadline.start(0, Qt::PreciseTimer, this);
 }
 
+void Bus::onBytes()
+{
+    if (m_sleeper && m_sleeperCounting && isOpen()) {
+        emit wake();
+        resumeSleeper(); // counts what came and suspends again at once
+        return;
+    }
+    news();
+}
+
 void Bus::resumeSleeper()
 {
     m_deadline.stop();
+    m_sleeperCounting = false;
     if (const std::coroutine_handle<> h = std::exchange(m_sleeper, {}))
         h.resume();
 }
@@ -273,6 +284,7 @@ void Bus::timerEvent(QTimerEvent *event)
 void Bus::Sleep::await_suspend(std::coroutine_handle<> sleeper)
 {
     bus->m_sleeper = sleeper;
+    bus->m_sleeperCounting = counting;
     bus->m_deadline.start(ms, Qt::PreciseTimer, bus);
 }
 
@@ -372,10 +384,12 @@ QCoro::Task<Reply> Bus::exchange(Request request)
     const int awaited = awaitedCount(request);
     const bool standard = isStandardRequest(request.frame);
 
+    // A pass of the wait that bytes resumed inside the link's signal (see Sleep::counting) only
+    // counts and suspends again: a lost link is reported after the last turn, not from here.
     QByteArray got;
     for (;;) {
         if (!linkAlive())
-            co_return finish(request, lost(), startedMs, &sinceWrite);
+            break;
         got += link->readAll();
         if (awaited > 0 && got.size() >= awaited)
             break;
@@ -387,17 +401,16 @@ QCoro::Task<Reply> Bus::exchange(Request request)
         if (remaining <= 0) {
             // Time is up: what the line holds by now still counts, as a driver's count would.
             link->collect();
-            if (!linkAlive())
-                co_return finish(request, lost(), startedMs, &sinceWrite);
             break;
         }
-        co_await Sleep{this, static_cast<int>(remaining)};
+        // With one more turn of the loop to come before the read, the wake-up for bytes needs no
+        // turn of its own: the turn in which they came is this pass of the wait.
+        co_await Sleep{this, static_cast<int>(remaining), request.yieldBeforeRead};
     }
-    if (request.yieldBeforeRead) {
+    if (request.yieldBeforeRead)
         co_await Sleep{this, 0};
-        if (!linkAlive())
-            co_return finish(request, lost(), startedMs, &sinceWrite);
-    }
+    if (!linkAlive())
+        co_return finish(request, lost(), startedMs, &sinceWrite);
     got += link->readAll();
     co_return finish(request, judge(request, std::move(got)), startedMs, &sinceWrite);
 }

@@ -155,14 +155,19 @@ private:
     // deadline passes. News resumes it on the next turn of the loop, never inside a signal of
     // the link; a stale wake-up is harmless (the exchange looks again and sleeps on). A sleep
     // of 0 ms is one more turn of the loop (on the bus's own timer: nothing to create).
+    // `counting`: the sleeper only counts the bytes and then sleeps again, either for more or
+    // for one more turn before it reads; bytes may wake it inside the link's signal, since
+    // whatever it finds it suspends again before anything else runs.
     struct Sleep {
         Bus *bus;
         int ms;
+        bool counting = false;
         bool await_ready() const noexcept { return ms < 0; }
         void await_suspend(std::coroutine_handle<> sleeper);
         void await_resume() noexcept {}
     };
     void news();
+    void onBytes();
     void resumeSleeper();
 
     std::unique_ptr<Link> m_link;
@@ -171,6 +176,7 @@ private:
     bool m_busy = false;
     std::deque<std::coroutine_handle<>> m_queue;
     std::coroutine_handle<> m_sleeper;
+    bool m_sleeperCounting = false; // the sleeper's Sleep::counting
     QBasicTimer m_deadline;
     quint64 m_exchanges = 0;
     quint64 m_linkGeneration = 0;

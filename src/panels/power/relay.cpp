@@ -62,6 +62,7 @@ public:
             e->setObjectName(QStringLiteral("Text7(%1)").arg(i));
             e->setMaximumWidth(70);
             m_host.controls().add(e);
+            m_alarmBoxes.append(e);
             grid->addWidget(e, 0, 2 * i + 1);
         }
         if (m_block.pulseBox)
@@ -105,8 +106,7 @@ public:
         if (!self || !r.ok)
             co_return;
         for (int i = 0; i < n; ++i)
-            if (QWidget *w = m_host.controls().get(QStringLiteral("Text7(%1)").arg(i)))
-                setBoxText(w, QString::number(decode::magnitude(std::uint8_t(r.bytes[3 + 2 * i]), std::uint8_t(r.bytes[4 + 2 * i]))));
+            setBoxText(m_alarmBoxes[i], QString::number(decode::magnitude(std::uint8_t(r.bytes[3 + 2 * i]), std::uint8_t(r.bytes[4 + 2 * i]))));
     }
 
     // The pending pulse: 0x06 to register 304 with the number of Txtmc (62580: 0xFF00); the reply
@@ -186,6 +186,7 @@ private:
 
     PanelHost &m_host;
     AlarmBlock m_block;
+    QList<QLineEdit *> m_alarmBoxes; // Text7(i), children of the window
     std::optional<int> m_pulse;
 };
 
