@@ -6,7 +6,7 @@
 //     address 1, that model and ranges 250 V / 5 A, the bus on qvsim's device, a prompter that
 //     answers nothing. Its timers are held; after a warm-up it runs N poll ticks back to back
 //     (`pollOnce()`: every block of its description with the pauses between them, decoding,
-//     counters), and the CPU time of this process during each tick is taken;
+//     counters), and the CPU time of this process over the ticks is taken;
 //  2. mbpoll makes each read one tick of ours made (start, count; registers a panel reads beside
 //     the blocks of its description, such as alarms, included; a panel whose tick also writes is
 //     compared on the blocks of its description) from the same simulator N and 5N times back to back (the address list "1,1,...,1", see benchsupport.h); its CPU time
@@ -39,7 +39,12 @@
 // pauses to nothing and leaves 1.5 ms of the usual 300 ms limit, which a reply over the
 // pseudo-terminal meets on a quiet machine (a read that does not is counted in the errors).
 //
-// Usage: bench_tick [--count N] [--rounds R] [--gap MS] [--scale S] [--panel NAME] [--show] [--no-mbpoll]
+// --cpu N keeps this program, qvsim and mbpoll on CPU N. Left to the scheduler, each side's hand
+// -overs with the simulator land now on one CPU, now on two, and a side's figure moves by a fifth
+// or more between runs; on one CPU every hand-over is a switch on that CPU for both sides alike,
+// and the figures repeat within a few per cent (both sides pay more for the switches there).
+//
+// Usage: bench_tick [--count N] [--rounds R] [--gap MS] [--scale S] [--cpu N] [--panel NAME] [--show] [--no-mbpoll]
 //   --show       shows the window (on the offscreen platform) so that repaints cost as on a
 //                screen; back to back, a repaint runs whenever the loop gets to it, often
 //                after the tick (measure shown windows with --gap)
@@ -68,6 +73,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sched.h>
 #include <limits>
 #include <qcoro/qcorotask.h>
 #if __has_include(<valgrind/callgrind.h>)
@@ -129,7 +135,6 @@ struct OurRound {
     qint64 errors = 0;
     double wall = 0;   // of the ticks alone
     double cpu = 0;    // of the ticks alone
-    double median = 0; // CPU of the median tick
     double cpuPer() const { return ticks > 0 ? cpu / ticks : 0; }
 };
 
@@ -139,30 +144,27 @@ struct OurRound {
 QCoro::Task<OurRound> runTicks(qv::Bus *bus, Panel *panel, int count, int gapMs)
 {
     OurRound r;
-    const QMetaObject::Connection counting =
-        QObject::connect(bus, &qv::Bus::exchanged, bus, [&r](const qv::ExchangeRecord &) { ++r.exchanges; });
-    std::vector<double> perTick;
-    perTick.reserve(static_cast<std::size_t>(count));
+    // Counted on the bus's own counter: a listener to Bus::exchanged would have the bus build a
+    // record of every exchange, which a tool's tick without the traffic monitor does not pay.
+    const quint64 exchanges0 = bus->exchanges();
     const qint64 errors0 = panel->counters().value(QStringLiteral("LabErr"));
     CALLGRIND_START_INSTRUMENTATION;
+    // The CPU clock is read once before and once after the round (each reading is a system call
+    // that mbpoll's reads do not make); the wall clock of each tick costs none.
     QElapsedTimer wall;
+    const double cpu0 = selfCpu().exact;
     for (int i = 0; i < count; ++i) {
-        const double cpu0 = selfCpu().exact;
         if (gapMs > 0)
             co_await qv::pause(gapMs);
         wall.start();
         co_await panel->pollOnce();
-        perTick.push_back(selfCpu().exact - cpu0);
         r.wall += wall.nsecsElapsed() / 1e9;
         ++r.ticks;
     }
+    r.cpu = selfCpu().exact - cpu0;
     CALLGRIND_STOP_INSTRUMENTATION;
-    QObject::disconnect(counting);
+    r.exchanges = static_cast<int>(bus->exchanges() - exchanges0);
     r.errors = panel->counters().value(QStringLiteral("LabErr")) - errors0;
-    for (double c : perTick)
-        r.cpu += c;
-    std::sort(perTick.begin(), perTick.end());
-    r.median = perTick.empty() ? 0 : perTick[perTick.size() / 2];
     co_return r;
 }
 
@@ -302,7 +304,7 @@ struct Row {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_tick [--count N] [--rounds R] [--gap MS] [--scale S] [--panel NAME] [--show] "
+    std::fprintf(stderr, "usage: bench_tick [--count N] [--rounds R] [--gap MS] [--scale S] [--cpu N] [--panel NAME] [--show] "
                          "[--no-mbpoll]\n");
     return 2;
 }
@@ -317,6 +319,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     int count = 300, rounds = 3, gap = 0;
     double scale = 1.0;
+    int cpu = -1;
     bool show = false, withMbpoll = true;
     QString only;
     const QStringList args = app.arguments();
@@ -329,6 +332,8 @@ int main(int argc, char **argv)
             gap = std::max(0, args[++i].toInt());
         else if (args[i] == QLatin1String("--scale") && i + 1 < args.size())
             scale = args[++i].toDouble();
+        else if (args[i] == QLatin1String("--cpu") && i + 1 < args.size())
+            cpu = args[++i].toInt();
         else if (args[i] == QLatin1String("--panel") && i + 1 < args.size())
             only = args[++i];
         else if (args[i] == QLatin1String("--show"))
@@ -345,6 +350,16 @@ int main(int argc, char **argv)
     if (!(scale > 0 && scale <= 1)) {
         std::fprintf(stderr, "bench_tick: --scale is above 0 and at most 1\n");
         return 2;
+    }
+    if (cpu >= 0) {
+        // qvsim and mbpoll inherit the mask.
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        if (cpu >= CPU_SETSIZE || sched_setaffinity(0, sizeof one, &one) != 0) {
+            std::fprintf(stderr, "bench_tick: cannot keep to CPU %d\n", cpu);
+            return 2;
+        }
     }
     const QString qvsim = qv::bench::findQvsim();
     if (qvsim.isEmpty()) {
@@ -368,8 +383,9 @@ int main(int argc, char **argv)
                 scale < 1 ? qPrintable(QStringLiteral(", limits and pauses x%1").arg(scale)) : "", rounds,
                 qPrintable(QGuiApplication::platformName()), QCoreApplication::eventDispatcher()->metaObject()->className(),
                 show ? ", windows shown" : "");
-    std::printf("load average at start: %s (%d CPUs)\n", qPrintable(loadAverage()),
-                static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    std::printf("load average at start: %s (%d CPUs)%s\n", qPrintable(loadAverage()),
+                static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)),
+                cpu >= 0 ? qPrintable(QStringLiteral("; this program, qvsim and mbpoll on CPU %1").arg(cpu)) : "");
     if (gap > 0)
         std::printf("mbpoll per block: mbpoll -m rtu -a 1 -r START -c COUNT -t 4 -b 9600 -P none -0 -l %d DEVICE, "
                     "interrupted after %d periods\n",
@@ -447,8 +463,8 @@ int main(int argc, char **argv)
             if (ours.errors > 0)
                 allGood = false;
             best = std::min(best, ours.cpuPer());
-            std::printf("  round %d: ours   %8.1f us/tick (median %.1f), wall %6.2f ms/tick, %lld errors in %d ticks\n",
-                        r + 1, 1e6 * ours.cpuPer(), 1e6 * ours.median, 1e3 * ours.wall / std::max(1, ours.ticks),
+            std::printf("  round %d: ours   %8.1f us/tick, wall %6.2f ms/tick, %lld errors in %d ticks\n",
+                        r + 1, 1e6 * ours.cpuPer(), 1e3 * ours.wall / std::max(1, ours.ticks),
                         static_cast<long long>(ours.errors), ours.ticks);
             if (!withMbpoll)
                 continue;
