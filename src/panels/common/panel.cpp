@@ -755,10 +755,16 @@ void Panel::appendText4(const QString &text) { m_display->append(text); }
 
 double Panel::number(const QString &name) const
 {
-    // Every field of a tick asks for the same few range boxes: a text parsed once is kept.
+    // Every field of a tick asks for the same few range boxes: a text parsed once is kept, and
+    // the box asked for last is at hand without a lookup.
+    if (m_lastParsed && m_lastParsed->watched && m_lastParsed->fresh && m_lastParsed->box && name == m_lastParsedName)
+        return m_lastParsed->value;
     auto it = m_parsed.find(name);
-    if (it != m_parsed.end() && it->watched && it->fresh && it->box)
+    if (it != m_parsed.end() && it->watched && it->fresh && it->box) {
+        m_lastParsed = &*it;
+        m_lastParsedName = name;
         return it->value;
+    }
     if (it == m_parsed.end() || !it->box) {
         QWidget *w = control(name);
         if (!w)
@@ -778,8 +784,11 @@ double Panel::number(const QString &name) const
             connect(c, &QComboBox::editTextChanged, self, stale);
             p.watched = true;
         }
+        m_lastParsed = nullptr; // an insertion may move every entry
         it = m_parsed.insert(name, p);
     }
+    m_lastParsed = &*it;
+    m_lastParsedName = name;
     const auto *c = qobject_cast<QComboBox *>(it->box);
     const QString text = c ? c->currentText() : boxText(it->box);
     if (!it->fresh || it->text != text) {

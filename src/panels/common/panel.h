@@ -203,6 +203,8 @@ private:
         double value = 0;
     };
     mutable QHash<QString, ParsedBox> m_parsed;
+    mutable ParsedBox *m_lastParsed = nullptr; // the entry number() gave last, and its name
+    mutable QString m_lastParsedName;
     bool m_released = false;
     QVBoxLayout *m_extra = nullptr;
     QGridLayout *m_commandGrid = nullptr;
