@@ -39,10 +39,10 @@
 // pauses to nothing and leaves 1.5 ms of the usual 300 ms limit, which a reply over the
 // pseudo-terminal meets on a quiet machine (a read that does not is counted in the errors).
 //
-// --cpu N keeps this program, qvsim and mbpoll on CPU N. Left to the scheduler, each side's hand
-// -overs with the simulator land now on one CPU, now on two, and a side's figure moves by a fifth
-// or more between runs; on one CPU every hand-over is a switch on that CPU for both sides alike,
-// and the figures repeat within a few per cent (both sides pay more for the switches there).
+// --cpu N keeps this program, qvsim and mbpoll on CPU N, so that every hand-over between a master
+// and the simulator is a switch on that one CPU for both sides alike (left to the scheduler, they
+// land now on one CPU, now on two). Both sides then pay more per read, and the ratio changes:
+// which of the two a real port resembles depends on the machine, so the default leaves it open.
 //
 // Usage: bench_tick [--count N] [--rounds R] [--gap MS] [--scale S] [--cpu N] [--panel NAME] [--show] [--no-mbpoll]
 //   --show       shows the window (on the offscreen platform) so that repaints cost as on a
