@@ -33,20 +33,29 @@ QByteArray head(std::uint8_t address, std::uint8_t function)
 }
 } // namespace
 
+namespace {
+// Address, function, two 16-bit words and the CRC: the eight bytes of a read or a single write,
+// built in place (a poll tick builds one per read).
+QByteArray twoWords(std::uint8_t address, std::uint8_t function, std::uint16_t first, std::uint16_t second)
+{
+    char b[8] = {static_cast<char>(address), static_cast<char>(function),
+                 static_cast<char>(first >> 8), static_cast<char>(first & 0xFF),
+                 static_cast<char>(second >> 8), static_cast<char>(second & 0xFF)};
+    const auto c = crc16(QByteArrayView(b, 6));
+    b[6] = static_cast<char>(c[1]);
+    b[7] = static_cast<char>(c[0]);
+    return QByteArray(b, 8);
+}
+} // namespace
+
 QByteArray readHolding(std::uint8_t address, std::uint16_t start, std::uint16_t count)
 {
-    QByteArray f = head(address, ReadHolding);
-    put16(f, start);
-    put16(f, count);
-    return withCrc(f);
+    return twoWords(address, ReadHolding, start, count);
 }
 
 QByteArray writeSingle(std::uint8_t address, std::uint16_t reg, std::uint16_t value)
 {
-    QByteArray f = head(address, WriteSingle);
-    put16(f, reg);
-    put16(f, value);
-    return withCrc(f);
+    return twoWords(address, WriteSingle, reg, value);
 }
 
 QByteArray writeMultiple(std::uint8_t address, std::uint16_t start, const QList<std::uint16_t> &values)
