@@ -106,23 +106,11 @@ QString fixedFast(double v, int decimals)
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// The usual reading: v x 10^decimals rounded to a whole number r, when the product lies clearly
-// nearer to r than to any other whole number. The product is off the exact one by at most half a
-// unit in its last place (|x| x 2^-53), so the exact value rounds to r as well; a product nearer
-// to a half than that margin goes the long way. The digits of r with the point set in.
-std::optional<QString> fixedByWholeNumber(double v, int decimals)
+// The digits of the whole number r (|r| < 1e15) with a point set in before its last `decimals`
+// digits and a minus sign when r is below zero, written backwards to end; their start.
+char *wholeWithPoint(double r, int decimals, char *end)
 {
-    static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    if (decimals < 0 || decimals >= 10 || !std::isfinite(v))
-        return std::nullopt;
-    const double x = v * powers[decimals];
-    if (!(std::fabs(x) < 1e15))
-        return std::nullopt;
-    const double r = std::nearbyint(x);
-    if (!(std::fabs(x - r) < 0.5 - std::fabs(x) * 0x1p-50))
-        return std::nullopt;
-    char buf[32];
-    char *end = buf + sizeof buf, *p = end;
+    char *p = end;
     auto digits = static_cast<unsigned long long>(std::fabs(r));
     for (int i = 0; i < decimals; ++i, digits /= 10)
         *--p = char('0' + digits % 10);
@@ -131,58 +119,49 @@ std::optional<QString> fixedByWholeNumber(double v, int decimals)
     do
         *--p = char('0' + digits % 10);
     while (digits /= 10);
-    if (r < 0) // a value that rounds to zero shows without a minus sign
+    if (r < 0)
         *--p = '-';
-    return QString::fromLatin1(p, end - p);
+    return p;
 }
 
-QString fixed(double v, int decimals)
+constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The usual reading: v x 10^decimals rounded to a whole number r, when the product lies clearly
+// nearer to r than to any other whole number. The product is off the exact one by at most half a
+// unit in its last place (|x| x 2^-53), so the exact value rounds to r as well; a product nearer
+// to a half than that margin goes the long way. The digits of r with the point set in (a value
+// that rounds to zero shows without a minus sign: -0.0 is not below zero).
+bool appendFixedByWholeNumber(QString &out, double v, int decimals)
 {
-    if (std::optional<QString> s = fixedByWholeNumber(v, decimals))
-        return *std::move(s);
+    if (decimals < 0 || decimals >= 10 || !std::isfinite(v))
+        return false;
+    const double x = v * kPowers[decimals];
+    if (!(std::fabs(x) < 1e15))
+        return false;
+    const double r = std::nearbyint(x);
+    if (!(std::fabs(x - r) < 0.5 - std::fabs(x) * 0x1p-50))
+        return false;
+    char buf[32];
+    const char *p = wholeWithPoint(r, decimals, buf + sizeof buf);
+    out.append(QLatin1StringView(p, buf + sizeof buf - p));
+    return true;
+}
+
+void appendFixed(QString &out, double v, int decimals)
+{
+    if (appendFixedByWholeNumber(out, v, decimals))
+        return;
     QString s = fixedFast(v, decimals);
     // A value that rounds to zero shows without a minus sign.
     if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
         s.remove(0, 1);
-    return s;
+    out.append(s);
 }
-} // namespace
 
-QString fixed4(double v) { return fixed(v, 4); }
-QString fixed2(double v) { return fixed(v, 2); }
-
-QString shortest(double v)
+// shortest() beyond the fast way: fifteen significant digits in plain decimal form.
+QString shortestLong(double v)
 {
-    if (!std::isfinite(v))
-        return QStringLiteral("0");
-    // Fifteen significant digits hide the binary noise of the scalings (6170 * 5 / 10000 = 0.617).
     char buf[64];
-    // The fast way, for the usual readings: the fewest decimals k (up to nine) for which an integer
-    // r with r / 10^k == v exists. That text reads back as v, and with at most fifteen significant
-    // digits it is the fifteen-digit rounding too (decimals of fifteen digits lie further apart than
-    // a double's spacing), with no trailing zeros (one would have allowed k - 1).
-    static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    for (int k = 0; k < 10; ++k) {
-        const double r = std::nearbyint(v * powers[k]);
-        if (std::fabs(r) >= 1e15)
-            break;
-        if (r / powers[k] != v)
-            continue;
-        if (r == 0)
-            return QStringLiteral("0");
-        char *end = buf + sizeof buf, *p = end;
-        auto digits = static_cast<unsigned long long>(std::fabs(r));
-        for (int i = 0; i < k; ++i, digits /= 10)
-            *--p = char('0' + digits % 10);
-        if (k)
-            *--p = '.';
-        do
-            *--p = char('0' + digits % 10);
-        while (digits /= 10);
-        if (r < 0)
-            *--p = '-';
-        return QString::fromLatin1(p, int(end - p));
-    }
     // std::to_chars writes the same %.15g text as QString::number(v, 'g', 15), many times faster.
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
     QString s = r.ec == std::errc() ? QString::fromLatin1(buf, int(r.ptr - buf)) : QString::number(v, 'g', 15);
@@ -198,6 +177,58 @@ QString shortest(double v)
     }
     if (s == QLatin1String("-0"))
         s = QStringLiteral("0");
+    return s;
+}
+} // namespace
+
+void appendFixed4(QString &out, double v) { appendFixed(out, v, 4); }
+void appendFixed2(QString &out, double v) { appendFixed(out, v, 2); }
+QString fixed4(double v)
+{
+    QString s;
+    appendFixed(s, v, 4);
+    return s;
+}
+QString fixed2(double v)
+{
+    QString s;
+    appendFixed(s, v, 2);
+    return s;
+}
+
+void appendShortest(QString &out, double v)
+{
+    if (!std::isfinite(v)) {
+        out.append(QLatin1Char('0'));
+        return;
+    }
+    // Fifteen significant digits hide the binary noise of the scalings (6170 * 5 / 10000 = 0.617).
+    // The fast way, for the usual readings: the fewest decimals k (up to nine) for which an integer
+    // r with r / 10^k == v exists. That text reads back as v, and with at most fifteen significant
+    // digits it is the fifteen-digit rounding too (decimals of fifteen digits lie further apart than
+    // a double's spacing), with no trailing zeros (one would have allowed k - 1).
+    for (int k = 0; k < 10; ++k) {
+        const double r = std::nearbyint(v * kPowers[k]);
+        if (std::fabs(r) >= 1e15)
+            break;
+        if (r / kPowers[k] != v)
+            continue;
+        if (r == 0) {
+            out.append(QLatin1Char('0'));
+            return;
+        }
+        char buf[32];
+        const char *p = wholeWithPoint(r, k, buf + sizeof buf);
+        out.append(QLatin1StringView(p, buf + sizeof buf - p));
+        return;
+    }
+    out.append(shortestLong(v));
+}
+
+QString shortest(double v)
+{
+    QString s;
+    appendShortest(s, v);
     return s;
 }
 

@@ -31,6 +31,10 @@ qint64 magnitude32(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8
 QString fixed4(double v);
 QString fixed2(double v);
 QString shortest(double v);
+// The same forms appended to a text (whose buffer a caller may keep from one reading to the next).
+void appendFixed4(QString &out, double v);
+void appendFixed2(QString &out, double v);
+void appendShortest(QString &out, double v);
 // The decimal text without the leading zero of a fraction: 0.45 -> ".45", -0.5 -> "-.5", 1.5 -> "1.5".
 QString bare(double v);
 // A whole number with one leading blank for non-negative values (" 1", "-3"): the echo form.

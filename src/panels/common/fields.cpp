@@ -3,17 +3,25 @@
 
 namespace qv::panel {
 
-QString formatNumber(double v, Form form)
+namespace {
+void appendNumber(QString &out, double v, Form form)
 {
     switch (form) {
-    case Form::Shortest: return decode::shortest(v);
-    case Form::Fixed4: return decode::fixed4(v);
-    case Form::Fixed2: return decode::fixed2(v);
-    case Form::Fixed3: return QString::number(v, 'f', 3);
-    case Form::Fixed5: return QString::number(v, 'f', 5);
-    case Form::Integer: return QString::number(qint64(v));
+    case Form::Shortest: decode::appendShortest(out, v); return;
+    case Form::Fixed4: decode::appendFixed4(out, v); return;
+    case Form::Fixed2: decode::appendFixed2(out, v); return;
+    case Form::Fixed3: out.append(QString::number(v, 'f', 3)); return;
+    case Form::Fixed5: out.append(QString::number(v, 'f', 5)); return;
+    case Form::Integer: out.append(QString::number(qint64(v))); return;
     }
-    return {};
+}
+} // namespace
+
+QString formatNumber(double v, Form form)
+{
+    QString s;
+    appendNumber(s, v, form);
+    return s;
 }
 
 int fieldWidth(const Field &f)
@@ -23,11 +31,21 @@ int fieldWidth(const Field &f)
 
 Decoded decodeField(const Field &f, const ReplyStore &store, const NumberLookup &number)
 {
+    Decoded d;
+    decodeFieldInto(f, store, number, d);
+    return d;
+}
+
+void decodeFieldInto(const Field &f, const ReplyStore &store, const NumberLookup &number, Decoded &d)
+{
+    d.raw = 0;
+    d.value = 0;
+    d.negative = false;
+    d.text.resize(0); // keeps the buffer
     const std::uint8_t hi = store.hi(f.reg), lo = store.lo(f.reg);
     const std::uint8_t hi2 = store.hi(f.reg + 1), lo2 = store.lo(f.reg + 1);
     const qint64 raw16 = decode::unsigned16(hi, lo);
     const qint64 raw32 = (raw16 << 16) | decode::unsigned16(hi2, lo2);
-    Decoded d;
     double magnitude = 0;
     switch (f.rule) {
     case Rule::Magnitude:
@@ -68,7 +86,7 @@ Decoded decodeField(const Field &f, const ReplyStore &store, const NumberLookup 
     if (const auto it = f.codes.constFind(d.raw); it != f.codes.constEnd()) {
         d.negative = false;
         d.text = *it;
-        return d;
+        return;
     }
     double v = magnitude * f.factor;
     for (const QString &r : f.ranges)
@@ -81,14 +99,13 @@ Decoded decodeField(const Field &f, const ReplyStore &store, const NumberLookup 
     d.value = v;
     if (f.format) {
         d.text = f.format(d);
-        return d;
+        return;
     }
-    const QString text = formatNumber(v, f.form);
     if (f.sign)
-        d.text = (d.negative ? QStringLiteral("-") : QStringLiteral("+")) + text;
-    else
-        d.text = f.minus && d.negative ? QStringLiteral("-") + text : text;
-    return d;
+        d.text.append(QLatin1Char(d.negative ? '-' : '+'));
+    else if (f.minus && d.negative)
+        d.text.append(QLatin1Char('-'));
+    appendNumber(d.text, v, f.form);
 }
 
 } // namespace qv::panel

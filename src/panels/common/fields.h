@@ -18,6 +18,9 @@ using NumberLookup = std::function<double(const QString &name)>;
 
 // Pure decoding of one field: rule, codes, factor, ranges, divisors, form and sign.
 Decoded decodeField(const Field &f, const ReplyStore &store, const NumberLookup &number);
+// The same into `d`, whose text buffer is used again when nothing else shares it: a poll tick
+// decodes every field into one Decoded and builds no text of its own per field.
+void decodeFieldInto(const Field &f, const ReplyStore &store, const NumberLookup &number, Decoded &d);
 
 // Registers a field reads: 2 for the 32-bit rules, else 1.
 int fieldWidth(const Field &f);

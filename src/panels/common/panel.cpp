@@ -702,9 +702,10 @@ void Panel::applyField(const Field &f)
     QWidget *w = fieldBox(f);
     if (!w)
         return;
-    const Decoded d = decodeField(f, m_store, [this](const QString &n) { return number(n); });
-    panel::setBoxText(w, d.text);
-    if (!(f.keepColorWhenNegative && d.negative))
+    decodeFieldInto(f, m_store, [this](const QString &n) { return number(n); }, m_decoded);
+    const bool keepColor = f.keepColorWhenNegative && m_decoded.negative;
+    panel::setBoxText(w, m_decoded.text);
+    if (!keepColor)
         setTextColor(w, kBlack);
 }
 

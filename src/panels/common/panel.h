@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "panels/common/controls.h"
 #include "panels/common/description.h"
+#include "panels/common/fields.h"
 #include "panels/common/host.h"
 #include "panels/common/inspect.h"
 #include "panels/common/replystore.h"
@@ -203,6 +204,7 @@ private:
         double value = 0;
     };
     mutable QHash<QString, ParsedBox> m_parsed;
+    Decoded m_decoded; // every field of a tick is decoded into this one (its text buffer kept)
     mutable ParsedBox *m_lastParsed = nullptr; // the entry number() gave last, and its name
     mutable QString m_lastParsedName;
     bool m_released = false;
