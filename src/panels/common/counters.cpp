@@ -18,9 +18,16 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
             controls.add(l);
         }
         row->addWidget(l);
+        return l;
+    };
+    // A count changes on every read: its label keeps one size (room for ten digits), so that a
+    // new count neither moves the row nor has the window's layout worked out again.
+    auto count = [&](const QString &name) {
+        QLabel *l = label(name, QStringLiteral("0"));
+        l->setFixedSize(l->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), l->sizeHint().height());
     };
     label({}, QvTr::tr("返回字节数:"));
-    label(QStringLiteral("Labfhzj"), QStringLiteral("0"));
+    count(QStringLiteral("Labfhzj"));
     auto *c6 = new QPushButton(QvTr::tr("清除计数"), parent);
     c6->setObjectName(QStringLiteral("Command6"));
     controls.add(c6);
@@ -30,17 +37,17 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
         return;
     row->addSpacing(16);
     label({}, section.errorCaption);
-    label(QStringLiteral("LabErr"), QStringLiteral("0"));
+    count(QStringLiteral("LabErr"));
     row->addSpacing(16);
     if (section.traffic == Counter::LabTX) {
         label(QStringLiteral("Label16"), QvTr::tr("发送:"));
-        label(QStringLiteral("LabTX"), QStringLiteral("0"));
+        count(QStringLiteral("LabTX"));
     } else {
         label(QStringLiteral("Label17"), QvTr::tr("收发:"));
-        label(QStringLiteral("Label16"), QStringLiteral("0"));
+        count(QStringLiteral("Label16"));
     }
     if (section.second)
-        label(QStringLiteral("Labtx1"), QStringLiteral("0"));
+        count(QStringLiteral("Labtx1"));
     if (!section.clearButton)
         return;
     auto *c9 = new QPushButton(section.clearCaption, parent);
