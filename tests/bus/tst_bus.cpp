@@ -80,6 +80,13 @@ private slots:
         QTest::newRow("long reply, at-least rule") << Fault::Long << 0 << id7 << 21 << Accept::AtLeast << false << Failure::None << 24;
         QTest::newRow("bad CRC, right length") << Fault::BadCrc << 0 << id7 << 21 << Accept::Exactly << false << Failure::Corrupt << 21;
         QTest::newRow("reply in two pieces") << Fault::Split << 50 << id7 << 21 << Accept::Exactly << false << Failure::None << 21;
+        // With a turn of the loop before the read, bytes are counted as they come (inside the
+        // link's signal): the count, the extra bytes and an exception still come out the same.
+        QTest::newRow("two pieces, yield first") << Fault::Split << 50 << id7 << 21 << Accept::Exactly << true << Failure::None << 21;
+        QTest::newRow("long reply, yield first") << Fault::Long << 0 << id7 << 21 << Accept::Exactly << true << Failure::Long << 24;
+        QTest::newRow("noise first, yield first") << Fault::Garbage << 0 << id7 << 21 << Accept::AtLeast << true << Failure::Corrupt << 24;
+        QTest::newRow("exception, yield first") << Fault::Exception << 0 << id7 << 21 << Accept::Exactly << true << Failure::Exception << 5;
+        QTest::newRow("late past the limit, yield first") << Fault::Delay << 5000 << id7 << 21 << Accept::Exactly << true << Failure::NoReply << 0;
         QTest::newRow("late within the limit") << Fault::Delay << 50 << id7 << 21 << Accept::Exactly << false << Failure::None << 21;
         QTest::newRow("late past the limit") << Fault::Delay << 5000 << id7 << 21 << Accept::Exactly << false << Failure::NoReply << 0;
         QTest::newRow("noise first, exact rule") << Fault::Garbage << 0 << id7 << 21 << Accept::Exactly << false << Failure::Long << 24;
@@ -343,14 +350,22 @@ private slots:
 
     // The line dies while an exchange waits: it ends, the port is closed, one error is
     // reported, later exchanges fail at once, and the port opens again.
+    void linkDies_data()
+    {
+        QTest::addColumn<bool>("yield");
+        QTest::newRow("read at once") << false;
+        QTest::newRow("one more turn before the read") << true;
+    }
     void linkDies()
     {
+        QFETCH(bool, yield);
         SimFixture f;
         f.add(7, "566079");
         QVERIFY(f.bus.open());
         QSignalSpy errors(&f.bus, &Bus::portError);
         f.sim.setFault(Fault::Die, 1, 50);
-        const Reply r = QCoro::waitFor(f.bus.exchange({.frame = frame::readHolding(7, 0x50, 8), .await = 21, .limitMs = 100000}));
+        const Reply r = QCoro::waitFor(f.bus.exchange(
+            {.frame = frame::readHolding(7, 0x50, 8), .await = 21, .limitMs = 100000, .yieldBeforeRead = yield}));
         QCOMPARE(r.failure, Failure::PortError);
         QCOMPARE(errors.count(), 1);
         QVERIFY(!f.bus.isOpen());
