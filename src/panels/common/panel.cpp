@@ -754,22 +754,16 @@ QString Panel::text4() const { return m_display->text(); }
 void Panel::setText4(const QString &text) { m_display->set(text); }
 void Panel::appendText4(const QString &text) { m_display->append(text); }
 
-double Panel::number(const QString &name) const
+Panel::ParsedBox *Panel::parsedBox(const QString &name) const
 {
-    // Every field of a tick asks for the same few range boxes: a text parsed once is kept, and
-    // the box asked for last is at hand without a lookup.
-    if (m_lastParsed && m_lastParsed->watched && m_lastParsed->fresh && m_lastParsed->box && name == m_lastParsedName)
-        return m_lastParsed->value;
+    // The box asked for last is at hand without a lookup.
+    if (m_lastParsed && m_lastParsed->box && name == m_lastParsedName)
+        return m_lastParsed;
     auto it = m_parsed.find(name);
-    if (it != m_parsed.end() && it->watched && it->fresh && it->box) {
-        m_lastParsed = &*it;
-        m_lastParsedName = name;
-        return it->value;
-    }
     if (it == m_parsed.end() || !it->box) {
         QWidget *w = control(name);
         if (!w)
-            return 0;
+            return nullptr;
         ParsedBox p;
         p.box = w;
         auto *self = const_cast<Panel *>(this);
@@ -790,14 +784,25 @@ double Panel::number(const QString &name) const
     }
     m_lastParsed = &*it;
     m_lastParsedName = name;
-    const auto *c = qobject_cast<QComboBox *>(it->box);
-    const QString text = c ? c->currentText() : boxText(it->box);
-    if (!it->fresh || it->text != text) {
-        it->text = text;
-        it->value = decode::val(text);
-        it->fresh = true;
+    return m_lastParsed;
+}
+
+double Panel::number(const QString &name) const
+{
+    // Every field of a tick asks for the same few range boxes: a text parsed once is kept.
+    ParsedBox *p = parsedBox(name);
+    if (!p)
+        return 0;
+    if (p->watched && p->fresh)
+        return p->value;
+    const auto *c = qobject_cast<QComboBox *>(p->box);
+    const QString text = c ? c->currentText() : boxText(p->box);
+    if (!p->fresh || p->text != text) {
+        p->text = text;
+        p->value = decode::val(text);
+        p->fresh = true;
     }
-    return it->value;
+    return p->value;
 }
 
 qint64 Panel::count(const QString &label) const { return m_counters->value(label); }

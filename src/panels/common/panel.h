@@ -203,6 +203,7 @@ private:
         QString text;
         double value = 0;
     };
+    ParsedBox *parsedBox(const QString &name) const; // nullptr: no such control
     mutable QHash<QString, ParsedBox> m_parsed;
     Decoded m_decoded; // every field of a tick is decoded into this one (its text buffer kept)
     mutable ParsedBox *m_lastParsed = nullptr; // the entry number() gave last, and its name
