@@ -57,36 +57,40 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
     QObject::connect(c9, &QPushButton::clicked, c9, [this] { zero(); });
 }
 
-Counters::Shown *Counters::shown(const QLabel *label) const
+Counters::Shown *Counters::shown(const QString &name) const
 {
     for (Shown &s : m_shown)
-        if (s.label == label)
+        if (s.label && s.name == name)
             return &s;
-    return nullptr;
+    auto *l = m_controls.find<QLabel>(name);
+    if (!l)
+        return nullptr;
+    std::erase_if(m_shown, [&](const Shown &s) { return s.name == name; }); // a label that went
+    const QString text = l->text();
+    m_shown.push_back({name, l, text, qint64(decode::val(text))});
+    return &m_shown.back();
 }
 
 qint64 Counters::value(const QString &label) const
 {
-    auto *l = m_controls.find<QLabel>(label);
-    if (!l)
+    Shown *s = shown(label);
+    if (!s)
         return 0;
-    const QString text = l->text();
-    if (const Shown *s = shown(l); s && s->text == text)
-        return s->value;
-    return qint64(decode::val(text));
+    if (const QString text = s->label->text(); text != s->text) {
+        s->text = text;
+        s->value = qint64(decode::val(text));
+    }
+    return s->value;
 }
 
 void Counters::set(const QString &label, qint64 v)
 {
-    auto *l = m_controls.find<QLabel>(label);
-    if (!l)
+    Shown *s = shown(label);
+    if (!s)
         return;
-    const QString text = QString::number(v);
-    l->setText(text);
-    if (Shown *s = shown(l))
-        *s = {l, text, v};
-    else
-        m_shown.push_back({l, text, v});
+    s->text = QString::number(v);
+    s->value = v;
+    s->label->setText(s->text);
 }
 
 void Counters::zero()

@@ -1,5 +1,6 @@
 #pragma once
 #include "panels/common/description.h"
+#include <QPointer>
 #include <QString>
 #include <vector>
 
@@ -28,14 +29,15 @@ public:
     void zero();
 
 private:
-    // The last text written to each counter label and its number: a label that still shows it
-    // is not parsed again.
+    // Each counter label asked for, found once by name, with the last text it showed and its
+    // number: a label that still shows that text is not parsed again.
     struct Shown {
-        const QLabel *label;
+        QString name;
+        QPointer<QLabel> label;
         QString text;
         qint64 value;
     };
-    Shown *shown(const QLabel *label) const;
+    Shown *shown(const QString &name) const; // nullptr: no such label
 
     CounterSection m_section;
     ControlMap &m_controls;

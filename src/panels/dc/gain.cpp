@@ -455,7 +455,7 @@ protected:
             else if (at != c->currentIndex() || c->currentText() != s.items[at])
                 c->setCurrentIndex(at); // an operator's text in the box is replaced as well
         } else if (auto *e = find<QLineEdit>(s.box)) {
-            e->setText(QString::number(v));
+            panel::setBoxText(e, QString::number(v)); // only a new value is laid out again
         }
     }
 };
