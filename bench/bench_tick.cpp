@@ -73,8 +73,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sched.h>
 #include <limits>
+#include <sched.h>
 #include <qcoro/qcorotask.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>

@@ -2,7 +2,6 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 
 namespace qv::decode {
