@@ -32,12 +32,16 @@
 // after N periods, its CPU per read taken over the reads it made (its sleeps and wake-ups
 // included likewise).
 //
-// --scale S runs our bus at the time scale S (every time limit and every pause between a tick's
-// reads multiplied by S, as the tests do): with a small scale a panel that reads several blocks
-// does them nearly back to back, as mbpoll reads them, and the figures compare the work of the
-// tick itself rather than the price of waking up cold after each pause. 0.005 rounds the 50 ms
-// pauses to nothing and leaves 1.5 ms of the usual 300 ms limit, which a reply over the
-// pseudo-terminal meets on a quiet machine (a read that does not is counted in the errors).
+// Back to back (no --gap) a tick's reads follow each other with no pause between them, as
+// mbpoll's reads do: the pauses a description sets before its blocks (50 ms in most panels,
+// 200 ms before the first block of frmDcIso12A) would make our process sleep and wake up cold
+// inside the tick, a price mbpoll's side never pays. The loop still turns once where a pause
+// stands. With --gap the pauses are kept, at the time scale.
+//
+// --scale S runs our bus at the time scale S (every time limit, and with --gap every pause,
+// multiplied by S, as the tests do). 0.005 leaves 1.5 ms of the usual 300 ms limit, which a reply
+// over the pseudo-terminal meets on a quiet machine (a read that does not is counted in the
+// errors); the figures are the same at 1.
 //
 // --cpu N keeps this program, qvsim and mbpoll on CPU N, so that every hand-over between a master
 // and the simulator is a switch on that one CPU for both sides alike (left to the scheduler, they
@@ -380,7 +384,7 @@ int main(int argc, char **argv)
     std::printf("qvsim %s; %d ticks per round%s%s, best of %d rounds; platform %s, event dispatcher %s%s\n",
                 qPrintable(qvsim), count,
                 gap > 0 ? qPrintable(QStringLiteral(" %1 ms apart").arg(gap)) : " back to back",
-                scale < 1 ? qPrintable(QStringLiteral(", limits and pauses x%1").arg(scale)) : "", rounds,
+                scale < 1 ? qPrintable(QString::fromLatin1(gap > 0 ? ", limits and pauses x%1" : ", limits x%1, no pauses").arg(scale)) : (gap > 0 ? "" : ", no pauses"), rounds,
                 qPrintable(QGuiApplication::platformName()), QCoreApplication::eventDispatcher()->metaObject()->className(),
                 show ? ", windows shown" : "");
     std::printf("load average at start: %s (%d CPUs)%s\n", qPrintable(loadAverage()),
@@ -400,6 +404,8 @@ int main(int argc, char **argv)
     qv::Session session;
     qv::Bus bus;
     bus.setTimeScale(scale);
+    if (gap == 0)
+        bus.setPauseScale(0); // the reads of a tick back to back, as mbpoll's
     qv::Port port(&bus);
     SilentPrompter prompter;
     qv::Context ctx;

@@ -229,6 +229,11 @@ bool Bus::isOpen() const { return m_link && m_link->isOpen(); }
 
 int Bus::scaled(int ms) const { return static_cast<int>(ms * m_scale + 0.5); }
 
+int Bus::pauseMs(int ms) const
+{
+    return m_pauseScale < 0 ? scaled(ms) : static_cast<int>(ms * m_pauseScale + 0.5);
+}
+
 void Bus::onLinkFailed(const QString &message)
 {
     ++m_failures;
@@ -370,7 +375,7 @@ QCoro::Task<Reply> Bus::exchange(Request request)
     if (request.broadcast) {
         // Nobody answers a broadcast: pause so every module can act on it, read nothing. The
         // pause does not block the loop, but the bus stays ours until it is over.
-        co_await pause(scaled(100));
+        co_await pause(pauseMs(100));
         if (!linkAlive())
             co_return finish(request, lost(), startedMs, &sinceWrite);
         reply.ok = true;

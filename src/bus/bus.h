@@ -112,6 +112,11 @@ public:
     void setTimeScale(double scale) { m_scale = scale; }
     double timeScale() const { return m_scale; }
     int scaled(int ms) const;
+    // A pause between requests (before a block of a poll tick, between the steps of a command,
+    // after a broadcast) follows the time scale unless given a scale of its own: a benchmark sets
+    // 0 to set a tick's reads back to back, as another master reads them, and keeps the limits.
+    void setPauseScale(double scale) { m_pauseScale = scale; }
+    int pauseMs(int ms) const;
 
     // True while an exchange runs (or another waits its turn): a poll tick skips its turn then.
     bool busy() const { return m_busy; }
@@ -173,6 +178,7 @@ private:
     std::unique_ptr<Link> m_link;
     QString m_lastError;
     double m_scale = 1.0;
+    double m_pauseScale = -1; // negative: the time scale
     bool m_busy = false;
     std::deque<std::coroutine_handle<>> m_queue;
     std::coroutine_handle<> m_sleeper;

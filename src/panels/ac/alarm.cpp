@@ -581,7 +581,7 @@ private:
                 if (r.size() == 65)
                     value = showReading(ch, (std::uint8_t(r.bytes[2]) << 8) | std::uint8_t(r.bytes[3]));
                 countTry(tries);
-                co_await pause(bus().scaled(300));
+                co_await pause(bus().pauseMs(300));
                 if (!self)
                     co_return;
                 if (value > 0.8 * number(QStringLiteral("Text1(0)")))
@@ -592,7 +592,7 @@ private:
                     co_return;
                 }
             }
-            co_await pause(bus().scaled(300));
+            co_await pause(bus().pauseMs(300));
             if (!self)
                 co_return;
         }
@@ -791,7 +791,7 @@ private:
                     button->setEnabled(!readingMode());
                     co_return;
                 }
-                co_await pause(bus().scaled(300));
+                co_await pause(bus().pauseMs(300));
                 if (!self)
                     co_return;
             }
@@ -811,7 +811,7 @@ private:
                 break;
             // The operator takes the signal away before the next channel.
             for (;;) {
-                co_await pause(bus().scaled(200));
+                co_await pause(bus().pauseMs(200));
                 if (!self)
                     co_return;
                 const auto v = co_await readChannel(*addr, ch);

@@ -547,7 +547,7 @@ QCoro::Task<void> Panel::pollOnce()
     for (int i = 0; i < m_desc.blocks.size() && !ended; ++i) {
         const Block b = block(i);
         if (b.pauseBeforeMs > 0) {
-            co_await pause(m_bus.scaled(b.pauseBeforeMs));
+            co_await pause(m_bus.pauseMs(b.pauseBeforeMs));
             if (!self)
                 co_return;
         }

@@ -420,7 +420,7 @@ QCoro::Task<void> Meter::autoPhase()
         setText4(showReply(r.bytes.left(8), HexForm::Spaced));
         if (k == a.channels)
             setText4(QvTr::tr("校准结束") + text4());
-        co_await pause(m_bus.scaled(1000));
+        co_await pause(m_bus.pauseMs(1000));
         if (!self)
             co_return;
     }

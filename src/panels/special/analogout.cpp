@@ -268,7 +268,7 @@ Command typeRead()
     return command(QStringLiteral("Comd13"), QvTr::tr("规格读出"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
         QPointer<QWidget> self(&p);
-        co_await pause(p.bus().scaled(50));
+        co_await pause(p.bus().pauseMs(50));
         const auto addr = self ? p.address() : std::nullopt;
         if (!addr)
             co_return false;
@@ -295,7 +295,7 @@ Command typeWrite()
             p.prompter().message(&p, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择输出规格！"));
             co_return false;
         }
-        co_await pause(p.bus().scaled(50));
+        co_await pause(p.bus().pauseMs(50));
         const auto addr = self ? p.address() : std::nullopt;
         if (!addr)
             co_return false;
@@ -325,7 +325,7 @@ Command writeAll(const QString &name, const QString &caption, quint16 start, con
         const auto value = boxValue(p, box, 65535);
         if (!value)
             co_return false;
-        co_await pause(p.bus().scaled(50));
+        co_await pause(p.bus().pauseMs(50));
         if (!self)
             co_return false;
         const QList<std::uint16_t> values(kChannels, std::uint16_t(*value));

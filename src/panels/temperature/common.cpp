@@ -241,7 +241,7 @@ QCoro::Task<void> SensorPanel::loadReads()
     co_await readSpeed();
     if (!self)
         co_return;
-    co_await pause(m_bus.scaled(m_member.loadPauseMs));
+    co_await pause(m_bus.pauseMs(m_member.loadPauseMs));
     if (!self)
         co_return;
     if (m_member.resistance)
