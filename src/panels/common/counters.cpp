@@ -24,6 +24,7 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
     // new count neither moves the row nor has the window's layout worked out again.
     auto count = [&](const QString &name) {
         QLabel *l = label(name, QStringLiteral("0"));
+        l->setTextFormat(Qt::PlainText); // digits only: no rich-text test on every count
         l->setFixedSize(l->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), l->sizeHint().height());
     };
     label({}, QvTr::tr("返回字节数:"));
