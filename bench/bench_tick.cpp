@@ -43,6 +43,11 @@
 // over the pseudo-terminal meets on a quiet machine (a read that does not is counted in the
 // errors); the figures are the same at 1.
 //
+// On a shared machine our process is now and then moved between CPUs or preempted on most
+// ticks of a round (other work, the kernel's own terminal workers among it, lands on its CPU);
+// such a round costs up to a third more. Each of our rounds says how often that happened
+// (from /proc/self/sched where the kernel keeps it), and the best round counts.
+//
 // --cpu N keeps this program, qvsim and mbpoll on CPU N, so that every hand-over between a master
 // and the simulator is a switch on that one CPU for both sides alike (left to the scheduler, they
 // land now on one CPU, now on two). Both sides then pay more per read, and the ratio changes:
@@ -139,6 +144,7 @@ struct OurRound {
     qint64 errors = 0;
     double wall = 0;   // of the ticks alone
     double cpu = 0;    // of the ticks alone
+    qv::bench::Moves moves; // over the ticks: moves to another CPU, preemptions
     double cpuPer() const { return ticks > 0 ? cpu / ticks : 0; }
 };
 
@@ -156,6 +162,7 @@ QCoro::Task<OurRound> runTicks(qv::Bus *bus, Panel *panel, int count, int gapMs)
     // The CPU clock is read once before and once after the round (each reading is a system call
     // that mbpoll's reads do not make); the wall clock of each tick costs none.
     QElapsedTimer wall;
+    const qv::bench::Moves moves0 = qv::bench::selfMoves();
     const double cpu0 = selfCpu().exact;
     for (int i = 0; i < count; ++i) {
         if (gapMs > 0)
@@ -166,6 +173,8 @@ QCoro::Task<OurRound> runTicks(qv::Bus *bus, Panel *panel, int count, int gapMs)
         ++r.ticks;
     }
     r.cpu = selfCpu().exact - cpu0;
+    if (const qv::bench::Moves moves1 = qv::bench::selfMoves(); moves0.migrations >= 0)
+        r.moves = {moves1.migrations - moves0.migrations, moves1.preempted - moves0.preempted};
     CALLGRIND_STOP_INSTRUMENTATION;
     r.exchanges = static_cast<int>(bus->exchanges() - exchanges0);
     r.errors = panel->counters().value(QStringLiteral("LabErr")) - errors0;
@@ -469,9 +478,12 @@ int main(int argc, char **argv)
             if (ours.errors > 0)
                 allGood = false;
             best = std::min(best, ours.cpuPer());
-            std::printf("  round %d: ours   %8.1f us/tick, wall %6.2f ms/tick, %lld errors in %d ticks\n",
+            std::printf("  round %d: ours   %8.1f us/tick, wall %6.2f ms/tick, %lld errors in %d ticks%s\n",
                         r + 1, 1e6 * ours.cpuPer(), 1e3 * ours.wall / std::max(1, ours.ticks),
-                        static_cast<long long>(ours.errors), ours.ticks);
+                        static_cast<long long>(ours.errors), ours.ticks,
+                        ours.moves.migrations < 0 ? ""
+                            : qPrintable(QStringLiteral("; moved to another CPU %1 times, preempted %2 times")
+                                             .arg(ours.moves.migrations).arg(ours.moves.preempted)));
             if (!withMbpoll)
                 continue;
             const TheirRound theirs = runMbpoll(device, blocks, count, gap, outFile);

@@ -49,6 +49,31 @@ inline Cpu selfCpu()
     return c;
 }
 
+// How often this process was moved to another CPU and how often it was preempted, from
+// /proc/self/sched (kernels with scheduler statistics; -1 where it is not there).
+struct Moves {
+    double migrations = -1, preempted = -1;
+};
+inline Moves selfMoves()
+{
+    QFile f(QStringLiteral("/proc/self/sched"));
+    Moves m;
+    if (!f.open(QIODevice::ReadOnly))
+        return m;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray key = line.left(colon).trimmed();
+        const double value = line.mid(colon + 1).trimmed().toDouble();
+        if (key == "se.nr_migrations")
+            m.migrations = value;
+        else if (key == "nr_involuntary_switches")
+            m.preempted = value;
+    }
+    return m;
+}
+
 // On-CPU time of an exited, not yet reaped child, from /proc/PID/schedstat (nanoseconds).
 inline double childExactCpu(pid_t pid)
 {
