@@ -17,8 +17,11 @@
 // CPU times are the scheduler's exact on-CPU times (this process: CLOCK_PROCESS_CPUTIME_ID;
 // mbpoll: /proc/PID/schedstat before it is reaped). qvsim's own CPU counts on neither side.
 //
-// Both sides run --rounds times per panel (default 3), alternating, and the best round of each
-// counts: the machine is shared, and the best round is the one least disturbed by others.
+// Both sides run --rounds times per panel (default 3), alternating, and the best of each counts:
+// the machine is shared, and the best is the one least disturbed by others. On our side that is
+// the best round; on mbpoll's, whose figure is a difference of two runs, the best run of each
+// length per block (the smallest difference would come from a round whose shorter run was
+// disturbed, and make a read look cheaper than any undisturbed run shows).
 //
 // The targets: our tick at most 1.5 times mbpoll's reads of the same blocks, and at most 1 ms for
 // the largest panel (the one that decodes the most fields per tick, marked with *).
@@ -236,7 +239,28 @@ BlockRead mbpollReads(const QString &device, const qv::panel::Block &b, int read
     return f;
 }
 
+// A short and a long run of mbpoll on one block: one more read costs the difference of their
+// CPU over the difference of their reads.
+struct RunPair {
+    BlockRead shorter, longer;
+    double perRead() const
+    {
+        const int reads = longer.done - shorter.done;
+        return reads > 0 ? (longer.cpu - shorter.cpu) / reads : 0;
+    }
+    // The least disturbed of each kind of run, taken apart: the smallest of several differences
+    // would pick the round whose short run a disturbance made slow, and so a read too cheap.
+    void keepBest(const RunPair &other)
+    {
+        if (other.shorter.cpu < shorter.cpu)
+            shorter = other.shorter;
+        if (other.longer.cpu < longer.cpu)
+            longer = other.longer;
+    }
+};
+
 struct TheirRound {
+    std::vector<RunPair> blocks; // one pair per block
     double cpuPer = 0;   // per tick: one more read of every block
     double startup = 0;  // the one-read runs, summed over the blocks
     double wallPer = 0;  // per tick
@@ -257,7 +281,7 @@ TheirRound runMbpoll(const QString &device, const QList<qv::panel::Block> &block
             return t;
         }
         if (gapMs > 0) {
-            t.cpuPer += (many.cpu - one.cpu) / (many.done - 1);
+            t.blocks.push_back({one, many});
         } else {
             // Back to back a read costs a few microseconds, and the start-up of one run varies by
             // milliseconds: the difference between a run and one five times as long leaves it out.
@@ -266,9 +290,10 @@ TheirRound runMbpoll(const QString &device, const QList<qv::panel::Block> &block
                 t.ran = false;
                 return t;
             }
-            t.cpuPer += (more.cpu - many.cpu) / (more.done - many.done);
+            t.blocks.push_back({many, more});
             t.allGood = t.allGood && more.good == more.done;
         }
+        t.cpuPer += t.blocks.back().perRead();
         t.startup += one.cpu;
         t.wallPer += many.wall / many.done;
         t.fewest = std::min(t.fewest, many.done);
@@ -469,7 +494,8 @@ int main(int argc, char **argv)
         std::printf("  warm-up %d ticks, %lld errors, %.1f requests per tick; mbpoll reads %s\n", warm.ticks,
                     static_cast<long long>(warm.errors), row.reads, qPrintable(row.mbpollBlocks));
 
-        double best = std::numeric_limits<double>::max(), bestTheirs = std::numeric_limits<double>::max();
+        double best = std::numeric_limits<double>::max();
+        std::vector<RunPair> bestTheirs; // mbpoll's least disturbed runs of each block
         for (int r = 0; r < rounds; ++r) {
             bus.open();
             const OurRound ours = QCoro::waitFor(runTicks(&bus, panel, count, gap));
@@ -495,10 +521,14 @@ int main(int argc, char **argv)
             }
             if (!theirs.allGood)
                 allGood = false;
-            if (theirs.cpuPer < bestTheirs) {
-                bestTheirs = theirs.cpuPer;
+            if (!row.theirsMeasured) {
+                bestTheirs = theirs.blocks;
                 row.theirStart = theirs.startup;
                 row.theirsMeasured = true;
+            } else {
+                for (size_t i = 0; i < bestTheirs.size() && i < theirs.blocks.size(); ++i)
+                    bestTheirs[i].keepBest(theirs.blocks[i]);
+                row.theirStart = std::min(row.theirStart, theirs.startup);
             }
             std::printf("  round %d: mbpoll %8.1f us/tick%s, start-up and exit %.0f us, at least %d reads per block, %s\n",
                         r + 1, 1e6 * theirs.cpuPer,
@@ -509,7 +539,9 @@ int main(int argc, char **argv)
             std::printf("  the ticks asked %d questions\n", prompter.asked - asked0);
         row.measured = true;
         row.ours = 1e6 * best;
-        row.theirs = row.theirsMeasured ? 1e6 * bestTheirs : 0;
+        row.theirs = 0;
+        for (const RunPair &pair : bestTheirs)
+            row.theirs += 1e6 * pair.perRead();
         table << row;
 
         delete panel;
