@@ -34,7 +34,8 @@ struct PanelRig {
     ~PanelRig()
     {
         delete p.data();
-        waitUntil([] { return false; }, 5);
+        // Exchanges the window left behind end before the bus goes (see ~SimFixture).
+        waitUntil([this] { return !f.bus.busy(); });
     }
     panel::Panel *open()
     {
@@ -89,6 +90,17 @@ struct PanelRig {
         QVERIFY2(b->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
         b->click();
     }
+    // Clicks a button that must send nothing now. On an open port and a free bus a command that
+    // sends takes its turn within the click (the bus counts every exchange it starts), so the
+    // count right after the click tells; false also when the bus was not free to start with.
+    bool clickSendsNothing(const QString &name)
+    {
+        if (!f.bus.isOpen() || f.bus.busy())
+            return false;
+        const quint64 before = f.bus.exchanges();
+        click(name);
+        return f.bus.exchanges() == before && !f.bus.busy();
+    }
     // Clicks a command button and waits until its exchange is done.
     bool command(const QString &name, int timeoutMs = 5000)
     {
@@ -108,5 +120,46 @@ struct PanelRig {
 };
 
 inline QByteArray bytes(const char *hex) { return QByteArray::fromHex(hex); }
+
+// The block the simulated module answers a 0xCE operation with: the request (address, 0xCE and
+// the operation bytes) echoed, then filler counting up from the next position, cut to `length`.
+inline QByteArray ceReply(const QByteArray &request, int length)
+{
+    QByteArray r = request.left(length);
+    while (r.size() < length)
+        r.append(char(r.size()));
+    return r;
+}
+inline QByteArray ceReply(int address, const QByteArray &op, int length)
+{
+    return ceReply(QByteArray(1, char(address)) + char(0xCE) + op, length);
+}
+
+// Types into a box or picks a combo's entry by its text.
+inline void setText(PanelRig &rig, const QString &name, const QString &text)
+{
+    QWidget *w = rig.p->control(name);
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        c->setCurrentText(text);
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(text);
+    else
+        QFAIL(qPrintable(name));
+}
+
+// The operator's steps before a command: "Name=text" sets a box or combo, "tick" runs a poll
+// tick, "Name" clicks a button or option.
+inline void prepare(PanelRig &rig, const QStringList &steps)
+{
+    for (const QString &s : steps) {
+        const int eq = s.indexOf(QLatin1Char('='));
+        if (s == QLatin1String("tick"))
+            rig.tick();
+        else if (eq < 0)
+            rig.click(s);
+        else
+            setText(rig, s.left(eq), s.mid(eq + 1));
+    }
+}
 
 } // namespace qv::test

@@ -1,95 +1,19 @@
-// The five AC acquisition panels against the simulated modules: from the test action to live,
-// scaled readings; silent modules; calibration in debug mode; the automatic check and the
-// model-code rewrite of frmAc6.
+// The five AC acquisition panels against the simulated modules (their way from the test action
+// to live readings is in tst_flow.cpp): range boxes at load; silent modules; calibration in
+// debug mode; the automatic check and the model-code rewrite of frmAc6.
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panelhelpers.h"
 #include "sim/simbus.h"
 #include <QPlainTextEdit>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
 
-namespace {
-
-using Pairs = QList<std::pair<int, int>>;
-using Texts = QList<std::pair<int, QString>>;
-
-// The block the simulated module answers a 0xCE operation with: address, 0xCE, the operation
-// bytes, then filler counting up from 6.
-QByteArray reply(int address, const QByteArray &op, int length)
-{
-    QByteArray r = QByteArray(1, char(address)) + char(0xCE) + op;
-    while (r.size() < length)
-        r.append(char(r.size()));
-    return r.left(length);
-}
-
-} // namespace
-
 class TestAc : public QObject {
     Q_OBJECT
 private slots:
-    // From the test action to live values in the right boxes, with the panel's own timer.
-    void flow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<Pairs>("registers");
-        QTest::addColumn<Texts>("expected");
-        QTest::addColumn<QString>("counter");
-        QTest::newRow("frmAc6") << "566079" << "frmAc6" << "QV-56609/56607/56601 6路交流采集模块产品测试窗口"
-                                << Pairs{{0, 8800}, {1, 8804}, {2, 0x8000 + 5000}, {3, 5000}, {4, 2500}, {5, 10000}, {6, 5000}}
-                                << Texts{{0, "220"}, {1, "220.1"}, {2, "125"}, {3, "2.5"}, {4, "1.25"}, {5, "5"}, {6, "50"}}
-                                << "Label16";
-        QTest::newRow("frmAc14") << "569519" << "frmAc14" << "QV-56951 14路产品测试窗口"
-                                 << Pairs{{0, 1234}, {7, 250}, {13, 0x8309}, {14, 5001}, {20, 4999}, {0x24, 0xFFFB}, {0x2B, 100}}
-                                 << Texts{{1, "1234"}, {8, "250"}, {14, "777"}, {15, "50.01"}, {21, "49.99"}, {22, "-5.0000"},
-                                          {29, "+100.0000"},
-                                          // the fourteenth signed value lies beyond the 13
-                                          // registers its block reads: blank, never the first
-                                          // block's register 13 (0x8309) shown as a reading
-                                          {35, ""}}
-                                 << "LabTX";
-        QTest::newRow("frmAc16A") << "56907A" << "frmAc16A" << "QV-56907A 16路交流产品测试窗口"
-                                  << Pairs{{0, 4000}, {8, 4000}, {15, 10000}, {24, 4998}, {26, 5002}, {0x23C, 123}, {0x23C + 15, 7}}
-                                  << Texts{{0, "根据产品标签在量程框中输入实际量程值"}, {1, "100"}, {9, "2"}, {16, "5"}, {25, "49.98"},
-                                           {27, "50.02"}, {33, "1.23"}, {48, "0.07"}}
-                                  << "LabTX";
-        QTest::newRow("frmAc24") << "569079" << "frmAc24" << "QV-56751 12路/24路产品测试窗口"
-                                 << Pairs{{0, 10000}, {11, 3}, {12, 0x8000 + 20}, {23, 1}}
-                                 << Texts{{1, "10000"}, {12, "3"}, {13, "20"}, {24, "1"}} << "LabTX";
-        QTest::newRow("frmAc24H") << "56759H" << "frmAc24H" << "QV-56759H/56757H/56759H 12路/24路交流产品测试窗口"
-                                  << Pairs{{0, 500}, {23, 600}, {24, 5000}, {27, 6000}, {28, 1}, {31, 2}, {0x23C, 250}, {0x23C + 23, 99}}
-                                  << Texts{{1, "500"}, {24, "600"}, {25, "50"}, {28, "60"}, {29, "1"}, {32, "2"}, {33, "2.5"}, {56, "0.99"}}
-                                  << "LabTX";
-    }
-    void flow()
-    {
-        QFETCH(QString, model);
-        QFETCH(Pairs, registers);
-        QFETCH(Texts, expected);
-        QFETCH(QString, counter);
-        PanelRig rig(model);
-        rig.regs(registers);
-        QVERIFY(rig.open());
-        QTEST(rig.p->objectName(), "panel");
-        QTEST(rig.p->windowTitle(), "caption");
-        QVERIFY(!rig.main.isEnabled());
-        QVERIFY(rig.p->polling());
-        QCOMPARE(rig.p->pollInterval(), 200);
-        QVERIFY(waitUntil([&] { return rig.text(counter).toInt() >= 3; }));
-        for (const auto &[index, text] : expected) {
-            QCOMPARE(rig.box(index), text);
-            QCOMPARE(rig.boxColor(index), QColor(Qt::black));
-        }
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
-
     // frmAc6 and frmAc16A take the range globals into their range boxes; the others keep theirs.
     void rangeBoxesAtLoad_data()
     {
@@ -320,7 +244,7 @@ private slots:
         rig.p->find<QLabel>(QStringLiteral("Labfhzj"))->setText(QStringLiteral("5"));
         QVERIFY(rig.command(button));
         QCOMPARE(rig.lastCalibration(), QByteArray(1, char(1)) + char(0xCE) + op);
-        const QByteArray r = reply(1, op, length);
+        const QByteArray r = ceReply(1, op, length);
         QCOMPARE(rig.p->text4(), echo + (form == 0 ? hexlog::spaced(r) : hexlog::leadingBlank(r)));
         QTEST(rig.text("Labfhzj"), "labfhzj");
         if (confirm.isEmpty()) {
@@ -341,19 +265,19 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("expected");
         const auto lb = [](const QByteArray &r, int from, int to) { return hexlog::leadingBlank(r.mid(from, to - from)); };
-        const QByteArray r72 = reply(1, bytes("1A315253"), 72);
+        const QByteArray r72 = ceReply(1, bytes("1A315253"), 72);
         QTest::newRow("frmAc16A comzbzj") << "56907A" << "comzbzj"
                                           << " 101 CE 1A 31 52 53 =>" + lb(r72, 0, 25) + " 2路=>" + lb(r72, 25, 49) + " 3路=>"
                                                  + lb(r72, 49, 72);
-        const QByteArray r96 = reply(1, bytes("1A315253"), 96);
+        const QByteArray r96 = ceReply(1, bytes("1A315253"), 96);
         QTest::newRow("frmAc24H comzbzj") << "56759H" << "comzbzj"
                                           << " 101 CE 1A 31 52 53 =>" + lb(r96, 0, 25) + " 2路=>" + lb(r96, 25, 49) + " 3路=>"
                                                  + lb(r96, 49, 73) + " 4路=>" + lb(r96, 73, 96);
-        const QByteArray r48 = reply(1, bytes("1A325253"), 48);
+        const QByteArray r48 = ceReply(1, bytes("1A325253"), 48);
         QTest::newRow("frmAc24H Command11") << "56759H" << "Command11"
                                             << " 101 CE 1A 32 52 53 =>" + lb(r48, 0, 12) + "   " + lb(r48, 12, 24) + "   "
                                                    + lb(r48, 24, 36) + "   " + lb(r48, 36, 48);
-        const QByteArray r48b = reply(1, bytes("1A335253"), 48);
+        const QByteArray r48b = ceReply(1, bytes("1A335253"), 48);
         QTest::newRow("frmAc24H Command10") << "56759H" << "Command10"
                                             << " 1CE 1A 33 52 53 =>" + lb(r48b, 0, 12) + "   " + lb(r48b, 12, 24) + "   "
                                                    + lb(r48b, 24, 36) + "   " + lb(r48b, 36, 48);
@@ -439,7 +363,7 @@ private slots:
         QVERIFY(rig.command("Comfzjz"));
         const QByteArray op = QByteArray(1, char(0x1A)) + char(channel) + char(0x52) + char(0x53);
         QCOMPARE(rig.lastCalibration(), QByteArray(1, char(1)) + char(0xCE) + op);
-        QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  =>%1").arg(channel) + hexlog::leadingBlank(reply(1, op, length)));
+        QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  =>%1").arg(channel) + hexlog::leadingBlank(ceReply(1, op, length)));
         QCOMPARE(rig.text("Labfhzj").toInt(), 3 + length);
     }
 
@@ -500,7 +424,7 @@ private slots:
         } else {
             QVERIFY(rig.command("Comfzjz"));
             QCOMPARE(rig.lastCalibration(), QByteArray(1, char(1)) + char(0xCE) + sent);
-            QCOMPARE(rig.p->text4(), hexlog::leadingBlank(reply(1, sent, 6)));
+            QCOMPARE(rig.p->text4(), hexlog::leadingBlank(ceReply(1, sent, 6)));
             QCOMPARE(rig.text("Labfhzj"), QStringLiteral("6"));
         }
         QCOMPARE(rig.f.prompter.lastText(), message);
@@ -564,7 +488,7 @@ private slots:
         rig.p->find<QCheckBox>(QStringLiteral("Check_Phase"))->setChecked(true);
         QVERIFY(rig.command("ComPhaseAngle"));
         QCOMPARE(rig.lastCalibration(), bytes("01CE2A191818"));
-        QCOMPARE(rig.p->text4(), hexlog::spaced(reply(1, bytes("2A191818"), 6)));
+        QCOMPARE(rig.p->text4(), hexlog::spaced(ceReply(1, bytes("2A191818"), 6)));
     }
 
     // The automatic check against the linear points.
@@ -679,5 +603,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAc)
+QV_TEST_MAIN(TestAc)
 #include "tst_ac.moc"

@@ -7,85 +7,20 @@
 #include "panelhelpers.h"
 #include "sim/simbus.h"
 #include <QRadioButton>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
 
 namespace {
 
-using Pairs = QList<std::pair<int, int>>;
 using Texts = QList<std::pair<QString, QString>>;
-
-QByteArray reply(int address, const QByteArray &op, int length)
-{
-    QByteArray r = QByteArray(1, char(address)) + char(0xCE) + op;
-    while (r.size() < length)
-        r.append(char(r.size()));
-    return r.left(length);
-}
 
 } // namespace
 
 class TestAcAlarm : public QObject {
     Q_OBJECT
 private slots:
-    // From the test action to measurements (bit 15 dropped, no sign) and settings read back.
-    void flow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<Pairs>("registers");
-        QTest::addColumn<Texts>("expected");
-        QTest::newRow("frmAlarm6") << "566021" << "frmAlarm6" << "QV-56602 6路采集报警控制模块测试-Velmora测试软件"
-                                   << Pairs{{0, 5001}, {1, 0x8000 + 5000}, {2, 10000}, {8, 100}, {14, 0xD8F0}, {20, 0xFF9C},
-                                            {0x1A, 0x8001}, {0x1B, 0x86A0}, {0x48, 0}, {0x49, 5}, {0x0139, 110}}
-                                   << Texts{{"Text10", "400"}, {"Text11", "5"}, {"Text1(0)", "400"}, {"Text3(0)", "50.01"},
-                                            {"Text3(1)", "200.0000"}, {"Text3(2)", "5.0000"}, {"Text3(8)", "20.0000"},
-                                            {"Text3(14)", "2.2768"}, {"Text3(20)", "6533.6000"}, {"Text3(26)", "100.0000"},
-                                            {"Text3(49)", "0.0050"}, {"Text3(50)", "10"}, {"Text3(56)", "110"}, {"Text3(57)", "0"},
-                                            {"Text3(64)", "90"}, {"Text3(71)", "10"}, {"Text12", "1"}, {"Text13", "10"},
-                                            {"Label3(5)", "通讯正常!"}, {"Text8", "1"}, {"Text9", "24"}}
-;
-        QTest::newRow("frmAlarm24") << "H56750" << "frmAlarm24" << "QV-56750/56758/57758/57750 24路采集报警控制模块测试-Velmora测试软件"
-                                    << Pairs{{0, 5000}, {23, 0x8001}, {0x0064, 40}, {0x007C + 23, 4}, {0x0094, 7}}
-                                    << Texts{{"Text1(0)", "10000"}, {"Text3(0)", "5000.0000"}, {"Text3(23)", "1.0000"},
-                                             {"Text3(24)", "40"}, {"Text3(25)", "90"}, {"Text3(71)", "4"}, {"Text3(72)", "7"},
-                                             {"Txtbjys", "2"}, {"Text1(1)", "40"}, {"Label3(5)", "通讯正常!"}};
-    }
-    void flow()
-    {
-        QFETCH(QString, model);
-        QFETCH(Pairs, registers);
-        QFETCH(Texts, expected);
-        PanelRig rig(model, 1, 400, 5);
-        rig.regs(registers);
-        QVERIFY(rig.open());
-        QTEST(rig.p->objectName(), "panel");
-        QTEST(rig.p->windowTitle(), "caption");
-        QVERIFY(rig.p->polling());
-        QCOMPARE(rig.p->pollInterval(), 200);
-        QVERIFY(!rig.p->control("Frame2")); // no clock, no period box
-        QVERIFY(!rig.p->clockRunning());
-        QVERIFY(!rig.p->control("LabErr")); // the status label instead of counters
-        QVERIFY(waitUntil([&] { return !rig.box(model == QLatin1String("H56750") ? 95 : 77).isEmpty(); }));
-        QVERIFY(waitUntil([&] { return rig.text("Label3(5)") == QStringLiteral("通讯正常!"); }));
-        // The reads of a tick fill their boxes one after another: wait for the whole tick.
-        waitUntil([&] {
-            for (const auto &[name, text] : expected)
-                if (rig.text(name) != text)
-                    return false;
-            return true;
-        });
-        for (const auto &[name, text] : expected)
-            QVERIFY2(rig.text(name) == text, qPrintable(name + QStringLiteral(": ") + rig.text(name)));
-        if (model == QLatin1String("H56750"))
-            QCOMPARE(rig.p->text4(), QStringLiteral("继电器状态代码:1-8路0 9-16路0 17-24路0 "));
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
-
     // The failure form of each read: a short first read blanks the reactive powers only, the
     // later reads put the status right again; a silent module marks the settings and turns the
     // status red.
@@ -395,7 +330,7 @@ private slots:
         QVERIFY(done.wait(10000));
         QCOMPARE(rig.module->calibrationLog().size(), 2);
         QCOMPARE(rig.lastCalibration(), bytes("01CE1A185253"));
-        QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  => 24") + hexlog::leadingBlank(reply(1, bytes("1A185253"), 5)));
+        QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  => 24") + hexlog::leadingBlank(ceReply(1, bytes("1A185253"), 5)));
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("10"));
         QCOMPARE(rig.box(23), QStringLiteral("9500.0000"));
     }
@@ -425,11 +360,11 @@ private slots:
         rig.click("Option1");
         QVERIFY(rig.command(button));
         QCOMPARE(rig.lastCalibration(), QByteArray(1, char(1)) + char(0xCE) + op);
-        const QByteArray r = reply(1, op, length);
+        const QByteArray r = ceReply(1, op, length);
         QVERIFY(rig.p->text4() == echo + hexlog::spaced(r) || rig.p->text4() == echo + hexlog::leadingBlank(r));
         QCOMPARE(rig.text("Labfhzj").toInt(), length);
     }
 };
 
-QTEST_MAIN(TestAcAlarm)
+QV_TEST_MAIN(TestAcAlarm)
 #include "tst_ac_alarm.moc"

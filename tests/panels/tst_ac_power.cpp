@@ -1,87 +1,19 @@
 // The AC panels with power and energy (frmAc8, frmAc16, frmAc6Harmonic) against the simulated
-// modules: from the test action to signed powers, power factors and 32-bit energies in their
-// boxes; frmAc8's channel grouping; failed blocks; energy clearing, range write and calibration.
+// modules (their way from the test action to signed powers, power factors and 32-bit energies is
+// in tst_flow.cpp): frmAc8's channel grouping; failed blocks; energy clearing, range write and calibration.
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "core/session.h"
 #include "panelhelpers.h"
 #include "sim/simbus.h"
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
 
-namespace {
-
-using Pairs = QList<std::pair<int, int>>;
-using Texts = QList<std::pair<int, QString>>;
-
-QByteArray reply(int address, const QByteArray &op, int length)
-{
-    QByteArray r = QByteArray(1, char(address)) + char(0xCE) + op;
-    while (r.size() < length)
-        r.append(char(r.size()));
-    return r.left(length);
-}
-
-} // namespace
-
 class TestAcPower : public QObject {
     Q_OBJECT
 private slots:
-    // Both ranges at 100: a power register 0xFF9C is -100, a factor 0x2710 +1, 0xD8F0 -1, an
-    // energy pair 0x0001 0x86A0 100 kWh; energies keep all 32 bits.
-    void flow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<Pairs>("registers");
-        QTest::addColumn<Texts>("expected");
-        QTest::addColumn<QString>("counter");
-        QTest::newRow("frmAc8") << "56621H" << "frmAc8" << "QV-56621 8路交流产品测试窗口"
-                                << Pairs{{0, 8800}, {4, 0x8000 + 2500}, {9, 4999}, {10, 0xFF9C}, {15, 0x0064}, {16, 0x2710},
-                                         {21, 0xD8F0}, {27, 0x8000}, {0x1C, 1}, {0x1D, 0x86A0}, {0x32, 0x8000}, {0x33, 0}}
-                                << Texts{{1, "88"}, {5, "25"}, {10, "49.99"}, {11, "-100.0000"}, {16, "+100.0000"},
-                                         {19, "+1.0000"}, {24, "-1.0000"}, {32, "-32768.0000"}, {35, "100.0000"},
-                                         {48, "2147483.6480"}}
-                                << "LabTX";
-        QTest::newRow("frmAc16") << "569099" << "frmAc16" << "QV-56901 16路交流产品测试窗口"
-                                 << Pairs{{0, 5000}, {15, 10000}, {18, 5000}, {19, 0xFF9C}, {34, 0xD8F0}, {42, 1},
-                                          {0x2B, 1}, {0x2C, 0x86A0}, {0x49, 0}, {0x4A, 1}}
-                                 << Texts{{1, "50"}, {16, "100"}, {19, "50"}, {20, "-100.0000"}, {35, "-1.0000"},
-                                          {43, "+1.0000"}, {44, "100.0000"}, {59, "0.0010"}}
-                                 << "LabTX";
-        QTest::newRow("frmAc6Harmonic") << "566091" << "frmAc6Harmonic" << "56601H 6路谐波型产品测试窗口"
-                                        << Pairs{{0, 5000}, {5, 2500}, {6, 5001}, {9, 0xFF9C}, {14, 0x2710}, {15, 100},
-                                                 {16, 0xFFFF}, {17, 0xD8F0}, {18, 1}, {19, 0x86A0}, {25, 7}, {26, 10},
-                                                 {31, 20}, {36, 0}, {37, 1000}}
-                                        << Texts{{0, "50"}, {5, "25"}, {6, "50.01"}, {9, "-100.0000"}, {14, "+1.0000"},
-                                                 {15, "+300.0000"}, {16, "-3.0000"}, {17, "-1.0000"}, {18, "100.0000"},
-                                                 {21, "0.0070"}, {22, "+10.0000"}, {27, "+20.0000"}, {30, "1.0000"}}
-                                        << "Label16";
-    }
-    void flow()
-    {
-        QFETCH(QString, model);
-        QFETCH(Pairs, registers);
-        QFETCH(Texts, expected);
-        QFETCH(QString, counter);
-        PanelRig rig(model, 1, 100, 100);
-        rig.regs(registers);
-        QVERIFY(rig.open());
-        QTEST(rig.p->objectName(), "panel");
-        QTEST(rig.p->windowTitle(), "caption");
-        QVERIFY(!rig.main.isEnabled());
-        QVERIFY(rig.p->polling());
-        QVERIFY(waitUntil([&] { return rig.text(counter).toInt() >= 3; }));
-        for (const auto &[index, text] : expected)
-            QVERIFY2(rig.box(index) == text, qPrintable(QStringLiteral("Text3(%1): %2").arg(index).arg(rig.box(index))));
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
-
     // frmAc8's Check2: channels 1 and 5 by the first range, 2-4 and 6-8 by the second.
     void channelGrouping()
     {
@@ -211,9 +143,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("labfhzj");
         const auto lb = [](const QByteArray &r, int from, int to) { return hexlog::leadingBlank(r.mid(from, to - from)); };
-        const QByteArray r30 = reply(1, bytes("1A305253"), 30);
-        const QByteArray r48 = reply(1, bytes("1A315253"), 48);
-        const QByteArray r60 = reply(1, bytes("1A315253"), 60);
+        const QByteArray r30 = ceReply(1, bytes("1A305253"), 30);
+        const QByteArray r48 = ceReply(1, bytes("1A315253"), 48);
+        const QByteArray r60 = ceReply(1, bytes("1A315253"), 60);
         QTest::newRow("frmAc8 Comv") << "56621H" << "Comv" << bytes("1A305253") << " 1 CE 1A 30 52 53 =>" + hexlog::spaced(r30)
                                      << "30";
         QTest::newRow("frmAc8 comzbzj") << "56621H" << "comzbzj" << bytes("1A315253")
@@ -249,7 +181,7 @@ private slots:
         QCOMPARE(rig.text("checkoutsendtxt"), QStringLiteral("8"));
         QVERIFY(rig.command("Comfzjz"));
         QCOMPARE(rig.lastCalibration(), bytes("01CE1A085253"));
-        QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  =>8") + hexlog::leadingBlank(reply(1, bytes("1A085253"), 4)));
+        QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  =>8") + hexlog::leadingBlank(ceReply(1, bytes("1A085253"), 4)));
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("4"));
     }
 
@@ -346,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAcPower)
+QV_TEST_MAIN(TestAcPower)
 #include "tst_ac_power.moc"

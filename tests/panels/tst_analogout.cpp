@@ -5,18 +5,17 @@
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "guihelpers.h"
+#include "dumprun.h"
 #include "panelhelpers.h"
 #include "panels/registry.h"
 #include "peers.h"
 #include "sim/simbus.h"
 #include <QComboBox>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -24,20 +23,6 @@ using namespace qv::test;
 namespace {
 
 constexpr int kWord = sim::analogOutCalibrationWord;
-
-QJsonObject dumpControls(const QStringList &args, QString *err)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(qvbenchPath(), QStringList{QStringLiteral("dump")} + args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        *err = QString::fromLocal8Bit(p.readAllStandardError());
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("controls")).toObject();
-}
 
 // The frames the panel sends, collected from the bus.
 struct Sent {
@@ -94,36 +79,6 @@ private slots:
         rig.p->holdTimers();
         QTEST(rig.text("Combo1"), "type");
         QTEST(rig.text("Text2"), "text2");
-    }
-
-    // From the test action to the outputs, the enable register and the calibration values.
-    void flow()
-    {
-        PanelRig rig("H87969");
-        rig.regs({{0x0000, 1234}, {0x0009, 0x8000 + 20}, {0x0028, 5004}, {0x0031, 4990}});
-        QVERIFY(rig.open());
-        QCOMPARE(rig.p->objectName(), QStringLiteral("frmAnalogOut10"));
-        QCOMPARE(rig.p->windowTitle(), QStringLiteral("QV-87969/87967/87961/87965 10路DA输出模块测试软件－Velmora"));
-        QVERIFY(!rig.p->find<QRadioButton>("Option2")->isChecked());
-        QVERIFY(!rig.p->find<QRadioButton>("Option1")->isChecked());
-        QCOMPARE(rig.text("Option2"), QStringLiteral("开始读数,停止设置"));
-        QVERIFY(rig.p->polling());
-        QVERIFY(rig.p->clockRunning());
-        QVERIFY(waitUntil([&] { return rig.text("LabTX").toInt() >= 2; }));
-        QCOMPARE(rig.box(0), QStringLiteral("1234"));
-        QCOMPARE(rig.box(1), QStringLiteral("2000"));
-        QCOMPARE(rig.box(9), QStringLiteral("20"));
-        QCOMPARE(rig.box(10), QStringLiteral("0000"));
-        QCOMPARE(rig.box(11), QStringLiteral("5004"));
-        QCOMPARE(rig.box(20), QStringLiteral("4990"));
-        for (const char *b : {"Command4", "Command5", "Command7"})
-            QVERIFY2(!rig.enabled(QLatin1String(b)), b);
-        for (const char *b : {"Command11", "Command12", "Comd2", "Comd3", "Comd13"})
-            QVERIFY2(rig.enabled(QLatin1String(b)), b);
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        QCOMPARE(rig.text("LabERR1"), QStringLiteral("0"));
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
     }
 
     // Command11 asks, the next tick writes the module's word, the tick after enables the
@@ -449,5 +404,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAnalogOut)
+QV_TEST_MAIN(TestAnalogOut)
 #include "tst_analogout.moc"

@@ -4,16 +4,15 @@
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "guihelpers.h"
+#include "dumprun.h"
 #include "panelhelpers.h"
 #include "peers.h"
 #include "sim/simbus.h"
 #include <QGroupBox>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -24,20 +23,6 @@ using Pairs = QList<std::pair<int, int>>;
 using Texts = QList<std::pair<int, QString>>;
 
 const QString kModel = QStringLiteral("517519");
-
-QJsonObject dumpControls(const QStringList &args, QString *err)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(qvbenchPath(), QStringList{QStringLiteral("dump")} + args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        *err = QString::fromLocal8Bit(p.readAllStandardError());
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("controls")).toObject();
-}
 
 } // namespace
 
@@ -264,5 +249,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBattery)
+QV_TEST_MAIN(TestBattery)
 #include "tst_battery.moc"

@@ -1,5 +1,5 @@
-// The DC acquisition panels against the simulated modules: from the test action to live, scaled
-// readings; the decoding rules of the family; the commands with their frames, echoes and
+// The DC acquisition panels against the simulated modules (their way from the test action to
+// live readings is in tst_flow.cpp): the decoding rules of the family; the commands with their frames, echoes and
 // replies; the 32-channel module's settings, sample rate and AD status; the automatic correction
 // of the 24-channel isolated module, the range write, the gain registers; silent modules.
 #include "bus/frame.h"
@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -22,125 +22,11 @@ namespace {
 using Pairs = QList<std::pair<int, int>>;
 using Named = QList<std::pair<QString, QString>>;
 
-// The block the simulated module answers a 0xCE operation with: address, 0xCE, the operation
-// bytes, then filler counting up from 6.
-QByteArray ceReply(int address, const QByteArray &op, int length)
-{
-    QByteArray r = QByteArray(1, char(address)) + char(0xCE) + op;
-    while (r.size() < length)
-        r.append(char(r.size()));
-    return r.left(length);
-}
-
-void setText(PanelRig &rig, const QString &name, const QString &text)
-{
-    QWidget *w = rig.p->control(name);
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        c->setCurrentText(text);
-    else if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(text);
-    else
-        QFAIL(qPrintable(name));
-}
-
-// "Name=text" sets a box or combo, "Name" clicks a button or option.
-void prepare(PanelRig &rig, const QStringList &steps)
-{
-    for (const QString &s : steps) {
-        const int eq = s.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            rig.click(s);
-        else
-            setText(rig, s.left(eq), s.mid(eq + 1));
-    }
-}
-
 } // namespace
 
 class TestDc : public QObject {
     Q_OBJECT
 private slots:
-    // ------------------------------------------------------------------------------------------
-    // From the test action to live values in the right boxes, with the panel's own timer.
-    void flow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("voltage");
-        QTest::addColumn<int>("current");
-        QTest::addColumn<Pairs>("registers");
-        QTest::addColumn<Named>("expected");
-        QTest::addColumn<QString>("counter");
-        QTest::addColumn<int>("interval");
-        QTest::addColumn<int>("perTick"); // good reads a tick counts
-        QTest::newRow("frmDc32") << "591799" << "frmDc32" << "QV-57179/57177/57171 32路直流产品测试－Velmora" << 250 << 20
-                                 << Pairs{{0x100, 0xFFFF}, {0x101, 0x8000}, {0x102, 0x7FFF}, {0x108, 4000}, {0x110, 5000}, {0x11F, 10000}}
-                                 << Named{{"Text3(0)", "-0.0250"}, {"Text3(1)", "-819.2000"}, {"Text3(2)", "+819.1750"},
-                                          {"Text3(8)", "+100.0000"}, {"Text3(16)", "+10.0000"}, {"Text3(31)", "+20.0000"},
-                                          {"Text1", "250"}, {"Text2", "250"}, {"Text8", "20"}, {"Text9", "20"}}
-                                 << "LabTX" << 200 << 6;
-        QTest::newRow("frmDcIso24") << "557599" << "frmDcIso24" << "QV-55759/55757/55751 24路全隔离直流产品测试窗口" << 100 << 20
-                                    << Pairs{{0, 5000}, {11, 10000}, {12, 0x8000 + 2500}, {23, 1}}
-                                    << Named{{"Text3(1)", "50"}, {"Text3(12)", "100"}, {"Text3(13)", "5"}, {"Text3(24)", "0.002"},
-                                             {"Text1(0)", "100"}, {"Text1(1)", "20"}}
-                                    << "LabTX" << 200 << 1;
-        QTest::newRow("frmDcIso24A") << "55791A" << "frmDcIso24A" << "QV-55767A/55967A/55791A/56757A 24路/10直流全隔离产品测试窗口"
-                                     << 200 << 5 << Pairs{{0, 6000}, {1, 4000}, {20, 10000}}
-                                     << Named{{"Text3(1)", "120"}, {"Text3(2)", "2"}, {"Text3(21)", "5"}} << "LabTX" << 200 << 1;
-        QTest::newRow("frmDcIso12") << "559719" << "frmDcIso12" << "QV-5597 12路全隔离直流产品测试窗口" << 5 << 5
-                                    << Pairs{{0x36, 0xFFFF}, {0x3C, 20000}, {0, 4000}, {11, 0x8000 + 10000},
-                                             {0x2000, 0xFFFF}, {0x2001, 0xFFFE}, {0x2002, 0}, {0x2003, 1234}}
-                                    << Named{{"Text3(0)", "-0.00005"}, {"Text3(6)", "+1.00000"}, {"Text3(12)", "2"},
-                                             {"Text3(23)", "5"}, {"Text3(24)", "-2"}, {"Text3(25)", "1234"}}
-                                    << "Labtx1" << 100 << 3;
-        QTest::newRow("frmDc16") << "559076" << "frmDc16" << "QV-5590 16路直流产品测试窗口" << 5 << 60
-                                 << Pairs{{0, 30000}, {8, 30000}, {0x10, 0x8000 + 100}, {0x20, 4}, {0x21, 0x93E0},
-                                          {0x30, 0}, {0x31, 30000}, {0x40, 0xFFFF}, {0x41, 0xFFFF}, {0x42, 0x0001}, {0x43, 0},
-                                          {0xD7, 4}, {0xE6, 8}}
-                                 << Named{{"Text3(0)", "3.0000"}, {"Text3(8)", "30.0000"}, {"Text3(16)", "0.0100"}, {"Text3(32)", "3"},
-                                          {"Text3(40)", "3"}, {"Text3(48)", "-0.00001"}, {"Text3(49)", "0.65536"},
-                                          {"Text5(0)", "4"}, {"Text5(15)", "8"}}
-                                 << "Labtx1" << 300 << 4;
-        QTest::newRow("frmDcIso12A") << "159793" << "frmDcIso12A" << "QV-1597 12路全隔离直流产品测试窗口" << 5 << 5
-                                     << Pairs{{0, 0xFFFF}, {0x0C, 6000}, {0x18, 1}, {0x24, 1000}, {0x30, 8000}, {0xB0, 4}, {0xB1, 0x93E0},
-                                              {0xB2, 0xFFFF}, {0xB3, 0xFFFF}, {0xE8, 3}, {0xE4, 1}, {0xE5, 7}, {0xE6, 0}, {0xEE, 20},
-                                              {0xEF, 7}}
-                                     << Named{{"Text3(0)", "-0.0005"}, {"Text3(12)", "3"}, {"Text3(24)", "+0.0005"}, {"Text3(36)", "50"},
-                                              {"Text3(48)", "4"}, {"Text3(60)", "3"}, {"Text3(61)", "-0.00001"}, {"Text5", "3"},
-                                              {"Combo1", "1 上传"}, {"Combo2", "7"}, {"Combo3", "0 自动上传"}, {"Texta", "20"},
-                                              {"Combo4", "7 60Hz"}}
-                                     << "Labtx1" << 300 << 12;
-    }
-    void flow()
-    {
-        QFETCH(QString, model);
-        QFETCH(int, voltage);
-        QFETCH(int, current);
-        QFETCH(Pairs, registers);
-        QFETCH(Named, expected);
-        QFETCH(QString, counter);
-        QFETCH(int, perTick);
-        PanelRig rig(model, 1, voltage, current);
-        rig.regs(registers);
-        QVERIFY(rig.open());
-        QTEST(rig.p->objectName(), "panel");
-        QTEST(rig.p->windowTitle(), "caption");
-        QVERIFY(!rig.main.isEnabled());
-        QVERIFY(rig.p->polling());
-        QTEST(rig.p->pollInterval(), "interval");
-        QVERIFY(waitUntil([&] { return rig.text(counter).toInt() >= 2 * perTick; }));
-        for (const auto &[name, text] : expected) {
-            QVERIFY2(rig.p->control(name), qPrintable(name));
-            QCOMPARE(rig.text(name), text);
-            if (name.startsWith(QLatin1String("Text3")))
-                QCOMPARE(rig.p->control(name)->palette().color(QPalette::Text), QColor(Qt::black));
-        }
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
-
     // ------------------------------------------------------------------------------------------
     // The decoding rules, from register text cells and register values.
     void signedCells_data()
@@ -944,5 +830,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDc)
+QV_TEST_MAIN(TestDc)
 #include "tst_dc.moc"

@@ -1,5 +1,5 @@
-// The DC power panels against the simulated modules: from the test action to live, scaled
-// readings; the decoding of every box kind; the commands with their frames, echoes, replies and
+// The DC power panels against the simulated modules (their way from the test action to live
+// readings is in tst_flow.cpp): the decoding of every box kind; the commands with their frames, echoes, replies and
 // messages; the automatic checks; the nine-byte correction; the address box; silent modules and
 // replies of the wrong length.
 #include "bus/frame.h"
@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -22,41 +22,6 @@ namespace {
 using Pairs = QList<std::pair<int, int>>;
 using Named = QList<std::pair<QString, QString>>;
 
-// The block the simulated module answers a 0xCE operation with: address, 0xCE, the operation
-// bytes, then filler counting up from the next position.
-QByteArray ceReply(const QByteArray &request, int length)
-{
-    QByteArray r = request;
-    while (r.size() < length)
-        r.append(char(r.size()));
-    return r.left(length);
-}
-
-void setText(PanelRig &rig, const QString &name, const QString &text)
-{
-    QWidget *w = rig.p->control(name);
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        c->setCurrentText(text);
-    else if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(text);
-    else
-        QFAIL(qPrintable(name));
-}
-
-// "Name=text" sets a box or combo, "tick" runs a poll tick, "Name" clicks a button or option.
-void prepare(PanelRig &rig, const QStringList &steps)
-{
-    for (const QString &s : steps) {
-        const int eq = s.indexOf(QLatin1Char('='));
-        if (s == QLatin1String("tick"))
-            rig.tick();
-        else if (eq < 0)
-            rig.click(s);
-        else
-            setText(rig, s.left(eq), s.mid(eq + 1));
-    }
-}
-
 QByteArray request(const char *hex) { return withCrc(bytes(hex)); }
 
 } // namespace
@@ -65,74 +30,6 @@ class TestDcPower : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { registerAllPanels(); }
-
-    // ------------------------------------------------------------------------------------------
-    // From the test action to live values in the right boxes, with the panel's own timer.
-    void flow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("voltage");
-        QTest::addColumn<int>("current");
-        QTest::addColumn<Pairs>("registers");
-        QTest::addColumn<Named>("expected");
-        QTest::addColumn<QString>("counter");
-        QTest::addColumn<int>("perTick");
-        QTest::newRow("frmDcPower4") << "556559" << "frmDcPower4" << "QV-55655/55659/55657 4路单相直流功率产品测试－Velmora" << 250 << 10
-                                     << Pairs{{0, 8000}, {4, 5000}, {8, 4000}, {12, 1}, {13, 0}, {0x38, 4000}}
-                                     << Named{{"Text3(0)", "+200.0000"}, {"Text3(4)", "+5.0000"}, {"Text3(8)", "+1000.0000"},
-                                              {"Text3(12)", "45.5111"}, {"Text3(20)", "+100.0000"}, {"Text1", "250"}, {"Text2", "10"}}
-                                     << "LabTX" << 2;
-        QTest::newRow("frmDcPower8") << "556299" << "frmDcPower8" << "QV-55625/55629/55627 8路单相直流功率产品测试－Velmora" << 250 << 10
-                                     << Pairs{{7, 4000}, {15, 5000}, {23, 2500}, {38, 1}, {39, 0}}
-                                     << Named{{"Text3(7)", "+100.0000"}, {"Text3(15)", "+5.0000"}, {"Text3(23)", "+625.0000"},
-                                              {"Text3(31)", "45.5111"}}
-                                     << "LabTX" << 1;
-        QTest::newRow("frmDcPower3Signed") << "556019" << "frmDcPower3Signed" << "55601产品测试窗口" << 250 << 5
-                                           << Pairs{{0, 8000}, {9, 0xFFFF}, {18, 5000}, {19, 7071}}
-                                           << Named{{"Text3(0)", "200"}, {"Text3(9)", "-0.0250"}, {"Text3(18)", "50"},
-                                                    {"Text3(19)", "+0.7071"}, {"Text2", "5"}}
-                                           << "Label16" << 1;
-        QTest::newRow("frmDcPower1Relay") << "VLMA" << "frmDcPower1Relay" << "5771/5799/5797产品测试窗口" << 500 << 20
-                                          << Pairs{{0, 8000}, {1, 5000}, {0x12C, 8}, {0x130, 200}}
-                                          << Named{{"Text3(1)", "+400.0000"}, {"Text3(2)", "+10.0000"}, {"Text7(0)", "8"},
-                                                   {"Text7(4)", "200"}}
-                                          << "LabTX" << 1;
-        QTest::newRow("frmDcPower1RelayH") << "5799H9" << "frmDcPower1RelayH" << "" << 200 << 20
-                                           << Pairs{{0, 25000}, {1, 25000}, {0x12F, 3}}
-                                           << Named{{"Text3(1)", "+100.0000"}, {"Text3(2)", "+10.0000"}, {"Text7(3)", "3"}}
-                                           << "LabTX" << 1;
-    }
-    void flow()
-    {
-        QFETCH(QString, model);
-        QFETCH(int, voltage);
-        QFETCH(int, current);
-        QFETCH(Pairs, registers);
-        QFETCH(Named, expected);
-        QFETCH(QString, counter);
-        QFETCH(int, perTick);
-        PanelRig rig(model, 1, voltage, current);
-        rig.regs(registers);
-        QVERIFY(rig.open());
-        QTEST(rig.p->objectName(), "panel");
-        QTEST(rig.p->windowTitle(), "caption");
-        QVERIFY(!rig.main.isEnabled());
-        QVERIFY(rig.p->polling());
-        QCOMPARE(rig.p->pollInterval(), 200);
-        QVERIFY(waitUntil([&] { return rig.text(counter).toInt() >= 2 * perTick; }));
-        for (const auto &[name, text] : expected) {
-            QVERIFY2(rig.p->control(name), qPrintable(name));
-            QCOMPARE(rig.text(name), text);
-            if (name.startsWith(QLatin1String("Text3")))
-                QCOMPARE(rig.p->control(name)->palette().color(QPalette::Text), QColor(Qt::black));
-        }
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        QVERIFY(rig.p->duplicateNames().isEmpty());
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
 
     // ------------------------------------------------------------------------------------------
     // Every box kind of every member, from register values (ranges: 250 and 10 unless the row
@@ -708,5 +605,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDcPower)
+QV_TEST_MAIN(TestDcPower)
 #include "tst_dcpower.moc"

@@ -1,20 +1,20 @@
-// The high-frequency acquisition panel frmHighFreq8 against the simulated module: the eleven
-// reads of a tick into their boxes and combos, the scales that follow the resolution and unit
-// settings, the three modes, the setting writes and the module's calibrations; and the panel
-// from the main window and over a pseudo-terminal.
+// The high-frequency acquisition panel frmHighFreq8 against the simulated module (the eleven
+// reads of a tick into their boxes and combos are in tst_flow.cpp): the scales that follow the
+// resolution and unit settings, the three modes, the setting writes and the module's
+// calibrations; and the panel from the main window and over a pseudo-terminal.
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "guihelpers.h"
+#include "highfreqknown.h"
+#include "dumprun.h"
 #include "panelhelpers.h"
 #include "peers.h"
 #include "sim/simbus.h"
 #include <QComboBox>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -27,61 +27,15 @@ const QString kModel = QStringLiteral("156299");
 
 QString combo(PanelRig &rig, const char *name) { return rig.p->find<QComboBox>(QLatin1String(name))->currentText(); }
 
-QJsonObject dumpControls(const QStringList &args, QString *err)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(qvbenchPath(), QStringList{QStringLiteral("dump")} + args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        *err = QString::fromLocal8Bit(p.readAllStandardError());
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("controls")).toObject();
-}
-
-// Known registers of every read of the tick.
-const QList<std::pair<int, int>> kRegisters{
-    {0x0000, 0xFF38}, {0x0001, 4000},  {0x0008, 10000}, {0x0018, 5000},  {0x0028, 2000},  {0x0030, 123},  {0x0040, 5000},
-    {0x0068, 0x0003}, {0x0069, 0x0D40}, {0x006A, 0x8000}, {0x006B, 0x0005}, {0x0110, 100},  {0x0118, 4000}, {0x0108, 5000},
-    {0x00E8, 5},      {0x00E9, 1},     {0x00EA, 0},     {0x00EB, 0},     {0x00ED, 2},     {0x00EF, 11}};
-
-const Texts kExpected{{0, "-5.0000"},    {1, "+100.0000"}, {72, "250"}, {8, "50"},   {24, "50"}, {32, "12.3"}, {40, "50"},
-                      // each period from its own four bytes: 0x00030D40 and 0x80000005 without bit 31
-                      {16, "20000.0000"}, {17, "0.5000"},   {48, "2.5"}, {56, "100"}, {64, "125"}};
+// Known registers of every read of the tick, and the texts they show.
+const QList<std::pair<int, int>> &kRegisters = kHighFreqRegisters;
+const Texts &kExpected = kHighFreqTexts;
 
 } // namespace
 
 class TestHighFreq : public QObject {
     Q_OBJECT
 private slots:
-    // From the test action to every group of boxes and the settings read back.
-    void flow()
-    {
-        PanelRig rig(kModel);
-        rig.regs(kRegisters);
-        QVERIFY(rig.open());
-        QCOMPARE(rig.p->objectName(), QStringLiteral("frmHighFreq8"));
-        QCOMPARE(rig.p->windowTitle(), QStringLiteral("QV-15627/15629/15621 8路高频采集器产品测试－Velmora"));
-        QCOMPARE(rig.text("Text1"), QStringLiteral("250"));
-        QVERIFY(rig.p->polling());
-        QVERIFY(waitUntil([&] { return rig.text("LabTX").toInt() >= 22; }));
-        for (const auto &[i, t] : kExpected) {
-            QCOMPARE(rig.box(i), t);
-            QCOMPARE(rig.boxColor(i), QColor(Qt::black));
-        }
-        QCOMPARE(combo(rig, "Combo1"), QStringLiteral("5"));
-        QCOMPARE(combo(rig, "Combo2"), QStringLiteral("时间减半"));
-        QCOMPARE(combo(rig, "Combo3"), QStringLiteral("0=0.1us"));
-        QCOMPARE(combo(rig, "Combo4"), QStringLiteral("0=0.01Hz"));
-        QCOMPARE(combo(rig, "Combo5"), QStringLiteral("2=10Hz高通滤波"));
-        QCOMPARE(combo(rig, "Combo6"), QStringLiteral("11=150ksps"));
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
-
     // Frequencies follow the resolution read back, pulse widths the unit; a combo that holds
     // none of its entries leaves the boxes as they are.
     void scales_data()
@@ -376,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHighFreq)
+QV_TEST_MAIN(TestHighFreq)
 #include "tst_highfreq.moc"

@@ -1,5 +1,5 @@
-// The single-phase and three-phase power panels against the simulated modules: from the test
-// action to live, scaled readings; the kept reply image; the commands with their frames and
+// The single-phase and three-phase power panels against the simulated modules (their way from
+// the test action to live readings is in tst_flow.cpp): the kept reply image; the commands with their frames and
 // replies; the phase adjustments; the automatic check with its phase-angle points.
 #include "app/dispatch.h"
 #include "bus/crc.h"
@@ -9,14 +9,13 @@
 #include "panelhelpers.h"
 #include "sim/simbus.h"
 #include <QPlainTextEdit>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
 
 namespace {
 
-using Pairs = QList<std::pair<int, int>>;
 using Texts = QList<std::pair<int, QString>>;
 
 const QString kAngle60 = QStringLiteral("请输入电压电流的满量程,相位角在60度时调试校准！");
@@ -46,82 +45,6 @@ struct Frames {
 class TestPower : public QObject {
     Q_OBJECT
 private slots:
-    // From the test action to live values in the right boxes, with the panel's own timer.
-    void flow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<Pairs>("registers");
-        QTest::addColumn<Texts>("expected");
-        QTest::addColumn<QString>("counter");
-        QTest::addColumn<int>("interval");
-        QTest::newRow("frmPower1p12") << "H56915" << "frmPower1p12" << "QV-56915 12路单相功率产品测试窗口"
-                                      << Pairs{{0, 10000}, {1, 5000}, {2, 5000}, {13, 0x8000 + 100}, {14, 0xFF38}, {26, 0x2710},
-                                               {38, 0x8001}, {39, 0}}
-                                      << Texts{{0, "220"}, {1, "50"}, {2, "15"}, {13, "0.3"}, {14, "-132.0000"}, {26, "+1.0000"},
-                                               {38, "120.1493"}}
-                                      << "LabTX" << 200;
-        QTest::newRow("frmPower1pMulti") << "569729" << "frmPower1pMulti" << "QV-56602/56972 多功能6路/12路单相功率产品测试窗口"
-                                         << Pairs{{0, 0x8005}, {1, 5000}, {2, 8800}, {3, 5000}, {15, 10000}, {27, 0xFFFB}, {39, 2000},
-                                                  {51, 0}, {52, 3600}}
-                                         << Texts{{0, "5"}, {1, "50"}, {2, "220"}, {3, "2.5"}, {15, "+1250.0000"}, {27, "-0.0005"},
-                                                  {39, "+250.0000"}, {51, "1.2500"}}
-                                         << "LabTX" << 200;
-        QTest::newRow("frmPower1p12B") << "H56755" << "frmPower1p12B" << "QV-56755 12路单相功率产品测试窗口"
-                                       << Pairs{{0, 4999}, {1, 10000}, {13, 5000}, {25, 1000}, {37, 7071}, {49, 0}, {50, 36000}}
-                                       << Texts{{0, "49.99"}, {1, "250"}, {13, "16"}, {25, "+800.0000"}, {37, "+0.7071"}, {49, "80.0000"}}
-                                       << "LabTX" << 200;
-        QTest::newRow("frmPower1p7") << "566359" << "frmPower1p7" << "QV-56635 7路单相功率产品测试窗口"
-                                     << Pairs{{0, 8800}, {7, 5000}, {14, 50000}, {15, 10000}, {22, 5000}, {29, 0xFFFF}, {36, 0}, {37, 7200},
-                                              {50, 0}, {51, 14400}}
-                                     << Texts{{1, "220"}, {8, "2.5"}, {15, "500"}, {16, "+1250.0000"}, {23, "+0.5000"}, {30, "-0.1250"},
-                                              {37, "2.5000"}, {44, "5.0000"}}
-                                     << "LabTX" << 100;
-        QTest::newRow("frmPower3pLine") << "561915" << "frmPower3pLine" << "5619产品测试窗口"
-                                        << Pairs{{0, 10000}, {3, 5000}, {9, 7071}, {12, 0x0FA0}, {15, 0x1388}, {16, 0}, {17, 3600}}
-                                        << Texts{{0, "400"}, {3, "25"}, {9, "+0.7071"}, {12, "+8000.0000"}, {15, "50"}, {16, "20.0000"}}
-                                        << "Label16" << 200;
-        QTest::newRow("frmPower3pPerPhase") << "566017" << "frmPower3pPerPhase" << "56615产品测试窗口"
-                                            << Pairs{{6, 5000}, {13, 0x2710}, {24, 100}, {30, 0}, {31, 3600}}
-                                            << Texts{{6, "50"}, {13, "+3750.0000"}, {20, "+12.5000"}, {23, "1.2500"}} << "Label16" << 200;
-        QTest::newRow("frmPower3pRelay") << "565999" << "frmPower3pRelay" << "5659产品测试窗口"
-                                         << Pairs{{0, 8800}, {12, 1000}, {15, 5000}}
-                                         << Texts{{0, "220"}, {12, "+375.0000"}, {15, "50"}} << "Label16" << 200;
-        QTest::newRow("frmPower3pLoop") << "563729" << "frmPower3pLoop" << "QV-56355/56375   2路/4回路三相功率产品测试窗口"
-                                        << Pairs{{2, 8800}, {17, 1000}, {33, 0}, {34, 3600}, {65, 1000}, {77, 5000}}
-                                        << Texts{{2, "220"}, {17, "+375.0000"}, {33, "1.2500"}, {49, "+125.0000"}, {61, "+0.5000"}}
-                                        << "LabTX" << 200;
-        QTest::newRow("frmPower3pLoop4") << "565959" << "frmPower3pLoop4" << "QV-56595 4回路三相组合功率采集器测试窗口"
-                                         << Pairs{{0, 5000}, {1, 8800}, {24, 1000}, {28, 0}, {29, 3600}, {36, 1000}, {48, 5000}}
-                                         << Texts{{0, "5000"}, {1, "2.5"}, {2, "220"}, {25, "+375.0000"}, {29, "1.2500"}, {33, "+125.0000"},
-                                                  {45, "50"}}
-                                         << "LabTX" << 200;
-    }
-    void flow()
-    {
-        QFETCH(QString, model);
-        QFETCH(Pairs, registers);
-        QFETCH(Texts, expected);
-        QFETCH(QString, counter);
-        PanelRig rig(model);
-        rig.regs(registers);
-        QVERIFY(rig.open());
-        QTEST(rig.p->objectName(), "panel");
-        QTEST(rig.p->windowTitle(), "caption");
-        QVERIFY(!rig.main.isEnabled());
-        QVERIFY(rig.p->polling());
-        QTEST(rig.p->pollInterval(), "interval");
-        QVERIFY(waitUntil([&] { return rig.text(counter).toInt() >= 3; }));
-        for (const auto &[index, text] : expected) {
-            QCOMPARE(rig.box(index), text);
-            QCOMPARE(rig.boxColor(index), QColor(Qt::black));
-        }
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
-
     // Range boxes at load: kept on frmPower1p12, frmPower1p12B and frmPower3pLine, taken from the
     // shared ranges on the others.
     void rangesAtLoad_data()
@@ -607,5 +530,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPower)
+QV_TEST_MAIN(TestPower)
 #include "tst_power.moc"

@@ -7,7 +7,7 @@
 #include "core/prompter.h"
 #include "panelhelpers.h"
 #include "sim/simbus.h"
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -16,14 +16,6 @@ namespace {
 
 using Pairs = QList<std::pair<int, int>>;
 using Texts = QList<std::pair<int, QString>>;
-
-QByteArray ceBlock(const QByteArray &request, int length)
-{
-    QByteArray r = request.left(length);
-    while (r.size() < length)
-        r.append(char(r.size()));
-    return r;
-}
 
 struct Sent {
     explicit Sent(PanelRig &rig)
@@ -41,57 +33,6 @@ struct Sent {
 class TestPower12 : public QObject {
     Q_OBJECT
 private slots:
-    // From the test action to live values in the right boxes of every request, with the panel's
-    // own 300 ms timer; Labtx1 counts the first request, LabTX the second.
-    void flow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<Pairs>("registers");
-        QTest::addColumn<Texts>("expected");
-        QTest::addColumn<int>("boxes");
-        QTest::newRow("frmPower1p12A 56975A")
-            << "56975A" << "frmPower1p12A" << "QV-56975A 12路单相功率产品测试窗口"
-            << Pairs{{0, 5000}, {1, 8800}, {2, 5000}, {14, 0xFF38}, {26, 0x2710}, {38, 0x8001}, {39, 0}, {62, 0}, {63, 1000},
-                     {110, 0}, {111, 2500}, {134, 1000}, {146, 0x8000 + 10}, {158, 5000}, {161, 10000}}
-            << Texts{{0, "50"}, {1, "220"}, {2, "5"}, {14, "-50.0000"}, {26, "+1.0000"}, {38, "65.5360"}, {50, "1.0000"}, {74, "2.5000"},
-                     {86, "+250.0000"}, {98, "-8189.5000"}, {110, "5"}, {113, "10"}}
-            << 114;
-        QTest::newRow("frmPower1p12A 56915A") << "56915A" << "frmPower1p12A" << "QV-56975A 12路单相功率产品测试窗口"
-                                              << Pairs{{0, 8800}, {1, 4990}} << Texts{{0, "49.9"}, {1, "220"}} << 114;
-        QTest::newRow("frmPower1p12C")
-            << "56355A" << "frmPower1p12C" << "QV-56355A 12路单相功率产品测试窗口"
-            << Pairs{{0, 1}, {1, 5000}, {2, 8800}, {5, 5000}, {17, 0x8000 + 1000}, {25, 7071}, {29, 2000}, {33, 0}, {34, 1500}, {65, 1000},
-                     {77, 0xFFFB}, {89, 100}, {101, 0xFF38}, {104, 0}, {105, 2000}, {200, 100}, {201, 0xFF38}, {256, 0xFF38}, {270, 4500}}
-            << Texts{{0, "正序"}, {1, "50"}, {2, "220"}, {5, "5"}, {17, "750"}, {25, "0.7071"}, {29, "1500"}, {33, "1.5000"},
-                     {49, "+250.0000"}, {61, "-0.0005"}, {73, "+25.0000"}, {85, "-5.0000"}, {88, "2.0000"}, {136, "+2.5000"},
-                     {137, "-0.2000"}, {141, "-2.00"}, {155, "+45.00"}}
-            << 156;
-    }
-    void flow()
-    {
-        QFETCH(QString, model);
-        QFETCH(Pairs, registers);
-        QFETCH(Texts, expected);
-        QFETCH(int, boxes);
-        PanelRig rig(model, 1, 250, 10);
-        rig.regs(registers);
-        QVERIFY(rig.open());
-        QTEST(rig.p->objectName(), "panel");
-        QTEST(rig.p->windowTitle(), "caption");
-        QCOMPARE(rig.p->pollInterval(), 300);
-        QVERIFY(rig.p->box(boxes - 1));
-        QVERIFY(!rig.p->box(boxes));
-        QVERIFY(waitUntil([&] { return rig.text("LabTX").toInt() >= 3; }));
-        for (const auto &[index, text] : expected)
-            QCOMPARE(rig.box(index), text);
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        QVERIFY(rig.text("Labtx1").toInt() >= 3);
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
-
     // Decode edge cases: the phase sequence and the model rule of voltage and frequency.
     void edges_data()
     {
@@ -193,7 +134,7 @@ private slots:
         QTest::addColumn<QString>("text4");
         QTest::addColumn<QString>("labfhzj");
         const auto ce = [](const char *h) { return withCrc(bytes(h)); };
-        const auto reply = [](const char *h, int n) { return hexlog::spaced(ceBlock(bytes(h), n)); };
+        const auto reply = [](const char *h, int n) { return hexlog::spaced(ceReply(bytes(h), n)); };
         QTest::newRow("A phase") << "56975A" << "comzbzj" << "" << ce("01CE550100") << true << " 01 ce 55 01 00=>" + reply("01CE550100", 12)
                                  << "12";
         QTest::newRow("B phase") << "56975A" << "Command10" << "" << ce("01CE550101") << true << "01 ce 55 01 01=>" + reply("01CE550101", 12)
@@ -277,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPower12)
+QV_TEST_MAIN(TestPower12)
 #include "tst_power12.moc"

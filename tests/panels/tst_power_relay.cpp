@@ -1,19 +1,19 @@
-// The power panels with relay and alarm parameters against the simulated modules: frmPower1pRelay
-// from the test action to live values, its alarm block, parameter write, relay pulse and
-// calibration frames; frmPower3pRelay's extra requests, pulse and closed-port ticks.
+// The power panels with relay and alarm parameters against the simulated modules (their way from
+// the test action to live values is in tst_flow.cpp): frmPower1pRelay's alarm block, parameter
+// write, relay pulse and calibration frames; frmPower3pRelay's extra requests, pulse and
+// closed-port ticks.
 #include "bus/crc.h"
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panelhelpers.h"
 #include "sim/simbus.h"
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
 
 namespace {
 
-using Pairs = QList<std::pair<int, int>>;
 using Texts = QList<std::pair<QString, QString>>;
 
 // The frames the panel sent that are not poll reads, as the tool wrote them (CRC included).
@@ -28,62 +28,11 @@ struct Sent {
     QList<QByteArray> frames;
 };
 
-// The simulated module's 0xCE reply: the request echoed, padded with the byte positions.
-QByteArray ceBlock(const char *request, int length)
-{
-    QByteArray r = bytes(request).left(length);
-    while (r.size() < length)
-        r.append(char(r.size()));
-    return r;
-}
-
 } // namespace
 
 class TestPowerRelay : public QObject {
     Q_OBJECT
 private slots:
-    // From the test action to live values in the right boxes, with the panel's own timer: the
-    // measurement block, the energies, the alarm block (current 50 % below the lower threshold of
-    // 1200 %: the module's alarm closes the relay), and the extra requests of frmPower3pRelay.
-    void flow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<Pairs>("registers");
-        QTest::addColumn<Texts>("expected");
-        QTest::newRow("frmPower1pRelay") << "569996" << "frmPower1pRelay" << "QV-5671/5699/5697产品测试窗口"
-                                         << Pairs{{0, 8800}, {1, 5000}, {2, 0xFF38}, {3, 1000}, {4, 7071}, {5, 0xC350}, {6, 0x8001}, {7, 0},
-                                                  {12, 0}, {13, 7200}, {14, 4400}, {17, 0xFFFF}, {300, 2}, {301, 1200}, {302, 0x8050}, {305, 7}}
-                                         << Texts{{"Text3(0)", "220"}, {"Text3(1)", "2.5"}, {"Text3(2)", "-25.0000"}, {"Text3(3)", "+125.0000"},
-                                                  {"Text3(4)", "+0.7071"}, {"Text3(5)", "500"}, {"Text3(6)", "22.7556"}, {"Text3(9)", "2.5000"},
-                                                  {"Text3(10)", "+550.0000"}, {"Text3(13)", "-0.1250"}, {"Text7(0)", "2"}, {"Text7(1)", "1200"},
-                                                  {"Text7(2)", "80"}, {"Text7(3)", "1"}, {"Text7(4)", "1"}, {"Text7(5)", "7"}};
-        QTest::newRow("frmPower3pRelay") << "565999" << "frmPower3pRelay" << "5659产品测试窗口"
-                                         << Pairs{{0, 8800}, {31, 10000}, {32, 0x8000 + 5000}, {33, 0}, {47, 501}, {300, 3}, {303, 2}}
-                                         << Texts{{"Text3(0)", "220"}, {"Text3(20)", "250"}, {"Text3(21)", "125"}, {"Text3(22)", "0"},
-                                                  {"Text3(23)", "50.1"}, {"Text7(0)", "3"}, {"Text7(3)", "2"}, {"Text7(1)", "10"}};
-    }
-    void flow()
-    {
-        QFETCH(QString, model);
-        QFETCH(Pairs, registers);
-        QFETCH(Texts, expected);
-        PanelRig rig(model);
-        rig.regs(registers);
-        QVERIFY(rig.open());
-        QTEST(rig.p->objectName(), "panel");
-        QTEST(rig.p->windowTitle(), "caption");
-        QVERIFY(rig.p->polling());
-        QCOMPARE(rig.p->pollInterval(), 200);
-        QVERIFY(waitUntil([&] { return rig.text("Label16").toInt() >= 3; }));
-        for (const auto &[name, text] : expected)
-            QCOMPARE(rig.text(name), text);
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
-
     // Label16 counts every tick (two on frmPower3pRelay), LabErr the failed main requests; short
     // or missing replies to the extra requests change nothing; a long main reply is no reading but
     // refreshes the kept energies.
@@ -182,10 +131,10 @@ private slots:
         QTest::newRow("1p ranges") << "569996" << "Command10" << Texts{{"Text1", "400"}, {"Text2", "20"}}
                                    << QList<QByteArray>{crc("0110005300020401900014")} << "" << "8";
         QTest::newRow("1p zero") << "569996" << "comi" << Texts{} << QList<QByteArray>{crc("01CE0A305253")}
-                                 << QStringLiteral(" 10 0A 30 =>") + hexlog::spaced(ceBlock("01CE0A305253", 16)) << "16";
+                                 << QStringLiteral(" 10 0A 30 =>") + hexlog::spaced(ceReply(bytes("01CE0A305253"), 16)) << "16";
         // Nine bytes: the CRC after 0x1A 0x40, then the neutral code and 0x53 0x53.
         QTest::newRow("1p initial phase") << "569996" << "Command7" << Texts{} << QList<QByteArray>{crc("01CE1A40") + bytes("185353")}
-                                          << hexlog::spaced(ceBlock("01CE1A40185353", 8)) << "8";
+                                          << hexlog::spaced(ceReply(bytes("01CE1A40185353"), 8)) << "8";
     }
     void commands()
     {
@@ -329,7 +278,7 @@ private slots:
         QVERIFY(rig.command("ComPhaseAngle"));
         QCOMPARE(sent.frames, QList<QByteArray>{withCrc(bytes("01CE1A40")) + QByteArray(1, char(code)) + bytes("5353")});
         // The module takes the whole frame (its CRC covers the first four bytes) and echoes it.
-        QCOMPARE(rig.p->text4(), hexlog::spaced(ceBlock("01CE1A40", 8).replace(4, 3, QByteArray(1, char(code)) + bytes("5353"))));
+        QCOMPARE(rig.p->text4(), hexlog::spaced(ceReply(bytes("01CE1A40"), 8).replace(4, 3, QByteArray(1, char(code)) + bytes("5353"))));
     }
 
     // frmPower3pRelay with its port closed by Command11: the ticks send nothing and count nothing,
@@ -381,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPowerRelay)
+QV_TEST_MAIN(TestPowerRelay)
 #include "tst_power_relay.moc"

@@ -1,5 +1,5 @@
-// The three-phase electrical-safety panels against the simulated modules: from the test action to
-// live values in Text3 and TxtP; the decoding of the safety quantities; the register layout by
+// The three-phase electrical-safety panels against the simulated modules (their way from the test
+// action to live values is in tst_flow.cpp): the decoding of the safety quantities; the register layout by
 // model; the deferred commands served after the poll in their fixed order; the calibration set;
 // the wireless panel's port button; failure handling.
 #include "bus/crc.h"
@@ -8,15 +8,12 @@
 #include "panelhelpers.h"
 #include "sim/simbus.h"
 #include <QRadioButton>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
 
 namespace {
-
-using Pairs = QList<std::pair<int, int>>;
-using Texts = QList<std::pair<QString, QString>>;
 
 // The frames the module got (without their CRC) that are not poll reads.
 struct Frames {
@@ -35,57 +32,6 @@ struct Frames {
 class TestSafety : public QObject {
     Q_OBJECT
 private slots:
-    // From the test action to live values, with the panel's own timer.
-    void flow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<Pairs>("registers");
-        QTest::addColumn<Texts>("expected");
-        QTest::newRow("frmSafety3p") << "565795" << "frmSafety3p" << "QV-5657 三相用电安全产品测试窗口"
-                                     << Pairs{{0, 8800}, {12, 1000}, {15, 5000}, {16, 0x8001}, {17, 0}, {24, 0xFF38}, {31, 40},
-                                              {38, 0xFF9C}, {41, 0x33}, {47, 15200}, {59, 500}}
-                                     << Texts{{"Text3(0)", "220"}, {"Text3(12)", "+375.0000"}, {"Text3(15)", "50"},
-                                              {"Text3(16)", "65.5360"}, {"TxtP(0)", "-25.0000"}, {"TxtP(7)", "0.02"},
-                                              {"TxtP(14)", "-10"}, {"TxtP(17)", "三相三线"}, {"TxtP(23)", "380"}, {"TxtP(26)", "50"},
-                                              {"LabP(17)", "接线:"}, {"LabP(26)", "频率2:"}};
-        QTest::newRow("frmSafety3p fourth temperature")
-            << "5657B5" << "frmSafety3p" << "QV-5657 三相用电安全产品测试窗口"
-            << Pairs{{41, 0x00FA}, {42, 0x33}, {43, 1}, {44, 100}, {45, 200}, {46, 0x8005}}
-            << Texts{{"TxtP(17)", "25"}, {"TxtP(18)", "三相三线"}, {"TxtP(19)", "错序"}, {"TxtP(20)", "2.5"}, {"TxtP(21)", "0.1"},
-                     {"TxtP(22)", "5"}, {"LabP(17)", "温度4:"}, {"LabP(18)", "接线方式:"}, {"LabP(19)", "相序:"},
-                     {"LabP(20)", "电压矢量和:"}, {"LabP(21)", "电流矢量和:"}, {"LabP(22)", "开关量:"}};
-        QTest::newRow("frmSafety3pWireless")
-            << "065785" << "frmSafety3pWireless" << "QV-0657 无线多功能三相用电安全产品测试窗口"
-            << Pairs{{16, 0}, {17, 3600}, {20, 0}, {21, 3600}, {41, 0xFFFF}, {42, 3}, {43, 0x34}, {44, 0}, {59, 4000}, {64, 65535},
-                     {65, 10000}, {68, 12345}}
-            << Texts{{"Text3(16)", "1.2500"}, {"Text3(18)", "3.6000"}, {"TxtP(17)", "-0.1"}, {"TxtP(18)", "3"},
-                     {"TxtP(19)", "三相四线"}, {"TxtP(20)", "正序"}, {"TxtP(26)", "4"}, {"TxtP(31)", "65.535"}, {"TxtP(32)", "100"},
-                     {"TxtP(35)", "123.45"}, {"LabP(19)", "输入接线方式:"}, {"LabP(35)", "电阻值4:"}};
-    }
-    void flow()
-    {
-        QFETCH(QString, model);
-        QFETCH(Pairs, registers);
-        QFETCH(Texts, expected);
-        PanelRig rig(model);
-        rig.regs(registers);
-        QVERIFY(rig.open());
-        QTEST(rig.p->objectName(), "panel");
-        QTEST(rig.p->windowTitle(), "caption");
-        QVERIFY(!rig.main.isEnabled());
-        QVERIFY(rig.p->polling());
-        QCOMPARE(rig.p->pollInterval(), 200);
-        QCOMPARE(rig.text("Text1"), QStringLiteral("250"));
-        QVERIFY(waitUntil([&] { return rig.text("Label16").toInt() >= 3; }));
-        for (const auto &[name, text] : expected)
-            QVERIFY2(rig.text(name) == text, qPrintable(name + QStringLiteral(": ") + rig.text(name)));
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
-
     // The safety quantities' rules, register by register (250 V, 5 A).
     void decode_data()
     {
@@ -402,5 +348,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSafety)
+QV_TEST_MAIN(TestSafety)
 #include "tst_safety.moc"

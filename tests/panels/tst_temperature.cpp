@@ -1,5 +1,5 @@
-// The temperature and resistance panels against the simulated modules: from the test action to
-// live readings with their open-circuit and fault marks; the display-box log; the pending type,
+// The temperature and resistance panels against the simulated modules (their way from the test
+// action to live readings is in tst_flow.cpp): the display-box log; the pending type,
 // range and speed commands run by the poll in their order; the new resistance series' settings,
 // channel configuration and locked line-resistance compensation; silent modules and replies of
 // the wrong length.
@@ -8,14 +8,13 @@
 #include "panelhelpers.h"
 #include "sim/simbus.h"
 #include <QRadioButton>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
 
 namespace {
 
-using Pairs = QList<std::pair<int, int>>;
 using Named = QList<std::pair<QString, QString>>;
 
 constexpr int kTC = 0, kTI = 1, kRTD = 2, kRES = 3;
@@ -47,12 +46,6 @@ struct Frames {
 
 QByteArray noCrc(const QByteArray &f) { return f.left(f.size() - 2); }
 
-bool checked(PanelRig &rig, const QString &name)
-{
-    auto *o = rig.p->find<QRadioButton>(name);
-    return o && o->isChecked();
-}
-
 // Opens a member of the 8/16-channel family held, once its load reads are done.
 void openLoaded(PanelRig &rig)
 {
@@ -67,83 +60,6 @@ void openLoaded(PanelRig &rig)
 class TestTemperature : public QObject {
     Q_OBJECT
 private slots:
-    // From the test action to live values in the right boxes, with the panel's own timer; the
-    // load reads show the settings at once.
-    void flow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<Pairs>("registers");
-        QTest::addColumn<Named>("expected");
-        QTest::addColumn<QStringList>("ticked");
-        QTest::newRow("frmThermocouple") << "QW62TC" << "frmThermocouple" << "8路/16路热电偶温度采集模块产品测试窗口"
-                                         << Pairs{{0, 0x00FD}, {1, 0x80FD}, {2, 0x7FFF}, {3, 0x8000}, {4, 0}, {15, 1000}, {0x40, 0x80F5},
-                                                  {0x81, 2}, {0x200, 3}, {0x201, 8}}
-                                         << Named{{"Text3(1)", "+25.3"}, {"Text3(2)", "-25.3"}, {"Text3(3)", "断线"},
-                                                  {"Text3(4)", "故障"}, {"Text3(5)", "+0"}, {"Text3(16)", "+100"},
-                                                  {"Text3(17)", "24.5"}, {"TXT_type(0)", "J"}, {"TXT_type(1)", "T"},
-                                                  {"TXT_type(2)", "K"}, {"Label4", "读取成功"}, {"Lab_speed", "速度读取成功"}}
-                                         << QStringList{"Opt_spd(2)"};
-        QTest::newRow("frmThermocoupleI") << "QW62TI" << "frmThermocoupleI" << "8路/16路热电偶温度采集模块产品测试窗口"
-                                          << Pairs{{0, 0xFF03}, {1, 0x00FD}, {2, 0x7FFF}, {3, 0x8000}, {0x2120, 0xFF0B}, {0x81, 3}}
-                                          << Named{{"Text3(1)", "-25.3000"}, {"Text3(2)", "+25.3000"}, {"Text3(3)", "断线"},
-                                                   {"Text3(4)", "故障"}, {"Text3(17)", "-24.5000"}, {"checkoutsendtxt", "1"},
-                                                   {"Command4", "输出规格读出"}, {"Comd2", "输出规格设置"}}
-                                          << QStringList{"Opt_spd(3)"};
-        QTest::newRow("frmRtd") << "QW90PT" << "frmRtd" << "8路/16路热电阻温度采集模块产品测试窗口"
-                                << Pairs{{0, 0x00FD}, {7, 0x8001}, {0x200, 0}, {0x201, 1}, {0x202, 2}, {0x203, 5}, {0x81, 0}}
-                                << Named{{"Text3(1)", "+25.3"}, {"Text3(8)", "-0.1"}, {"Text3(17)", "<none>"},
-                                         {"TXT_type(0)", "PT100"}, {"TXT_type(1)", "Cu100"}, {"TXT_type(2)", "Cu50"},
-                                         {"TXT_type(3)", "  "}, {"Command4", "传感器类型读取"}}
-                                << QStringList{"Opt_spd(0)"};
-        QTest::newRow("frmResistance") << "QW90R" << "frmResistance" << "8路/16路电阻值采集模块产品测试窗口"
-                                       << Pairs{{0, 0x0001}, {1, 0x86A0}, {2, 0xFFFF}, {3, 0xFFFF}, {4, 0xFFFF}, {5, 0xFF9C},
-                                                {30, 0}, {31, 12345}, {0x85, 6}, {0x81, 1}}
-                                       << Named{{"Text3(1)", "1000"}, {"Text3(2)", "超量程或断线"}, {"Text3(3)", "-1"},
-                                                {"Text3(16)", "123.45"}, {"TXT_type(0)", "0"}, {"Label4", "读取成功"},
-                                                {"Command4", "电阻量程规格读出"}, {"Comd2", "电阻量程设置"}}
-                                       << QStringList{"OptR6", "Opt_spd(1)"};
-        QTest::newRow("frmResistanceB") << "QW65RI" << "frmResistanceB" << "新 8路/16路电阻值采集模块产品测试窗口"
-                                        << Pairs{{0, 0x0001}, {1, 0x86A0}, {2, 0x7FFF}, {3, 0xFFFF}, {4, 0xFFFF}, {5, 0xFFFF},
-                                                 {6, 0x8000}, {7, 100}, {0x2E0, 200}, {0x2E1, 0xFE8E}, {0x200, 206},
-                                                 {0x201, 0x8009}, {0x89, 1}, {0x85, 1}, {0x81, 2}}
-                                        << Named{{"Text3(1)", "1000"}, {"Text3(2)", "断线"}, {"Text3(3)", "断线"}, {"Text3(4)", "1"},
-                                                 {"Txt3(1)", "0.2"}, {"Txt3(2)", "-0.37"}, {"TXT_type(0)", "206"},
-                                                 {"TXT_type(1)", "9"}, {"Lab_gd", "共点读取成功"}, {"Label17", "分段读取成功"},
-                                                 {"Lab_speed", "速度读取成功"}, {"Command9", "清零"}, {"Text5", "1"}}
-                                        << QStringList{"Opt_gd(1)", "Opt_gd(2)", "Opt_spd(2)"};
-    }
-    void flow()
-    {
-        QFETCH(QString, model);
-        QFETCH(Pairs, registers);
-        QFETCH(Named, expected);
-        QFETCH(QStringList, ticked);
-        PanelRig rig(model);
-        rig.regs(registers);
-        QVERIFY(rig.open());
-        QTEST(rig.p->objectName(), "panel");
-        QTEST(rig.p->windowTitle(), "caption");
-        QCOMPARE(rig.text("Option2"), QStringLiteral("开始读数,停止设置"));
-        QCOMPARE(rig.text("Option1"), QStringLiteral("停止读数,开始设置"));
-        QVERIFY(rig.p->polling());
-        QVERIFY(waitUntil([&] { return rig.text("LabTX").toInt() >= 4; }));
-        for (const auto &[name, text] : expected) {
-            if (text == QLatin1String("<none>"))
-                QVERIFY2(!rig.p->control(name), qPrintable(name));
-            else
-                QVERIFY2(rig.text(name) == text, qPrintable(name + QStringLiteral(": ") + rig.text(name)));
-        }
-        QCOMPARE(rig.boxColor(1), QColor(Qt::black));
-        for (const QString &name : ticked)
-            QVERIFY2(checked(rig, name), qPrintable(name));
-        QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
-        QCOMPARE(rig.text("Laberr_type"), QStringLiteral("0"));
-        rig.p->close();
-        QVERIFY(rig.main.isEnabled());
-    }
-
     // The cold junction: without its sign on the first thermocouple series; on the second, below
     // zero in "0.0000", above it in the shortest form, both with their sign.
     void coldJunction_data()
@@ -616,5 +532,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTemperature)
+QV_TEST_MAIN(TestTemperature)
 #include "tst_temperature.moc"

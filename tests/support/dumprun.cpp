@@ -24,6 +24,16 @@ Dump dump(const QStringList &args, int timeoutMs)
     return d;
 }
 
+QJsonObject dumpControls(const QStringList &args, QString *err)
+{
+    const Dump d = dump(args);
+    if (d.code != 0) {
+        *err = d.code < 0 ? QStringLiteral("qvbench dump did not finish") : d.err;
+        return {};
+    }
+    return d.json.value(QStringLiteral("controls")).toObject();
+}
+
 QList<Dump> dumpBuiltInAndPty(int address, const QString &model, QString *why)
 {
     const QStringList twoTicks{QStringLiteral("--ticks"), QStringLiteral("2")};

@@ -18,6 +18,9 @@ struct Dump {
 // `qvbench dump ARGS` off screen; its exit status, stderr and JSON.
 Dump dump(const QStringList &args, int timeoutMs = 60000);
 
+// The controls of `qvbench dump ARGS`; empty, with its stderr in *err, when it failed.
+QJsonObject dumpControls(const QStringList &args, QString *err);
+
 // Two dumps after two poll ticks each: the module at ADDRESS of the demonstration bus, and MODEL
 // served alone at address 1 by qvsim on a pseudo-terminal. Empty, with why, when qvsim will not start.
 QList<Dump> dumpBuiltInAndPty(int address, const QString &model, QString *why);
