@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages QV Bench needs to build, run and test (only what is missing).
 set -euo pipefail
-packages=(build-essential cmake qt6-base-dev qt6-serialport-dev qcoro-qt6-dev libgl-dev
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev qcoro-qt6-dev libgl-dev
           libmodbus-dev mbpoll python3-pymodbus python3-serial-asyncio socat xvfb xauth fonts-noto-cjk
           qt6-translations-l10n qt6-charts-dev qt6-tools-dev qt6-l10n-tools libqt6sql6-sqlite libqt6sql6-psql
           postgresql)

@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -202,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDispatch)
+QV_TEST_MAIN(TestDispatch)
 #include "tst_dispatch.moc"

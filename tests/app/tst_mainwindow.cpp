@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolButton>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -300,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+QV_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryFile>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -203,20 +203,23 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+namespace {
+
+// An offscreen screen of the operator's size (the plugin's configuration file), set before the
+// application is made.
+void operatorScreen()
 {
-    // An offscreen screen of the operator's size (the plugin's configuration file).
-    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/qv-screen-XXXXXX.json"));
+    static QTemporaryFile config(QDir::tempPath() + QStringLiteral("/qv-screen-XXXXXX.json"));
     if (!config.open())
-        return 1;
+        qFatal("cannot write the offscreen screen's configuration");
     config.write(R"({"windowFrameMargins": true, "screens": [{"name": "operator", "x": 0, "y": 0,
                     "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    QApplication app(argc, argv);
-    QTEST_SET_MAIN_SOURCE_PATH
-    TestScreenAndKeys t;
-    return QTest::qExec(&t, argc, argv);
 }
+
+} // namespace
+
+QV_TEST_MAIN_PREPARED(TestScreenAndKeys, operatorScreen)
 
 #include "tst_screen_keys.moc"

@@ -1,7 +1,7 @@
 #include "bus/crc.h"
 #include "bus/frame.h"
 #include "bus/hexlog.h"
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 
@@ -95,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCrc)
+QV_TEST_GUILESS_MAIN(TestCrc)
 #include "tst_crc.moc"

@@ -4,7 +4,7 @@
 #include "bus/seriallink.h"
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "testmain.h"
 #ifdef Q_OS_LINUX
 #include <grp.h>
 #include <pwd.h>
@@ -187,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPermission)
+QV_TEST_GUILESS_MAIN(TestPermission)
 #include "tst_permission.moc"

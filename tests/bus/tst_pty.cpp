@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "testmain.h"
 #include <csignal>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -216,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPty)
+QV_TEST_GUILESS_MAIN(TestPty)
 #include "tst_pty.moc"

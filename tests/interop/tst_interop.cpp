@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "testmain.h"
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -142,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInterop)
+QV_TEST_GUILESS_MAIN(TestInterop)
 #include "tst_interop.moc"

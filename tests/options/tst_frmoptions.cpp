@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include "testmain.h"
 #include <memory>
 
 using namespace qv;
@@ -567,5 +567,5 @@ void TestFrmOptions::cancelButton()
     QVERIFY(waitUntil([&] { return w.isNull(); }));
 }
 
-QTEST_MAIN(TestFrmOptions)
+QV_TEST_MAIN(TestFrmOptions)
 #include "tst_frmoptions.moc"

@@ -6,7 +6,7 @@
 #include "options/frmoptions.h"
 #include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOptionsEndToEnd)
+QV_TEST_MAIN(TestOptionsEndToEnd)
 #include "tst_options_e2e.moc"

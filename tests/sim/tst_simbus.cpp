@@ -1,7 +1,7 @@
 #include "bus/crc.h"
 #include "bus/frame.h"
 #include "sim/simbus.h"
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::sim;
@@ -275,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSimBus)
+QV_TEST_GUILESS_MAIN(TestSimBus)
 #include "tst_simbus.moc"

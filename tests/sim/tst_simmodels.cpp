@@ -7,7 +7,7 @@
 #include "panels/registry.h"
 #include "sim/models.h"
 #include "sim/simbus.h"
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::sim;
@@ -364,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSimModels)
+QV_TEST_GUILESS_MAIN(TestSimModels)
 #include "tst_simmodels.moc"
