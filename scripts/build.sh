@@ -30,7 +30,8 @@ args=(--build build)
 if [ -n "$quiet" ]; then
   # Ninja prints "ninja: no work to do." when up to date, "[n/m] ..." lines while building.
   cmake "${args[@]}" |
-    awk '/^\[[0-9]+\/[0-9]+\]/ && !said { print "Building QV Bench in build/ ..."; said = 1; fflush(); next }
+    awk '/Re-checking globbed/ { next }
+         /^\[[0-9]+\/[0-9]+\]/ && !said { print "Building QV Bench in build/ ..."; said = 1; fflush(); next }
          /^\[[0-9]+\/[0-9]+\]|^ninja: no work to do/ { next } { print; fflush() }'
 else
   cmake "${args[@]}"
