@@ -19,27 +19,27 @@ using Named = QList<std::pair<QString, QString>>;
 // What a row expects of its panel. Control texts are read as PanelRig::text reads them; the
 // text "<none>" means the window has no such control.
 struct Flow {
-    QString model;
-    QString panel;
-    QString caption;
+    QString model{};
+    QString panel{};
+    QString caption{};
     int voltage = 250; // the range globals the main window leaves
     int current = 5;
-    Pairs registers;
-    Named expected;
+    Pairs registers{};
+    Named expected{};
     // The poll counter the test waits on and the count it waits for; no counter: the window has
     // the status label instead of counters, and the test waits for the expected texts.
-    QString counter;
+    QString counter{};
     int count = 3;
     int interval = 200;
-    QStringList black;           // controls whose text is black
-    QStringList filled;          // controls that show some text
-    QStringList ticked;          // options and check boxes that are on
-    QStringList unticked;        // ... and off
-    QStringList enabled;         // buttons the reading mode leaves enabled
-    QStringList disabled;        // ... and disabled
-    QList<std::pair<QString, int>> alsoCounted; // further counters and the least count each shows
-    int boxes = 0;               // when set, Text3(0) .. Text3(boxes - 1) and no more
-    QString text4;               // when set, the display box's text
+    QStringList black{};    // controls whose text is black
+    QStringList filled{};   // controls that show some text
+    QStringList ticked{};   // options and check boxes that are on
+    QStringList unticked{}; // ... and off
+    QStringList enabled{};  // buttons the reading mode leaves enabled
+    QStringList disabled{}; // ... and disabled
+    QList<std::pair<QString, int>> alsoCounted{}; // further counters and the least count each shows
+    int boxes = 0;   // when set, Text3(0) .. Text3(boxes - 1) and no more
+    QString text4{}; // when set, the display box's text
 };
 
 } // namespace
@@ -143,7 +143,8 @@ void TestFlow::flow_data()
         row("frmAc24H", f);
     }
 
-    // AC acquisition with alarms and relays: the status label instead of counters, no clock.
+    // AC acquisition with alarms and relays: the status label instead of counters, no clock; the
+    // measurements drop bit 15 and carry no sign, the settings are read back.
     row("frmAlarm6",
         {.model = "566021", .panel = "frmAlarm6", .caption = "QV-56602 6路采集报警控制模块测试-Velmora测试软件", .voltage = 400,
          .registers = {{0, 5001}, {1, 0x8000 + 5000}, {2, 10000}, {8, 100}, {14, 0xD8F0}, {20, 0xFF9C}, {0x1A, 0x8001}, {0x1B, 0x86A0},
@@ -161,7 +162,8 @@ void TestFlow::flow_data()
                       {"Text3(71)", "4"}, {"Text3(72)", "7"}, {"Txtbjys", "2"}, {"Text1(1)", "40"}, {"Label3(5)", "通讯正常!"}},
          .filled = {"Text3(95)"}, .text4 = "继电器状态代码:1-8路0 9-16路0 17-24路0 "});
 
-    // AC with power and energy.
+    // AC with power and energy, both ranges at 100: a power register 0xFF9C is -100, a factor
+    // 0x2710 +1, 0xD8F0 -1, an energy pair 0x0001 0x86A0 100 kWh; energies keep all 32 bits.
     row("frmAc8", {.model = "56621H", .panel = "frmAc8", .caption = "QV-56621 8路交流产品测试窗口", .voltage = 100, .current = 100,
                    .registers = {{0, 8800}, {4, 0x8000 + 2500}, {9, 4999}, {10, 0xFF9C}, {15, 0x0064}, {16, 0x2710}, {21, 0xD8F0},
                                  {27, 0x8000}, {0x1C, 1}, {0x1D, 0x86A0}, {0x32, 0x8000}, {0x33, 0}},
@@ -233,7 +235,8 @@ void TestFlow::flow_data()
            .expected = boxes({{0, "5000"}, {1, "2.5"}, {2, "220"}, {25, "+375.0000"}, {29, "1.2500"}, {33, "+125.0000"}, {45, "50"}}),
            .counter = "LabTX"});
 
-    // Twelve-channel power in several requests a tick: both request counters count.
+    // Twelve-channel power in several requests a tick, every 300 ms: Labtx1 counts the first
+    // request, LabTX the second.
     row("frmPower1p12A 56975A",
         {.model = "56975A", .panel = "frmPower1p12A", .caption = "QV-56975A 12路单相功率产品测试窗口", .current = 10,
          .registers = {{0, 5000}, {1, 8800}, {2, 5000}, {14, 0xFF38}, {26, 0x2710}, {38, 0x8001}, {39, 0}, {62, 0}, {63, 1000},
@@ -255,7 +258,9 @@ void TestFlow::flow_data()
                             {137, "-0.2000"}, {141, "-2.00"}, {155, "+45.00"}}),
          .counter = "LabTX", .interval = 300, .alsoCounted = {{"Labtx1", 3}}, .boxes = 156});
 
-    // Power with relay and alarm parameters.
+    // Power with relay and alarm parameters: the measurement block, the energies, the alarm block
+    // (current 50 % below the lower threshold of 1200 %: the module's alarm closes the relay), and
+    // the extra requests of frmPower3pRelay.
     row("frmPower1pRelay",
         {.model = "569996", .panel = "frmPower1pRelay", .caption = "QV-5671/5699/5697产品测试窗口",
          .registers = {{0, 8800}, {1, 5000}, {2, 0xFF38}, {3, 1000}, {4, 7071}, {5, 0xC350}, {6, 0x8001}, {7, 0}, {12, 0}, {13, 7200},
