@@ -9,18 +9,15 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace qv::tools::records {
 
 namespace {
-
-// libpq options a line database may need beside the address; anything else is refused.
-const QStringList kPgOptions{QStringLiteral("connect_timeout"), QStringLiteral("sslmode"),
-                             QStringLiteral("application_name"), QStringLiteral("keepalives_idle"),
-                             QStringLiteral("options")};
 
 QString withoutSecret(QString text, const Target &t)
 {
@@ -35,6 +32,55 @@ QString why(const QSqlError &e, const Target &t)
     if (s.isEmpty())
         s = QvTr::tr("未知错误");
     return withoutSecret(s, t);
+}
+
+std::optional<Target> refuse(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return std::nullopt;
+}
+
+// A text that cannot stand in a libpq value as Qt hands it over: Qt turns every ';' of the
+// options into a blank, and control characters have no place in an address.
+bool inexpressible(const QString &v)
+{
+    return v.contains(QLatin1Char(';')) || std::any_of(v.cbegin(), v.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// A libpq value in single quotes, its backslashes and quotes escaped: blanks stay inside it.
+QString quoted(QString v)
+{
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    v.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// The libpq options a line database may need beside the address, each with its check (empty
+// when the value will do); anything else is refused.
+QString checkOption(const QString &key, const QString &value, bool *known)
+{
+    *known = true;
+    const auto whole = [&](int low, int high) {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        return ok && n >= low && n <= high && value == QString::number(n)
+                   ? QString()
+                   : QvTr::tr("数据库地址中的选项 %1 应为 %2 到 %3 的整数：%4").arg(key).arg(low).arg(high).arg(value);
+    };
+    if (key == QLatin1String("connect_timeout"))
+        return whole(1, 600);
+    if (key == QLatin1String("keepalives_idle"))
+        return whole(1, 86400);
+    if (key == QLatin1String("sslmode")) {
+        static const QStringList modes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                       QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+        return modes.contains(value) ? QString() : QvTr::tr("数据库地址中的选项 sslmode 无法识别：%1").arg(value);
+    }
+    if (key == QLatin1String("application_name") || key == QLatin1String("options"))
+        return {};
+    *known = false;
+    return {};
 }
 
 } // namespace
@@ -62,31 +108,57 @@ QString Target::defaultPath()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("records.sqlite"));
 }
 
+namespace {
+
+// An SQLite file named on the command line or in the settings, made absolute.
+std::optional<Target> sqliteFile(const QString &name, QString *error)
+{
+    if (name.isEmpty())
+        return refuse(error, QvTr::tr("数据库地址没有给出文件"));
+    // SQLite keeps ":memory:" in memory only, and Qt reads a leading colon as one of its own
+    // resources: neither is a file the records could be kept in.
+    if (name.startsWith(QLatin1Char(':')))
+        return refuse(error, name == QLatin1String(":memory:")
+                                 ? QvTr::tr("SQLite 内存数据库 :memory: 不保存任何记录，请给出文件路径")
+                                 : QvTr::tr("数据库文件名不能以冒号开头：%1").arg(name));
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return refuse(error, QvTr::tr("数据库文件名含有控制字符"));
+    Target t;
+    t.path = QDir::cleanPath(QDir::isAbsolutePath(name) ? name : QDir::currentPath() + QLatin1Char('/') + name);
+    if (QFileInfo(t.path).isDir())
+        return refuse(error, QvTr::tr("数据库地址 %1 是一个文件夹，请给出文件路径").arg(t.path));
+    return t;
+}
+
+} // namespace
+
 std::optional<Target> Target::parse(const QString &text, QString *error)
 {
     const QString s = text.trimmed();
-    Target t;
     if (s.isEmpty()) {
+        Target t;
         t.path = defaultPath();
         return t;
     }
     if (s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        t.path = QUrl(s).toLocalFile();
-        return t;
+        const QUrl u(s, QUrl::StrictMode);
+        if (!u.isValid())
+            return refuse(error, QvTr::tr("数据库地址无法识别"));
+        if (u.hasQuery() || u.hasFragment())
+            return refuse(error, QvTr::tr("SQLite 文件地址不能带选项：%1").arg(s));
+        if (!u.host().isEmpty() && u.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+            return refuse(error, QvTr::tr("SQLite 文件须在本机：%1").arg(s));
+        return sqliteFile(u.path(), error);
     }
     if (!s.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-        && !s.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive)) {
-        t.path = QDir::cleanPath(QFileInfo(s).absoluteFilePath());
-        return t;
-    }
+        && !s.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
+        return sqliteFile(s, error);
     const QUrl u(s, QUrl::StrictMode);
-    auto refuse = [&](const QString &why) -> std::optional<Target> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
     if (!u.isValid())
-        return refuse(QvTr::tr("数据库地址无法识别"));
+        return refuse(error, QvTr::tr("数据库地址无法识别"));
+    if (u.hasFragment())
+        return refuse(error, QvTr::tr("数据库地址不能带“#”部分"));
+    Target t;
     t.kind = Kind::Postgres;
     t.user = u.userName();
     t.password = u.password();
@@ -94,19 +166,39 @@ std::optional<Target> Target::parse(const QString &text, QString *error)
     t.port = u.port(5432);
     t.database = u.path().mid(1);
     if (t.database.isEmpty() || t.database.contains(QLatin1Char('/')))
-        return refuse(QvTr::tr("数据库地址缺少数据库名（postgresql://用户@主机:端口/数据库名）"));
+        return refuse(error, QvTr::tr("数据库地址缺少数据库名（postgresql://用户@主机:端口/数据库名）"));
+    // The connection is built from these parts alone: each value goes to libpq quoted, so a
+    // blank inside one never starts another option.
     QStringList options;
+    QStringList seen;
     for (const auto &[key, value] : QUrlQuery(u).queryItems(QUrl::FullyDecoded)) {
-        if (key == QLatin1String("host"))
+        if (seen.contains(key))
+            return refuse(error, QvTr::tr("数据库地址中的选项 %1 给出了两次").arg(key));
+        seen << key;
+        if (key == QLatin1String("host")) {
+            if (value.isEmpty() || value.contains(QLatin1Char(',')) || inexpressible(value))
+                return refuse(error, QvTr::tr("数据库地址中的 host 应为一个主机名或套接字文件夹：%1").arg(value));
             t.host = value;
-        else if (kPgOptions.contains(key) && !value.contains(QLatin1Char(';')))
-            options << key + QLatin1Char('=') + value;
-        else
-            return refuse(QvTr::tr("数据库地址中的选项 %1 不受支持").arg(key));
+            continue;
+        }
+        bool known = false;
+        const QString wrong = checkOption(key, value, &known);
+        if (!known)
+            return refuse(error, QvTr::tr("数据库地址中的选项 %1 不受支持").arg(key));
+        if (!wrong.isEmpty())
+            return refuse(error, wrong);
+        if (inexpressible(value))
+            return refuse(error, QvTr::tr("数据库地址中的选项 %1 含有分号或控制字符，无法传给数据库").arg(key));
+        if (key == QLatin1String("connect_timeout"))
+            t.timeoutS = value.toInt();
+        options << key + QLatin1Char('=') + quoted(value);
     }
+    for (const QString &part : {t.user, t.password, t.database, t.host})
+        if (part.contains(QChar(0)))
+            return refuse(error, QvTr::tr("数据库地址含有控制字符"));
     // A server that does not answer must not hold a bench for long.
-    if (!QUrlQuery(u).hasQueryItem(QStringLiteral("connect_timeout")))
-        options << QStringLiteral("connect_timeout=5");
+    if (!seen.contains(QStringLiteral("connect_timeout")))
+        options << QStringLiteral("connect_timeout='%1'").arg(t.timeoutS);
     t.options = options.join(QLatin1Char(';'));
     return t;
 }
@@ -175,9 +267,69 @@ void close(const QString &connection)
     QSqlDatabase::removeDatabase(connection);
 }
 
+namespace {
+
+// The columns each table of the records must have.
+const struct {
+    const char *table;
+    QStringList columns;
+} kTables[] = {
+    {"sessions", {QStringLiteral("id"), QStringLiteral("started"), QStringLiteral("panel"), QStringLiteral("model"),
+                  QStringLiteral("address"), QStringLiteral("port"), QStringLiteral("host")}},
+    {"entries", {QStringLiteral("id"), QStringLiteral("session"), QStringLiteral("time"), QStringLiteral("kind"),
+                 QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("request"), QStringLiteral("reply"),
+                 QStringLiteral("verdict")}},
+};
+
+// Whether the database may hold the records: a table of the records' name must have their
+// columns, and an SQLite file that holds tables of its own but none of the records belongs to
+// another program. Nothing is changed before this has said yes.
+bool fitForRecords(QSqlDatabase &db, bool pg, QString *error)
+{
+    const QStringList tables = db.tables(QSql::Tables);
+    if (db.lastError().isValid()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    bool ours = false;
+    for (const auto &t : kTables) {
+        const QString name = QString::fromLatin1(t.table);
+        if (!tables.contains(name))
+            continue;
+        ours = true;
+        const QSqlRecord r = db.record(name);
+        QStringList missing;
+        for (const QString &c : t.columns)
+            if (!r.contains(c))
+                missing << c;
+        if (!missing.isEmpty()) {
+            *error = QvTr::tr("数据库中已有的表 %1 不是测试记录的表（缺少列 %2）").arg(name, missing.join(QLatin1String(", ")));
+            return false;
+        }
+    }
+    if (pg || ours)
+        return true;
+    QStringList foreign;
+    for (const QString &t : tables)
+        if (!t.startsWith(QLatin1String("sqlite_")))
+            foreign << t;
+    if (foreign.isEmpty())
+        return true;
+    *error = QvTr::tr("这个 SQLite 文件属于别的程序（含有表 %1），不是测试记录数据库").arg(foreign.join(QLatin1String(", ")));
+    return false;
+}
+
+} // namespace
+
 bool createSchema(QSqlDatabase &db, QString *error)
 {
+    QString why;
     const bool pg = db.driverName() == QLatin1String("QPSQL");
+    if (!fitForRecords(db, pg, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
     // The same columns on both: times as timestamps (SQLite keeps them as ISO 8601 text, UTC).
     const QString key = pg ? QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
                            : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
@@ -197,12 +349,26 @@ bool createSchema(QSqlDatabase &db, QString *error)
     // "already exists, skipping" is no news on every start.
     if (pg)
         q.exec(QStringLiteral("SET client_min_messages = warning"));
+    // All of it or nothing: a schema that cannot be made whole leaves no table behind.
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
     for (const QString &s : statements) {
         if (!q.exec(s)) {
             if (error)
                 *error = q.lastError().text();
+            q.finish();
+            db.rollback();
             return false;
         }
+    }
+    if (!db.commit()) {
+        if (error)
+            *error = db.lastError().text();
+        db.rollback();
+        return false;
     }
     return true;
 }

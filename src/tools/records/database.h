@@ -21,13 +21,18 @@ struct Target {
     QString user;
     QString password;
     QString database;
-    QString options;  // further libpq options, "key=value;key=value"
+    QString options;  // further libpq options, "key='value';key='value'" (values quoted for libpq)
+    int timeoutS = 5; // PostgreSQL: connect_timeout, also how long a write may go unanswered
 
     // The connection as it may be shown or logged: the password is never part of it.
     QString shown() const;
 
     // A setting's text: empty gives the default file; a "postgresql://" or "postgres://"
-    // address a server; anything else is a file path. nullopt with *error when malformed.
+    // address a server; a "file:" address or anything else a file path (made absolute).
+    // nullopt with *error for what cannot be kept or expressed: SQLite's ":memory:" (and any
+    // name with a leading colon, a Qt resource), a "file:" address without a file, options
+    // that are unknown, repeated or malformed (a whole number that is not one, a value with a
+    // ';' Qt would turn into a blank).
     static std::optional<Target> parse(const QString &text, QString *error = nullptr);
     // The default file: records.sqlite in the application's data folder.
     static QString defaultPath();
@@ -43,7 +48,9 @@ bool open(const Target &t, const QString &connection, QString *error);
 // Closes and removes the connection of that name (call with no QSqlDatabase left in scope).
 void close(const QString &connection);
 
-// The schema, the same columns on both servers.
+// The schema, the same columns on both servers, made in one transaction. A database whose
+// tables of those names lack the columns, or an SQLite file holding another program's tables,
+// is refused untouched.
 bool createSchema(QSqlDatabase &db, QString *error);
 
 // One test session as listed.
