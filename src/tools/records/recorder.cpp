@@ -167,14 +167,18 @@ Recorder::Recorder(const Target &target, const SessionHeader &header, QObject *p
     connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     connect(w, &Writer::opened, this, [this](qint64 id) {
         m_session = id;
+        watch();
         emit opened(id);
     });
     connect(w, &Writer::written, this, &Recorder::onWritten);
     connect(w, &Writer::failed, this, [this](const QString &why) { fail(why); });
     connect(w, &Writer::closed, this, [this] {
         m_done = true;
+        m_watch.stop();
         emit finished();
     });
+    m_watch.setSingleShot(true);
+    connect(&m_watch, &QTimer::timeout, this, &Recorder::onStalled);
     {
         QMutexLocker lock(&g_lock);
         g_threads.removeAll(nullptr);
@@ -182,6 +186,7 @@ Recorder::Recorder(const Target &target, const SessionHeader &header, QObject *p
     }
     m_thread->start();
     QMetaObject::invokeMethod(w, &Writer::open, Qt::QueuedConnection);
+    watch();
 
     m_timer.setInterval(kFlushMs);
     connect(&m_timer, &QTimer::timeout, this, &Recorder::flush);
@@ -198,6 +203,7 @@ void Recorder::add(Entry e)
 {
     if (m_state != State::Recording)
         return;
+    ++m_collected;
     m_pending.append(std::move(e));
     if (m_pending.size() >= kFlushRows && !m_soon) {
         // Never inside the caller (a poll tick): on the next turn of the loop.
@@ -216,6 +222,8 @@ void Recorder::flush()
         return;
     }
     m_inFlight += m_pending.size();
+    if (!m_watch.isActive())
+        watch();
     QVector<Entry> batch;
     batch.swap(m_pending);
     QMetaObject::invokeMethod(m_writer, [w = m_writer, batch = std::move(batch)] {
@@ -234,6 +242,8 @@ void Recorder::stop()
     if (!m_finishSent && m_writer) {
         m_finishSent = true;
         QMetaObject::invokeMethod(m_writer, &Writer::finish, Qt::QueuedConnection);
+        if (!m_watch.isActive())
+            watch();
     }
 }
 
@@ -241,6 +251,34 @@ void Recorder::onWritten(int n)
 {
     m_written += n;
     m_inFlight -= n;
+    watch();
+}
+
+int Recorder::stallMs() const
+{
+    return m_target.kind == Target::Kind::Postgres ? m_target.timeoutS * 1000 : kStallMs;
+}
+
+void Recorder::watch()
+{
+    const bool inHand = m_state != State::Failed && !m_done && (m_session == 0 || m_inFlight > 0 || m_finishSent);
+    if (inHand)
+        m_watch.start(m_session == 0 ? kOpenMs : stallMs());
+    else
+        m_watch.stop();
+}
+
+void Recorder::onStalled()
+{
+    // The writer hangs inside the database's client library (a server that was stopped, a
+    // network that swallows packets): nothing more is handed to it, and the end of the process
+    // does not wait for it.
+    {
+        QMutexLocker lock(&g_lock);
+        g_threads.removeAll(m_thread);
+    }
+    fail(m_session == 0 ? QvTr::tr("%1 秒内没有打开").arg(kOpenMs / 1000)
+                        : QvTr::tr("%1 秒内没有完成写入").arg(stallMs() / 1000));
 }
 
 void Recorder::fail(const QString &why)
@@ -248,8 +286,10 @@ void Recorder::fail(const QString &why)
     if (m_state == State::Failed)
         return;
     m_state = State::Failed;
+    const qint64 lost = m_inFlight + m_pending.size();
     m_pending.clear();
     m_timer.stop();
+    m_watch.stop();
     if (!m_finishSent && m_writer) {
         m_finishSent = true;
         QMetaObject::invokeMethod(m_writer, &Writer::finish, Qt::QueuedConnection);
@@ -257,7 +297,18 @@ void Recorder::fail(const QString &why)
     QString reason = why.trimmed().isEmpty() ? QvTr::tr("未知错误") : why.trimmed();
     if (!m_target.password.isEmpty())
         reason.replace(m_target.password, QStringLiteral("****"));
-    emit failed(QvTr::tr("测试记录已停止：无法写入数据库 %1（%2）。此前写入的记录已保存。").arg(m_target.shown(), reason));
+    // Only what was committed is said to be kept; a database that never opened kept nothing.
+    if (m_session == 0)
+        emit failed(QvTr::tr("测试记录没有开始：无法打开数据库 %1（%2）。").arg(m_target.shown(), reason));
+    else if (lost == 0)
+        emit failed(QvTr::tr("测试记录已停止：无法写入数据库 %1（%2）。此前写入的 %3 条记录已保存。")
+                        .arg(m_target.shown(), reason)
+                        .arg(m_written));
+    else
+        emit failed(QvTr::tr("测试记录已停止：无法写入数据库 %1（%2）。此前写入的 %3 条记录已保存，其后的 %4 条未能保存。")
+                        .arg(m_target.shown(), reason)
+                        .arg(m_written)
+                        .arg(lost));
 }
 
 } // namespace qv::tools::records

@@ -43,7 +43,10 @@ struct SessionHeader {
 // thread with its own connection, which writes each batch in one transaction with a prepared
 // statement. The caller's thread never waits for the database: a server that stalls costs a
 // poll tick nothing. A database that fails stops the recording: failed() comes once, nothing
-// more is collected, and every batch committed before stays.
+// more is collected, and every batch committed before stays. A database that does not answer
+// counts as failed: one that has not opened within kOpenMs, or that has work handed to it
+// (a batch, the closing) and has not finished any of it for stallMs(): a PostgreSQL server
+// its address's connect_timeout (5 s by default), an SQLite file kStallMs.
 class Recorder : public QObject {
     Q_OBJECT
 public:
@@ -52,16 +55,20 @@ public:
     // Entries handed over but not yet written: beyond this the database is not keeping up and
     // the recording stops rather than fill the memory.
     static constexpr int kBacklogRows = 100000;
+    static constexpr int kOpenMs = 30000;
+    static constexpr int kStallMs = 10000;
 
     Recorder(const Target &target, const SessionHeader &header, QObject *parent = nullptr);
     // Stops (what was collected is still written); the writer ends on its own.
     ~Recorder() override;
 
     const Target &target() const { return m_target; }
+    int stallMs() const;
     bool recording() const { return m_state == State::Recording; }
     bool hasFailed() const { return m_state == State::Failed; }
     qint64 session() const { return m_session; } // 0 until opened()
     qint64 written() const { return m_written; } // entries committed so far
+    qint64 collected() const { return m_collected; } // entries taken by add() while recording
     bool closed() const { return m_done; }        // the writer has closed the database
 
     void add(Entry e);
@@ -76,7 +83,8 @@ public:
 
 signals:
     void opened(qint64 session);
-    // Once; the message names the database (never its password) and why.
+    // Once; the message names the database (never its password), why, and how many entries
+    // were kept and lost.
     void failed(const QString &message);
     // The writer closed the database (after stop() or a failure).
     void finished();
@@ -85,6 +93,9 @@ private:
     enum class State { Recording, Stopped, Failed };
     void fail(const QString &why);
     void onWritten(int n);
+    // The watch on the writer: runs while it has work in hand, restarted by every piece done.
+    void watch();
+    void onStalled();
 
     Target m_target;
     State m_state = State::Recording;
@@ -96,8 +107,10 @@ private:
     qint64 m_session = 0;
     qint64 m_written = 0;
     qint64 m_inFlight = 0;
+    qint64 m_collected = 0;
     bool m_finishSent = false;
     bool m_done = false;
+    QTimer m_watch;
 };
 
 } // namespace qv::tools::records
