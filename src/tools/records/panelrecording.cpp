@@ -85,31 +85,37 @@ void PanelRecording::stop()
     for (const Silent &c : std::as_const(m_silent))
         addCommand(c.name, silentRecord(c.ms));
     m_silent.clear();
-    for (const ExchangeRecord &r : std::as_const(m_unclaimed))
-        addCommand(QString(), r);
+    // What no command claimed: the window's own, or a tick's own when one still runs.
+    for (const Held &h : std::as_const(m_unclaimed))
+        addCommand(h.inTick ? tickOrigin() : m_panel.panelName(), h.record);
     m_unclaimed.clear();
     m_recorder.stop();
 }
 
 void PanelRecording::onExchanged(const ExchangeRecord &r)
 {
-    if (m_panel.tickRunning() && pollRead(r)) {
+    const bool inTick = m_panel.tickRunning();
+    if (inTick && pollRead(r)) {
         ++m_tickReads;
         m_tickBad = m_tickBad || !r.ok();
         return;
     }
-    m_unclaimed.append(r);
+    m_unclaimed.append({r, inTick});
 }
 
 void PanelRecording::onTickFinished()
 {
     ++m_ticks;
-    if (!m_unclaimed.isEmpty() && !m_silent.isEmpty()) {
-        // What the tick sent on behalf of the command that raised it.
-        const Silent c = m_silent.takeLast();
-        for (const ExchangeRecord &r : std::as_const(m_unclaimed))
-            addCommand(c.name, r);
-        m_unclaimed.clear();
+    const bool sent = std::any_of(m_unclaimed.cbegin(), m_unclaimed.cend(), [](const Held &h) { return h.inTick; });
+    // What the tick sent on behalf of the command that raised it, or else on its own.
+    const QString origin = sent && !m_silent.isEmpty() ? m_silent.takeLast().name : tickOrigin();
+    for (auto it = m_unclaimed.begin(); it != m_unclaimed.end();) {
+        if (!it->inTick) {
+            ++it;
+            continue;
+        }
+        addCommand(origin, it->record);
+        it = m_unclaimed.erase(it);
     }
     // A command that a whole tick followed without sending anything acted on the window alone.
     while (!m_silent.isEmpty() && m_silent.first().tick < m_ticks - 1) {
@@ -155,8 +161,8 @@ void PanelRecording::onCommandFinished(const QString &name)
         m_silent.append({name, QDateTime::currentMSecsSinceEpoch(), m_ticks});
         return;
     }
-    for (const ExchangeRecord &r : std::as_const(m_unclaimed))
-        addCommand(name, r);
+    for (const Held &h : std::as_const(m_unclaimed))
+        addCommand(name, h.record);
     m_unclaimed.clear();
 }
 
@@ -180,14 +186,14 @@ void attachRecords(panel::Panel &p)
     b->setToolTip(idle);
     p.toolStrip()->addWidget(b);
     const auto current = std::make_shared<QPointer<PanelRecording>>();
+    // Off, the session still writes what it collected: the recording lives until that is done,
+    // and a failure on the way is told all the same.
     auto off = [b, current, idle] {
         const QSignalBlocker block(b);
         b->setChecked(false);
         b->setToolTip(idle);
-        if (PanelRecording *r = current->data()) {
+        if (PanelRecording *r = current->data())
             r->stop();
-            r->deleteLater();
-        }
         *current = nullptr;
     };
     QObject::connect(b, &QToolButton::toggled, &p, [&p, b, current, off](bool on) {
@@ -206,11 +212,15 @@ void attachRecords(panel::Panel &p)
         auto *r = new PanelRecording(p, *target);
         *current = r;
         b->setToolTip(QvTr::tr("正在记录到 %1").arg(target->shown()));
-        QObject::connect(&r->recorder(), &Recorder::opened, b, [b, shown = target->shown()](qint64 id) {
-            b->setToolTip(QvTr::tr("正在记录到 %1（会话 %2）").arg(shown).arg(id));
+        QObject::connect(&r->recorder(), &Recorder::opened, b, [b, r, current, shown = target->shown()](qint64 id) {
+            if (current->data() == r)
+                b->setToolTip(QvTr::tr("正在记录到 %1（会话 %2）").arg(shown).arg(id));
         });
-        QObject::connect(r, &PanelRecording::failed, &p, [&p, off](const QString &message) {
-            off();
+        QObject::connect(r, &PanelRecording::finished, r, &QObject::deleteLater);
+        QObject::connect(r, &PanelRecording::failed, &p, [&p, r, current, off](const QString &message) {
+            if (current->data() == r)
+                off();
+            r->deleteLater();
             p.prompter().message(&p, Prompter::Icon::Warning, QvTr::tr("测试记录"), message);
         });
     });

@@ -13,8 +13,8 @@ class Panel;
 namespace qv::tools::records {
 
 // Records one panel into a session: after every tick whose reads all came back, each value box
-// by its name and text; every exchange of a command with the command's name, the request,
-// the reply and its outcome; after every good tick of a running automatic check, its verdict.
+// by its name and text; every other exchange with the name of what made it, the request, the
+// reply and its outcome; after every good tick of a running automatic check, its verdict.
 //
 // Exchanges are told apart by when they happen: a read (function 0x03) while a tick runs is
 // the poll's own traffic (it decides whether the tick was good; its values are taken from the
@@ -22,8 +22,11 @@ namespace qv::tools::records {
 // that command's name: commands run one at a time, outside a tick or, when deferred, at the
 // tick's end after its reads. A command that sent nothing itself (one that only raises a flag,
 // like a relay pulse the next tick serves) claims what a tick sends after it without a command
-// of its own; otherwise it is recorded alone once a whole tick has passed. Exchanges no command
-// claimed are recorded without a name when the recording stops.
+// of its own; otherwise it is recorded alone once a whole tick has passed. What a tick sent
+// beside its reads that no command claimed by the tick's end is the tick's own, recorded under
+// the poll timer's name "Timer1"; what the window sent outside a tick and outside any command
+// (the settings some panels read when they open) is recorded under the panel's name when the
+// recording stops.
 class PanelRecording : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +50,8 @@ private:
     void onCommandFinished(const QString &name);
     void detach();
     void addCommand(const QString &name, const ExchangeRecord &r);
+    // The origin of what a tick sends beside its reads: the poll timer.
+    static QString tickOrigin() { return QStringLiteral("Timer1"); }
 
     panel::Panel &m_panel;
     Recorder m_recorder;
@@ -54,7 +59,11 @@ private:
     int m_goodTicks = 0;
     int m_tickReads = 0;
     bool m_tickBad = false;
-    QVector<ExchangeRecord> m_unclaimed;
+    struct Held {
+        ExchangeRecord record;
+        bool inTick = false; // made while a tick ran
+    };
+    QVector<Held> m_unclaimed;
     struct Silent {
         QString name;
         qint64 ms = 0;
@@ -66,7 +75,8 @@ private:
 
 // The panel's "记录" toggle (`qvRecord`) in its tool row: on, the panel is recorded into the
 // database of the setting "records/database"; off, the session is closed. A database that
-// fails is told once through the panel's prompter and the toggle goes off.
+// fails is told once through the panel's prompter and the toggle goes off; so is the last
+// batch written after the toggle went off, should it fail.
 void attachRecords(panel::Panel &panel);
 
 } // namespace qv::tools::records
