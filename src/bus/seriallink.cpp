@@ -44,7 +44,7 @@ std::optional<LineSettings> LineSettings::parse(const QString &text, QString *er
     return s;
 }
 
-SerialLink::SerialLink(const QString &device, QObject *parent) : Link(parent)
+SerialLink::SerialLink(const QString &device, QObject *parent) : Link(parent), m_device(device), m_name(device)
 {
     m_port.setPortName(device);
     connect(&m_port, &QSerialPort::readyRead, this, &Link::readyRead);
@@ -88,16 +88,15 @@ bool SerialLink::apply(const LineSettings &s)
 
 namespace {
 
-// The operator's reading of why a port would not open.
-QString openFailure(const QSerialPort &port)
+// The operator's reading of why a port would not open; `name` as the operator knows the port.
+QString openFailure(const QSerialPort &port, const QString &name, const QString &device)
 {
-    const QString name = port.portName();
     switch (port.error()) {
     case QSerialPort::DeviceNotFoundError:
         return QvTr::tr("串口 %1 不存在，请检查串口号或设备路径").arg(name);
     case QSerialPort::PermissionError:
         // On Linux, a device the user may not open names its group and the remedy.
-        if (const QString why = permissionDenied(name); !why.isEmpty())
+        if (const QString why = permissionDenied(device); !why.isEmpty())
             return why;
         return QvTr::tr("串口 %1 已被其他程序占用或没有访问权限").arg(name);
     default:
@@ -113,14 +112,14 @@ bool SerialLink::open()
         return true;
     m_error.clear();
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_error = openFailure(m_port);
+        m_error = openFailure(m_port, m_name, m_device);
         m_port.clearError();
         return false;
     }
     if (!apply(m_settings)) {
         const QString why = m_error;
         m_port.close();
-        m_error = QvTr::tr("串口 %1 不接受设置 %2：%3").arg(m_port.portName(), m_settings.text(), why);
+        m_error = QvTr::tr("串口 %1 不接受设置 %2：%3").arg(m_name, m_settings.text(), why);
         return false;
     }
     m_port.clear();
@@ -186,8 +185,8 @@ QString SerialLink::errorString() const { return m_error; }
 
 QString SerialLink::description() const
 {
-    const QFileInfo fi(m_port.portName());
-    return fi.isSymLink() ? QStringLiteral("%1 → %2").arg(m_port.portName(), fi.symLinkTarget()) : m_port.portName();
+    const QFileInfo fi(m_device);
+    return fi.isSymLink() ? QStringLiteral("%1 → %2").arg(m_name, fi.symLinkTarget()) : m_name;
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError e)
@@ -205,7 +204,7 @@ void SerialLink::onError(QSerialPort::SerialPortError e)
     // ReadError in a tight loop while staying "open": close on the first one, report once.
     if (!m_port.isOpen())
         return;
-    m_error = QvTr::tr("串口 %1 出错：%2").arg(m_port.portName(), m_port.errorString());
+    m_error = QvTr::tr("串口 %1 出错：%2").arg(m_name, m_port.errorString());
     m_port.clearError();
     m_port.close();
     emit failed(m_error);

@@ -39,11 +39,16 @@ public:
     // Applies line settings (also while open). Returns false with errorString() on refusal.
     bool apply(const LineSettings &s);
     const LineSettings &settings() const { return m_settings; }
-    QString device() const { return m_port.portName(); }
+    QString device() const { return m_device; }
+    // The port as messages name it (default: the device as given, never Qt's short name that
+    // drops "/dev/"); Port names "ComN" by the operator's choice and its device.
+    void setShownName(const QString &name) { m_name = name; }
 
 private:
     void onError(QSerialPort::SerialPortError e);
     QSerialPort m_port;
+    QString m_device; // the path given
+    QString m_name;   // as messages name the port
     LineSettings m_settings;
     QString m_error;
 };

@@ -64,7 +64,8 @@ bool Port::exists(const QString &spec, QString *error)
     found = !s.isEmpty() && QFileInfo::exists(dev);
 #endif
     if (!found && error)
-        *error = s.isEmpty() ? QvTr::tr("请选择或输入串口") : QvTr::tr("串口 %1 不存在").arg(dev);
+        *error = s.isEmpty() ? QvTr::tr("请选择或输入串口")
+                             : QvTr::tr("串口 %1 不存在").arg(comNumber(s) ? QStringLiteral("%1（%2）").arg(s, dev) : dev);
     return found;
 }
 
@@ -96,6 +97,9 @@ std::unique_ptr<Link> Port::makeLink(const QString &spec)
     if (const auto a = TcpLink::parse(spec))
         return std::make_unique<TcpLink>(*a);
     auto l = std::make_unique<SerialLink>(deviceFor(spec));
+    // Messages name the port as the operator chose it, and the device a "ComN" stands for.
+    if (comNumber(spec))
+        l->setShownName(QStringLiteral("%1（%2）").arg(spec.trimmed(), deviceFor(spec)));
     l->apply(m_line);
     return l;
 }
