@@ -64,8 +64,8 @@
         <translation>, </translation>
     </message>
     <message>
-        <source>--time-scale 应为大于 0、不大于 100 的数</source>
-        <translation>--time-scale must be greater than 0 and not greater than 100</translation>
+        <source>--time-scale 应为大于 0、不大于 100 的数：%1</source>
+        <translation>--time-scale must be a number greater than 0 and not greater than 100: %1</translation>
     </message>
     <message>
         <source>显示本帮助。</source>
@@ -128,8 +128,8 @@
         <translation>Module with the extended register area (identity at 0x00F0).</translation>
     </message>
     <message>
-        <source>用法：qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N] [--extended]</source>
-        <translation>Usage: qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N] [--extended]</translation>
+        <source>用法：qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N] [--extended|--battery]</source>
+        <translation>Usage: qvbench dump --port PORT --address A [--model M [--voltage V] [--current I]] [--ticks N] [--extended|--battery]</translation>
     </message>
     <message>
         <source>--ticks 应为 0 到 100000 的整数</source>
@@ -3924,8 +3924,8 @@
         <translation>The module at address %1 never answered a poll</translation>
     </message>
     <message>
-        <source>不打开窗口运行模块的测试窗口并记录：执行 N 次轮询，每次成功轮询的数值记入测试记录数据库，最后输出一行 JSON（会话编号、写入条数）。退出码：0 成功，1 模块无应答或没有测试窗口，2 参数或串口错误，3 数据库错误。</source>
-        <translation>Run a module&apos;s test window without showing it and record: poll N times, write every good poll&apos;s values to the test records database, then print one JSON line (session number, rows written). Exit status: 0 success, 1 no reply from the module or no test window, 2 argument or serial port error, 3 database error.</translation>
+        <source>不打开窗口运行模块的测试窗口并记录：执行 N 次轮询，每次成功轮询的数值记入测试记录数据库，最后输出一行 JSON（会话编号、已保存的条数）。退出码：0 成功且全部保存，1 模块无应答或没有测试窗口，2 参数或串口错误，3 数据库错误或没有全部保存。</source>
+        <translation>Run a module&apos;s test window without showing it and record: poll N times, write every good poll&apos;s values to the test records database, then print one JSON line (session number, rows saved). Exit status: 0 success with every row saved, 1 no reply from the module or no test window, 2 argument or serial port error, 3 database error or not every row saved.</translation>
     </message>
     <message>
         <source>轮询次数。</source>
@@ -3936,8 +3936,8 @@
         <translation>Test records database: an SQLite file path, or postgresql://user@host:port/dbname (default: the setting records/database, or records.sqlite in the user&apos;s data folder when it is not set).</translation>
     </message>
     <message>
-        <source>用法：qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…] [--model M] [--extended]</source>
-        <translation>Usage: qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…] [--model M] [--extended]</translation>
+        <source>用法：qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…] [--model M [--voltage V] [--current I]] [--extended|--battery]</source>
+        <translation>Usage: qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…] [--model M [--voltage V] [--current I]] [--extended|--battery]</translation>
     </message>
     <message>
         <source>--ticks 应为 1 到 1000000 的整数</source>
@@ -4284,8 +4284,8 @@
         <translation>The database has not finished writing for a long time</translation>
     </message>
     <message>
-        <source>测试记录已停止：无法写入数据库 %1（%2）。此前写入的记录已保存。</source>
-        <translation>Recording stopped: cannot write to the database %1 (%2). The records written before are kept.</translation>
+        <source>测试记录已停止：无法写入数据库 %1（%2）。此前写入的 %3 条记录已保存。</source>
+        <translation>Recording stopped: cannot write to the database %1 (%2). The %3 records written before are kept.</translation>
     </message>
     <message>
         <source>会话</source>
@@ -4456,6 +4456,106 @@
       qvbench scan --help, qvbench dump --help, qvbench record --help
         All options of a subcommand
 </translation>
+    </message>
+    <message>
+        <source>%1 秒内没有完成写入</source>
+        <translation>no write finished within %1 s</translation>
+    </message>
+    <message>
+        <source>%1 秒内没有打开</source>
+        <translation>not opened within %1 s</translation>
+    </message>
+    <message>
+        <source>--extended 和 --battery 不能同时使用</source>
+        <translation>--extended and --battery cannot be used together</translation>
+    </message>
+    <message>
+        <source>--lang 应为 zh 或 en：%1</source>
+        <translation>--lang must be zh or en: %1</translation>
+    </message>
+    <message>
+        <source>--voltage 和 --current 只与 --model 同用</source>
+        <translation>--voltage and --current are only used with --model</translation>
+    </message>
+    <message>
+        <source>SQLite 内存数据库 :memory: 不保存任何记录，请给出文件路径</source>
+        <translation>SQLite&apos;s in-memory database :memory: keeps no records; give a file path</translation>
+    </message>
+    <message>
+        <source>SQLite 文件地址不能带选项：%1</source>
+        <translation>An SQLite file address cannot carry options: %1</translation>
+    </message>
+    <message>
+        <source>SQLite 文件须在本机：%1</source>
+        <translation>The SQLite file must be on this machine: %1</translation>
+    </message>
+    <message>
+        <source>数据库中已有的表 %1 不是测试记录的表（缺少列 %2）</source>
+        <translation>The table %1 already in the database is not a test records table (columns missing: %2)</translation>
+    </message>
+    <message>
+        <source>数据库地址 %1 是一个文件夹，请给出文件路径</source>
+        <translation>The database address %1 is a folder; give a file path</translation>
+    </message>
+    <message>
+        <source>数据库地址不能带“#”部分</source>
+        <translation>The database address cannot have a “#” part</translation>
+    </message>
+    <message>
+        <source>数据库地址中的 host 应为一个主机名或套接字文件夹：%1</source>
+        <translation>host in the database address must be one host name or socket folder: %1</translation>
+    </message>
+    <message>
+        <source>数据库地址中的选项 %1 含有分号或控制字符，无法传给数据库</source>
+        <translation>The option %1 in the database address holds a semicolon or a control character and cannot be passed to the database</translation>
+    </message>
+    <message>
+        <source>数据库地址中的选项 %1 应为 %2 到 %3 的整数：%4</source>
+        <translation>The option %1 in the database address must be a whole number from %2 to %3: %4</translation>
+    </message>
+    <message>
+        <source>数据库地址中的选项 %1 给出了两次</source>
+        <translation>The option %1 is given twice in the database address</translation>
+    </message>
+    <message>
+        <source>数据库地址中的选项 sslmode 无法识别：%1</source>
+        <translation>The option sslmode in the database address is not recognised: %1</translation>
+    </message>
+    <message>
+        <source>数据库地址含有控制字符</source>
+        <translation>The database address holds a control character</translation>
+    </message>
+    <message>
+        <source>数据库地址没有给出文件</source>
+        <translation>The database address names no file</translation>
+    </message>
+    <message>
+        <source>数据库文件名不能以冒号开头：%1</source>
+        <translation>A database file name cannot start with a colon: %1</translation>
+    </message>
+    <message>
+        <source>数据库文件名含有控制字符</source>
+        <translation>The database file name holds a control character</translation>
+    </message>
+    <message>
+        <source>测试记录已停止：无法写入数据库 %1（%2）。此前写入的 %3 条记录已保存，其后的 %4 条未能保存。</source>
+        <translation>Recording stopped: cannot write to the database %1 (%2). The %3 records written before are kept; the %4 after them could not be saved.</translation>
+    </message>
+    <message>
+        <source>测试记录数据库 %1 只保存了 %2 条记录中的 %3 条</source>
+        <translation>The test records database %1 saved only %3 of %2 records</translation>
+    </message>
+    <message>
+        <source>测试记录没有开始：无法打开数据库 %1（%2）。</source>
+        <translation>Recording did not start: cannot open the database %1 (%2).</translation>
+    </message>
+    <message>
+        <source>这个 SQLite 文件属于别的程序（含有表 %1），不是测试记录数据库</source>
+        <translation>This SQLite file belongs to another program (it holds the tables %1); it is not a test records database</translation>
+    </message>
+    <message>
+        <source>选项 %1 只能给出一次</source>
+        <translation>The option %1 can be given only once</translation>
     </message>
 </context>
 </TS>

@@ -1,9 +1,19 @@
 #include "app/cli_common.h"
+#include "app/dispatch.h"
+#include "app/language.h"
 #include "bus/bus.h"
+#include "bus/frame.h"
 #include "bus/seriallink.h"
+#include "core/context.h"
 #include "core/port.h"
+#include "core/session.h"
 #include "core/tr.h"
+#include "discovery/scanner.h"
+#include "panels/common/panel.h"
+#include "panels/registry.h"
 #include <QJsonDocument>
+#include <QPointer>
+#include <cmath>
 #include <cstdio>
 
 namespace qv::cli {
@@ -126,15 +136,31 @@ QByteArray json(const QJsonArray &arr)
     return a;
 }
 
+namespace {
+
+// The time scale of --time-scale: a number above 0 and at most 100 (not NaN).
+std::optional<double> timeScale(const QString &text)
+{
+    bool ok = false;
+    const double s = text.toDouble(&ok);
+    if (!ok || !std::isfinite(s) || !(s > 0 && s <= 100))
+        return std::nullopt;
+    return s;
+}
+
+} // namespace
+
 int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, const QStringList &args,
           const QString &usage, const QList<const QCommandLineOption *> &required)
 {
     p.addOptions({c.help, c.port, c.settings, c.scale, c.lang});
-    if (!p.parse(QStringList{QStringLiteral("qvbench ") + name} + args)) {
-        err(p.errorText());
+    const auto refuse = [&usage](const QString &why) {
+        err(why);
         err(usage);
         return 2;
-    }
+    };
+    if (!p.parse(QStringList{QStringLiteral("qvbench ") + name} + args))
+        return refuse(p.errorText());
     if (p.isSet(c.help)) {
         // The parser heads its help with the program's own name; the subcommand's usage line
         // takes that place.
@@ -142,20 +168,24 @@ int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, co
         out((usage + text.mid(text.indexOf(QLatin1Char('\n')))).toLocal8Bit() + '\n');
         return 0;
     }
-    if (!p.positionalArguments().isEmpty()) {
-        err(QvTr::tr("多余的参数：%1").arg(p.positionalArguments().first()));
-        err(usage);
-        return 2;
-    }
+    if (!p.positionalArguments().isEmpty())
+        return refuse(QvTr::tr("多余的参数：%1").arg(p.positionalArguments().first()));
+    // Given twice, only one would count: the other is refused rather than dropped unseen.
+    const QStringList given = p.optionNames();
+    for (qsizetype i = 0; i < given.size(); ++i)
+        if (given.indexOf(given[i], i + 1) > i)
+            return refuse(QvTr::tr("选项 %1 只能给出一次").arg((given[i].size() > 1 ? QStringLiteral("--") : QStringLiteral("-")) + given[i]));
     QStringList missing;
     for (const QCommandLineOption *o : QList<const QCommandLineOption *>{&c.port} + required)
         if (!p.isSet(*o))
             missing << QStringLiteral("--") + o->names().constLast();
-    if (!missing.isEmpty()) {
-        err(QvTr::tr("缺少选项 %1").arg(missing.join(QvTr::tr("、"))));
-        err(usage);
-        return 2;
-    }
+    if (!missing.isEmpty())
+        return refuse(QvTr::tr("缺少选项 %1").arg(missing.join(QvTr::tr("、"))));
+    Language l = Language::Chinese;
+    if (p.isSet(c.lang) && !parseLanguage(p.value(c.lang), &l))
+        return refuse(QvTr::tr("--lang 应为 zh 或 en：%1").arg(p.value(c.lang)));
+    if (!timeScale(p.value(c.scale)))
+        return refuse(QvTr::tr("--time-scale 应为大于 0、不大于 100 的数：%1").arg(p.value(c.scale)));
     return -1;
 }
 
@@ -165,17 +195,136 @@ QString openPort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, 
     const auto line = LineSettings::parse(p.value(c.settings), &why);
     if (!line)
         return why;
-    bool ok = false;
-    const double s = p.value(c.scale).toDouble(&ok);
-    if (!ok || s <= 0 || s > 100)
-        return QvTr::tr("--time-scale 应为大于 0、不大于 100 的数");
-    bus.setTimeScale(s);
-    port.setSimTimeScale(s);
+    const auto s = timeScale(p.value(c.scale));
+    if (!s)
+        return QvTr::tr("--time-scale 应为大于 0、不大于 100 的数：%1").arg(p.value(c.scale));
+    bus.setTimeScale(*s);
+    port.setSimTimeScale(*s);
     if (!port.select(p.value(c.port), &why) || !port.applyLine(*line, &why))
         return why;
     if (!bus.open())
         return bus.lastError();
     return {};
+}
+
+std::optional<PanelChoice> panelChoice(const QCommandLineParser &p, const PanelOptions &o)
+{
+    const auto refuse = [](const QString &why) -> std::optional<PanelChoice> {
+        err(why);
+        return std::nullopt;
+    };
+    PanelChoice c;
+    const AddressResult a = parseAddress(p.value(o.address));
+    if (!a.address)
+        return refuse(a.error);
+    c.address = *a.address;
+    if (p.isSet(o.model)) {
+        c.model = p.value(o.model);
+        if (c.model.isEmpty() || c.model.size() > 6)
+            return refuse(QvTr::tr("--model 应为 1 到 6 个字符"));
+    } else if (p.isSet(o.voltage) || p.isSet(o.current)) {
+        // Without a model the identity block gives the ranges: these would be dropped.
+        return refuse(QvTr::tr("--voltage 和 --current 只与 --model 同用"));
+    }
+    // The range globals hold unsigned 16-bit values.
+    bool ok = false;
+    c.voltage = p.value(o.voltage).toInt(&ok);
+    const bool voltageOk = ok && c.voltage >= 0 && c.voltage <= 65535;
+    c.current = p.value(o.current).toInt(&ok);
+    if (!voltageOk || !ok || c.current < 0 || c.current > 65535)
+        return refuse(QvTr::tr("--voltage 和 --current 应为 0 到 65535 的整数"));
+    c.extended = p.isSet(o.extended);
+    c.battery = p.isSet(o.battery);
+    if (c.extended && c.battery)
+        return refuse(QvTr::tr("--extended 和 --battery 不能同时使用"));
+    return c;
+}
+
+namespace {
+
+// Why the port failed, from the bus or the exchange that found it closed.
+int portFailed(const Bus &bus, const Reply *r = nullptr)
+{
+    QString why = bus.lastError();
+    if (why.isEmpty())
+        why = r ? r->describe() : QvTr::tr("串口已关闭");
+    err(why);
+    return 2;
+}
+
+bool portLost(const Reply &r) { return r.failure == Failure::PortClosed || r.failure == Failure::PortError; }
+
+} // namespace
+
+QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice)
+{
+    OpenedPanel result;
+    Session &s = *ctx->session;
+    s.modAddress = QString::number(choice.address);
+    s.UPProduct = choice.extended ? 1 : 0;
+    s.BatteryScan = choice.battery ? 1 : 0;
+    QString model = choice.model;
+    if (model.isNull()) {
+        // Like a scan of this one address: the identity block gives the model and the ranges.
+        ScanOptions o;
+        o.extended = choice.extended;
+        o.battery = choice.battery;
+        const Request read{.frame = frame::readHolding(static_cast<std::uint8_t>(choice.address),
+                                                       static_cast<std::uint16_t>(identityRegister(o)), 8),
+                           .discard = true,
+                           .await = 21,
+                           .limitMs = 300};
+        const Reply r = co_await ctx->bus->exchange(read);
+        if (portLost(r))
+            co_return OpenedPanel{portFailed(*ctx->bus, &r)};
+        const auto hit = r.ok ? decodeIdentity(choice.address, r.bytes, choice.battery) : std::nullopt;
+        if (!hit) {
+            err(QvTr::tr("地址%1的模块没有应答身份信息（%2）").arg(choice.address).arg(r.describe()));
+            result.code = 1;
+            co_return result;
+        }
+        model = hit->model;
+        s.Voltage = hit->voltage;
+        s.Current = hit->current;
+    } else {
+        s.Voltage = choice.voltage;
+        s.Current = choice.current;
+    }
+    s.CurrentModel = model;
+    registerAllPanels();
+    const QString name = panelForModel(model);
+    QPointer<QWidget> w = createPanel(name, *ctx);
+    auto *p = qobject_cast<panel::Panel *>(w.data());
+    if (!p) {
+        delete w;
+        err(QvTr::tr("型号%1的测试窗口%2尚未提供").arg(model, name));
+        result.code = 1;
+        co_return result;
+    }
+    p->holdTimers();
+    result.panel = p;
+    result.name = name;
+    co_return result;
+}
+
+QCoro::Task<bool> pollTicks(Context *ctx, panel::Panel *p, int ticks, std::function<bool()> more)
+{
+    QPointer<panel::Panel> self(p);
+    // A port that fails (an unplugged adapter, the far end of a pseudo-terminal gone) closes
+    // itself: the run ends there, the panel's counts would only tell of a dead line.
+    for (int i = 0; i < ticks && ctx->bus->isOpen() && (!more || more()); ++i) {
+        if (i > 0) {
+            co_await pause(ctx->bus->scaled(p->pollInterval()));
+            if (!self)
+                co_return false;
+            if (!ctx->bus->isOpen())
+                break;
+        }
+        co_await p->pollOnce();
+        if (!self)
+            co_return false;
+    }
+    co_return ctx->bus->isOpen();
 }
 
 } // namespace qv::cli

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace qv {
@@ -52,12 +53,14 @@ struct CommonOptions {
 
 // Parses a subcommand's arguments with the common options added. `usage` is the subcommand's
 // usage line, which also heads its --help. Returns -1 to go on, or the exit code to stop with:
-// 0 after --help, 2 after a refusal (already reported with the usage).
+// 0 after --help, 2 after a refusal (already reported with the usage): an unknown or missing
+// option, an option given twice, a language other than zh or en, a time scale that is not a
+// number above 0 and at most 100.
 int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, const QStringList &args,
           const QString &usage, const QList<const QCommandLineOption *> &required);
 
-// Selects the port, applies the line settings and time scale and opens it. Returns an empty
-// string, or why it could not be opened.
+// Selects the port, applies the line settings and time scale (checked by parse()) and opens it.
+// Returns an empty string, or why it could not be opened.
 QString openPort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, Port &port);
 
 // Without a screen no one can answer a box: its text goes to standard error and it takes its
@@ -76,16 +79,42 @@ public:
     }
 };
 
-// The panel of the module at `address`, as a headless run opens it: the model given, or read
-// from the module's identity block (with its ranges); the panel built off screen with its timers
-// held. Without a panel, code tells why (already reported): 1 no identity or no panel for the
-// model, 2 a port that failed.
+// The options of the subcommands that run a module's panel (dump and record): the module, and
+// how its panel is chosen. Shared so that both take the same and check them alike.
+struct PanelOptions {
+    QCommandLineOption address{QStringLiteral("address"), QvTr::tr("模块的总线地址（0..255）。"), QStringLiteral("A")};
+    QCommandLineOption model{QStringLiteral("model"), QvTr::tr("型号；不给出时先读取模块的身份信息。"), QStringLiteral("M")};
+    QCommandLineOption voltage{QStringLiteral("voltage"), QvTr::tr("与 --model 同用：电压量程（默认 0，如同尚未搜索）。"),
+                               QStringLiteral("V"), QStringLiteral("0")};
+    QCommandLineOption current{QStringLiteral("current"), QvTr::tr("与 --model 同用：电流量程（默认 0，如同尚未搜索）。"),
+                               QStringLiteral("I"), QStringLiteral("0")};
+    QCommandLineOption extended{QStringLiteral("extended"), QvTr::tr("扩展寄存器区的模块（身份信息在 0x00F0）。")};
+    QCommandLineOption battery{QStringLiteral("battery"), QvTr::tr("电池监测模块（身份信息在 0x0203）。")};
+    void addTo(QCommandLineParser &p) const { p.addOptions({address, model, voltage, current, extended, battery}); }
+};
+
+// The module and its panel as the command line chose them.
+struct PanelChoice {
+    int address = 0;
+    QString model{}; // null: read from the module's identity block (with its ranges)
+    int voltage = 0; // the range globals preset with a given model
+    int current = 0;
+    bool extended = false;
+    bool battery = false;
+};
+// Checks the panel options: nullopt after a refusal (already reported).
+std::optional<PanelChoice> panelChoice(const QCommandLineParser &p, const PanelOptions &o);
+
+// The panel of the chosen module, as a headless run opens it: the model given (the ranges
+// preset), or read from the module's identity block (with its ranges); the panel built off
+// screen with its timers held. Without a panel, code tells why (already reported): 1 no identity
+// or no panel for the model, 2 a port that failed.
 struct OpenedPanel {
     int code = 0;
     panel::Panel *panel = nullptr;
     QString name{};
 };
-QCoro::Task<OpenedPanel> openPanel(Context *ctx, int address, QString model, bool extended);
+QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice);
 // Runs `ticks` poll ticks at the panel's period, while `more` (if given) allows. False when the
 // port failed (or the panel went).
 QCoro::Task<bool> pollTicks(Context *ctx, panel::Panel *p, int ticks, std::function<bool()> more = {});

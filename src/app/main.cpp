@@ -97,6 +97,12 @@ int parseWindowOptions(int argc, char **argv, QString *portSpec)
         std::fputs(usage().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    qv::Language l = qv::Language::Chinese;
+    if (p.isSet(langOpt) && !qv::parseLanguage(p.value(langOpt), &l)) {
+        std::fprintf(stderr, "%s\n%s", QvTr::tr("--lang 应为 zh 或 en：%1").arg(p.value(langOpt)).toLocal8Bit().constData(),
+                     usage().toLocal8Bit().constData());
+        return 2;
+    }
     *portSpec = p.value(portOpt);
     return -1;
 }
