@@ -1,6 +1,7 @@
 // qvbench's start-up and headless subcommands: Qt's Chinese translations, the port check at
 // start, the JSON the subcommands print (also end to end against an independent Modbus server),
-// and dump's exit paths over the built-in bus and over a pseudo-terminal served by qvsim.
+// the ports their errors name, and dump's exit paths over the built-in bus and over a
+// pseudo-terminal served by qvsim.
 #include "app/cli_common.h"
 #include "app/dispatch.h"
 #include "app/startup.h"
@@ -14,7 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -190,6 +191,8 @@ private slots:
         QTest::newRow("dump, unknown option") << QStringList{"dump", "--bogus"} << 2 << QString()
                                               << QStringLiteral("未知选项");
         QTest::newRow("window, unknown option") << QStringList{"--bogus"} << 2 << QString() << QStringLiteral("未知选项");
+        QTest::newRow("window, language xx") << QStringList{"--lang", "xx"} << 2 << QString()
+                                             << QStringLiteral("--lang 应为 zh 或 en：xx");
         QTest::newRow("dump, no address") << QStringList{"dump", "--port", "sim"} << 2 << QString()
                                           << QStringLiteral("缺少选项 --address");
     }
@@ -207,6 +210,27 @@ private slots:
         QVERIFY2(r.err.contains(err), qPrintable(r.err));
         if (code != 0)
             QVERIFY2(r.err.contains(QStringLiteral("用法：")), qPrintable(r.err));
+    }
+
+    void portNames_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("not a terminal") << QStringLiteral("/dev/null") << QStringLiteral("串口 /dev/null：");
+        QTest::newRow("missing device") << QStringLiteral("/dev/qvbench-no-such-tty") << QStringLiteral("串口 /dev/qvbench-no-such-tty 不存在");
+        QTest::newRow("ComN") << QStringLiteral("Com999") << QStringLiteral("串口 Com999（/dev/ttyS998） 不存在");
+    }
+    // A port that will not open is named as the operator gave it: the whole path, and a ComN
+    // with the device it stands for.
+    void portNames()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, named);
+        const Run r = qvbench({QStringLiteral("dump"), QStringLiteral("--port"), port, QStringLiteral("--address"), QStringLiteral("1")});
+        QVERIFY(r.finished);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(named), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
     }
 
     // The far end of the port vanishes during the run: exit status 2, the port's error on stderr,
@@ -265,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCli)
+QV_TEST_MAIN(TestCli)
 #include "tst_cli.moc"

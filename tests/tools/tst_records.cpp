@@ -1,9 +1,16 @@
 // Test records: the schema written and read back on SQLite and on a throw-away PostgreSQL
 // cluster, a panel's good polls, commands and automatic check landing in the database, a
-// database that goes away mid-session, and `qvbench record` over a pseudo-terminal.
+// database that goes away mid-session or fails after the toggle went off, addresses that are
+// refused or passed on whole, and `qvbench record` over a pseudo-terminal, on every panel of
+// the built-in bus, with arguments it refuses and with a server that stops answering.
 #include "../panels/panelhelpers.h"
+#include "app/dispatch.h"
+#include "discovery/scanner.h"
 #include "guihelpers.h"
+#include "panels/registry.h"
 #include "peers.h"
+#include "sim/module.h"
+#include "sim/simbus.h"
 #include "tools/records/database.h"
 #include "tools/records/panelrecording.h"
 #include "tools/records/recorder.h"
@@ -21,8 +28,11 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include "testmain.h"
+#include <csignal>
 #include <grp.h>
+#include <map>
+#include <memory>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -92,6 +102,31 @@ public:
     }
     ~PgCluster() { down(); }
 
+    // Stops (SIGSTOP) or resumes (SIGCONT) the server and every process it started: the
+    // connections stay open and nothing answers on them.
+    void signalAll(int sig)
+    {
+        QFile pidFile(data() + QStringLiteral("/postmaster.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return;
+        const pid_t server = pid_t(pidFile.readLine().trimmed().toInt());
+        if (server <= 0)
+            return;
+        QList<pid_t> pids{server};
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (entry.toInt() <= 0 || !stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state ppid ...": the name may hold blanks and brackets.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (rest.size() > 1 && rest[1].toInt() == server)
+                pids << pid_t(entry.toInt());
+        }
+        for (const pid_t p : pids)
+            ::kill(p, sig);
+    }
+
     // The line database's address, with a password that must never be shown.
     QString url() const
     {
@@ -146,6 +181,58 @@ QList<QStringList> entries(const Target &t, qint64 session)
     }
     close(c);
     return rows;
+}
+
+// The first column of the first row of a query, or -1.
+qint64 number(const Target &t, const QString &sql)
+{
+    static int serial = 0;
+    const QString c = QStringLiteral("number-%1").arg(++serial);
+    qint64 n = -1;
+    QString why;
+    if (!open(t, c, &why)) {
+        qWarning("%s", qPrintable(why));
+        return n;
+    }
+    {
+        QSqlQuery q(QSqlDatabase::database(c));
+        if (q.exec(sql) && q.next())
+            n = q.value(0).toLongLong();
+    }
+    close(c);
+    return n;
+}
+
+// qvbench with these arguments in `dir` (its settings and data folders there too).
+struct Run {
+    int code = -1;
+    QByteArray out;
+    QString err;
+};
+QProcess *startQvbench(const QStringList &args, const QString &dir, QObject *parent)
+{
+    auto *p = new QProcess(parent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir + QStringLiteral("/.data"));
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(dir);
+    p->start(QFileInfo(qvbenchPath()).absoluteFilePath(), args); // the working folder is another
+    return p;
+}
+Run finish(QProcess *p, int limitMs = 60000)
+{
+    Run r;
+    if (!p->waitForFinished(limitMs)) {
+        p->kill();
+        p->waitForFinished(3000);
+        return r;
+    }
+    r.code = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+    r.out = p->readAllStandardOutput();
+    r.err = QString::fromLocal8Bit(p->readAllStandardError());
+    return r;
 }
 
 QList<QStringList> ofKind(const QList<QStringList> &rows, const QString &kind)
@@ -451,6 +538,254 @@ private slots:
         QCOMPARE(entries(*kept, session).size(), written);
     }
 
+    // The toggle goes off while the last batch still waits for a locked file: its failure is
+    // told all the same, with what was kept and what was lost.
+    void failsAfterOff()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("records.sqlite"));
+        useDatabase(file);
+        PanelRig rig(QStringLiteral("566079"));
+        QVERIFY(rig.openHeld());
+        auto *toggle = rig.p->findChild<QToolButton *>(QStringLiteral("qvRecord"));
+        toggle->click();
+        QPointer<PanelRecording> rec = recording(rig.p);
+        QVERIFY(rec);
+        QVERIFY(waitUntil([&] { return rec->recorder().session() > 0; }));
+        int boxes = 0;
+        {
+            QSqlDatabase lock = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock"));
+            lock.setDatabaseName(file);
+            QVERIFY(lock.open());
+            QVERIFY(QSqlQuery(lock).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            rig.tick();
+            toggle->click();
+            QVERIFY(!toggle->isChecked());
+            QVERIFY(rig.f.prompter.shown.isEmpty());
+            for (const auto &list : rig.p->valueBoxes())
+                for (QWidget *w : list)
+                    boxes += w != nullptr;
+            QVERIFY(boxes > 0);
+            QVERIFY(waitUntil([&] { return !rig.f.prompter.shown.isEmpty(); }, 15000));
+            QVERIFY(QSqlQuery(lock).exec(QStringLiteral("ROLLBACK")));
+            lock.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lock"));
+        QCOMPARE(rig.f.prompter.shown.size(), 1);
+        const QString text = rig.f.prompter.shown[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("测试记录已停止：无法写入数据库 ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("此前写入的 0 条记录已保存，其后的 %1 条未能保存").arg(boxes)), qPrintable(text));
+        QVERIFY(!toggle->isChecked());
+    }
+
+    void foreignFile_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("another program's table") << QStringLiteral("CREATE TABLE orders (id INTEGER, item TEXT)")
+                                                 << QStringLiteral("属于别的程序（含有表 orders）");
+        QTest::newRow("an entries table of its own") << QStringLiteral("CREATE TABLE entries (id INTEGER, note TEXT)")
+                                                     << QStringLiteral("表 entries 不是测试记录的表（缺少列 session, time");
+    }
+    // Another program's SQLite file is refused and left as it was: no table is added to it.
+    void foreignFile()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("other.sqlite"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(schema));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QString error;
+        QVERIFY(!open(*Target::parse(file), QStringLiteral("foreign"), &error));
+        QVERIFY2(error.contains(why), qPrintable(error));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("foreign")));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QCOMPARE(db.tables(), QStringList{schema.section(QLatin1Char(' '), 2, 2)});
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    }
+
+    void pgOptions_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a blank inside a name") << QStringLiteral("application_name=x%20port%3D55432")
+                                               << QStringLiteral("application_name") << QStringLiteral("x port=55432");
+        QTest::newRow("server options") << QStringLiteral("options=-c%20statement_timeout%3D5000")
+                                        << QStringLiteral("statement_timeout") << QStringLiteral("5s");
+        QTest::newRow("quotes and backslashes") << QStringLiteral("application_name=it%27s%20a%5Cb")
+                                                << QStringLiteral("application_name") << QStringLiteral("it's a\\b");
+    }
+    // Each option reaches the server whole, as one value: a blank inside it starts no other.
+    void pgOptions()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        if (!m_pgMissing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + m_pgMissing));
+        QString why;
+        const auto target = Target::parse(m_pg.url() + QLatin1Char('&') + query, &why);
+        QVERIFY2(target, qPrintable(why));
+        QVERIFY2(open(*target, QStringLiteral("options"), &why), qPrintable(why));
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("options")));
+            QVERIFY(q.exec(QStringLiteral("SELECT current_setting('%1')").arg(setting)));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), value);
+        }
+        close(QStringLiteral("options"));
+    }
+
+    // `qvbench record` of two ticks on the built-in bus, once for every registered panel (the
+    // demonstration module that opens it, its identity read as a scan reads it): exit status 0,
+    // and the rows it tells are the session's rows in the database, each with a name.
+    void everyPanel()
+    {
+        registerAllPanels();
+        sim::SimBus demo;
+        sim::populateDemo(demo);
+        QMap<QString, sim::Module *> modules;
+        for (sim::Module *m : demo.modules()) {
+            // A battery monitor's model is what the battery scan names it.
+            const QString model = m->block() == sim::Block::Battery
+                                      ? decodeIdentity(m->address(), QByteArray(21, '\0'), true)->model
+                                      : m->model();
+            if (!modules.contains(panelForModel(model)))
+                modules.insert(panelForModel(model), m);
+        }
+        const QStringList panels = registeredPanels();
+        QVERIFY(panels.size() >= 40);
+        QTemporaryDir dir;
+        std::map<QString, std::unique_ptr<QProcess>> running;
+        QStringList failures;
+        QSet<QString> origins;
+        const auto check = [&](const QString panel) { // a copy: the key goes with its process
+            const Run r = finish(running.at(panel).get());
+            running.erase(panel);
+            const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+            const auto target = Target::parse(dir.filePath(panel + QStringLiteral(".sqlite")));
+            const qint64 session = o.value(QStringLiteral("session")).toInteger();
+            const qint64 rows = number(*target, QStringLiteral("SELECT COUNT(*) FROM entries WHERE session = %1").arg(session));
+            const qint64 unnamed = number(*target, QStringLiteral("SELECT COUNT(*) FROM entries WHERE name = '' OR name IS NULL"));
+            if (r.code != 0 || o.value(QStringLiteral("panel")).toString() != panel || o.value(QStringLiteral("good")).toInt() != 2
+                || rows <= 0 || rows != o.value(QStringLiteral("rows")).toInteger() || unnamed != 0)
+                failures << QStringLiteral("%1: exit %2, %3 rows kept, %4 unnamed: %5 %6")
+                                .arg(panel).arg(r.code).arg(rows).arg(unnamed).arg(QString::fromUtf8(r.out.trimmed()), r.err.trimmed());
+            for (const QStringList &e : ofKind(entries(*target, session), QStringLiteral("command")))
+                origins << e[1];
+        };
+        for (const QString &panel : panels) {
+            sim::Module *m = modules.value(panel);
+            QVERIFY2(m, qPrintable(QStringLiteral("no module of the built-in bus opens %1").arg(panel)));
+            QStringList args{QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--time-scale"),
+                             QStringLiteral("0.01"), QStringLiteral("--address"), QString::number(m->address()), QStringLiteral("--ticks"),
+                             QStringLiteral("2"), QStringLiteral("--db"), dir.filePath(panel + QStringLiteral(".sqlite"))};
+            if (m->block() == sim::Block::Extended)
+                args << QStringLiteral("--extended");
+            else if (m->block() == sim::Block::Battery)
+                args << QStringLiteral("--battery");
+            // A few at a time: the machine has few cores.
+            if (running.size() >= 3)
+                check(running.begin()->first);
+            running[panel].reset(startQvbench(args, dir.path(), nullptr));
+        }
+        while (!running.empty())
+            check(running.begin()->first);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        // What panels read when they open is kept under the panel's name.
+        QVERIFY(origins.contains(QStringLiteral("frmRtd")));
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+        const QStringList record{QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--address"),
+                                 QStringLiteral("1"), QStringLiteral("--ticks"), QStringLiteral("2")};
+        const QStringList db{QStringLiteral("--db"), QStringLiteral("records.sqlite")};
+        QTest::newRow("SQLite in memory") << record + QStringList{"--db", ":memory:"} << QStringLiteral(":memory: 不保存任何记录");
+        QTest::newRow("a resource name") << record + QStringList{"--db", ":records"} << QStringLiteral("不能以冒号开头");
+        QTest::newRow("file: without a file") << record + QStringList{"--db", "file:"} << QStringLiteral("没有给出文件");
+        QTest::newRow("file: with options") << record + QStringList{"--db", "file:r.sqlite?mode=ro"} << QStringLiteral("不能带选项");
+        QTest::newRow("a folder") << record + QStringList{"--db", "."} << QStringLiteral("是一个文件夹");
+        QTest::newRow("a blank in a number option")
+            << record + QStringList{"--db", "postgresql://qv@/line?host=/tmp&connect_timeout=5%20port%3D1"}
+            << QStringLiteral("connect_timeout 应为 1 到 600 的整数");
+        QTest::newRow("an option twice") << record + QStringList{"--db", "postgresql://qv@/line?sslmode=disable&sslmode=require"}
+                                         << QStringLiteral("sslmode 给出了两次");
+        QTest::newRow("a semicolon in an option") << record + QStringList{"--db", "postgresql://qv@/line?application_name=a%3Bb"}
+                                                  << QStringLiteral("含有分号");
+        QTest::newRow("time scale nan") << record + db + QStringList{"--time-scale", "nan"} << QStringLiteral("--time-scale 应为");
+        QTest::newRow("time scale inf") << record + db + QStringList{"--time-scale", "inf"} << QStringLiteral("--time-scale 应为");
+        QTest::newRow("address twice") << record + db + QStringList{"--address", "2"} << QStringLiteral("选项 --address 只能给出一次");
+        QTest::newRow("language xx") << record + db + QStringList{"--lang", "xx"} << QStringLiteral("--lang 应为 zh 或 en：xx");
+        QTest::newRow("ranges without a model") << record + db + QStringList{"--voltage", "250"}
+                                                << QStringLiteral("--voltage 和 --current 只与 --model 同用");
+        QTest::newRow("extended and battery") << record + db + QStringList{"--extended", "--battery"}
+                                              << QStringLiteral("不能同时使用");
+        QTest::newRow("dump, address twice") << QStringList{"dump", "--port", "sim", "--address", "1", "--address", "2"}
+                                             << QStringLiteral("选项 --address 只能给出一次");
+    }
+    // Arguments that cannot be kept to are refused with exit status 2 before anything is made:
+    // the working folder stays empty.
+    void refused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        QTemporaryDir work;
+        const std::unique_ptr<QProcess> p(startQvbench(args, work.path(), nullptr));
+        const Run r = finish(p.get());
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(err), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // The server stops answering (SIGSTOP) during a long run: the run ends with exit status 3
+    // once the address's connect_timeout has passed without a write done, and the rows its line
+    // tells are exactly those the database kept.
+    void frozenServer()
+    {
+        if (!m_pgMissing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + m_pgMissing));
+        const auto target = Target::parse(m_pg.url());
+        QVERIFY(target);
+        QVERIFY(number(*target, QStringLiteral("SELECT 1")) == 1);
+        const qint64 before = number(*target, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sessions"));
+        QTemporaryDir work;
+        const std::unique_ptr<QProcess> run(startQvbench({QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--time-scale"),
+                                    QStringLiteral("0.01"), QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--ticks"),
+                                    QStringLiteral("1000000"), QStringLiteral("--db"), m_pg.url() + QStringLiteral("&connect_timeout=2")},
+                                   work.path(), nullptr));
+        QProcess *p = run.get();
+        const QString kept = QStringLiteral("SELECT COUNT(*) FROM entries WHERE session > %1").arg(before);
+        QVERIFY(waitUntil([&] { return number(*target, kept) > 0 || p->state() == QProcess::NotRunning; }, 20000));
+        m_pg.signalAll(SIGSTOP);
+        const Run r = finish(p);
+        m_pg.signalAll(SIGCONT);
+        QCOMPARE(r.code, 3);
+        QVERIFY2(r.err.contains(QStringLiteral("2 秒内没有完成写入")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(kSecret), qPrintable(r.err));
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        const qint64 rows = o.value(QStringLiteral("rows")).toInteger();
+        QVERIFY(rows > 0);
+        QVERIFY2(r.err.contains(QStringLiteral("此前写入的 %1 条记录已保存，其后的").arg(rows)), qPrintable(r.err));
+        QCOMPARE(number(*target, QStringLiteral("SELECT COUNT(*) FROM entries WHERE session = %1").arg(o.value(QStringLiteral("session")).toInteger())),
+                 rows);
+    }
+
     void command_data()
     {
         QTest::addColumn<QString>("db");    // "FILE" for a file in a temporary folder
@@ -524,5 +859,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecords)
+QV_TEST_MAIN(TestRecords)
 #include "tst_records.moc"
