@@ -24,7 +24,7 @@
 
 namespace qv {
 namespace {
-QHash<const Session *, QPointer<FrmSearch>> &instances()
+QHash<const Session *, QPointer<FrmSearch>> &openSearches()
 {
     static QHash<const Session *, QPointer<FrmSearch>> map;
     return map;
@@ -129,7 +129,7 @@ FrmSearch::FrmSearch(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
         m_dianchi->setChecked(true);
         onBattery(true);
     }
-    instances()[m_ctx.session] = this;
+    openSearches()[m_ctx.session] = this;
 }
 
 QWidget *FrmSearch::buildFastScan()
@@ -231,7 +231,7 @@ void FrmSearch::onOk()
 
 FrmSearch *searchDialog(Context &ctx, bool create)
 {
-    FrmSearch *d = instances().value(ctx.session);
+    FrmSearch *d = openSearches().value(ctx.session);
     if (!d && create)
         d = new FrmSearch(ctx);
     return d;

@@ -45,7 +45,7 @@ QString kChooseMode() { return QvTr::tr("请先选择测量方式(三相四线�
 QString kPortTitle() { return QvTr::tr("错误提示"); }
 
 // The open dialog of each session (one at a time).
-QHash<const Session *, QPointer<FrmOptions>> &instances()
+QHash<const Session *, QPointer<FrmOptions>> &openDialogs()
 {
     static QHash<const Session *, QPointer<FrmOptions>> map;
     return map;
@@ -125,15 +125,15 @@ FrmOptions::FrmOptions(const Context &ctx, QWidget *parent) : QDialog(parent), m
 
     adjustSize();
     centreOnScreen(this);
-    instances()[m_ctx.session] = this;
+    openDialogs()[m_ctx.session] = this;
 
     load();
 }
 
 FrmOptions::~FrmOptions()
 {
-    if (instances().value(m_ctx.session) == this)
-        instances().remove(m_ctx.session);
+    if (openDialogs().value(m_ctx.session) == this)
+        openDialogs().remove(m_ctx.session);
 }
 
 void FrmOptions::reject()
@@ -635,7 +635,7 @@ QCoro::Task<void> FrmOptions::readResponseTime()
 
 QWidget *showOptionsDialog(Context &ctx)
 {
-    FrmOptions *dialog = instances().value(ctx.session);
+    FrmOptions *dialog = openDialogs().value(ctx.session);
     if (!dialog || !dialog->isVisible()) {
         // A window of its own, not the main window's child: disabling the main window (a scan,
         // a panel) leaves it usable.

@@ -11,6 +11,8 @@ namespace qv {
 // explicitly (registerAcPanels() and so on); registerAllPanels() calls every folder once.
 using PanelFactory = std::function<QWidget *(Context &)>;
 void registerPanel(const QString &name, PanelFactory factory);
+// The factory of a panel class built from the context alone.
+template <class P> QWidget *makePanel(Context &ctx) { return new P(ctx); }
 bool panelAvailable(const QString &name);
 // Every registered panel name, sorted.
 QStringList registeredPanels();

@@ -825,14 +825,12 @@ private:
     }
 };
 
-template <class P> QWidget *make(Context &ctx) { return new P(ctx); }
-
 } // namespace
 
 void registerAlarmPanels()
 {
-    registerPanel(QStringLiteral("frmAlarm6"), make<Alarm6>);
-    registerPanel(QStringLiteral("frmAlarm24"), make<Alarm24>);
+    registerPanel(QStringLiteral("frmAlarm6"), makePanel<Alarm6>);
+    registerPanel(QStringLiteral("frmAlarm24"), makePanel<Alarm24>);
 }
 
 } // namespace qv::ac

@@ -346,16 +346,15 @@ protected:
     QCoro::Task<void> phaseAngle() override { co_return; }
 };
 
-template <class P> QWidget *make(Context &ctx) { return new P(ctx); }
 QWidget *makeAc16(Context &ctx) { return new Panel(ctx, ac16()); }
 
 } // namespace
 
 void registerPowerPanels()
 {
-    registerPanel(QStringLiteral("frmAc8"), make<Ac8>);
+    registerPanel(QStringLiteral("frmAc8"), makePanel<Ac8>);
     registerPanel(QStringLiteral("frmAc16"), makeAc16);
-    registerPanel(QStringLiteral("frmAc6Harmonic"), make<Ac6Harmonic>);
+    registerPanel(QStringLiteral("frmAc6Harmonic"), makePanel<Ac6Harmonic>);
 }
 
 } // namespace qv::ac

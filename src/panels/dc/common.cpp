@@ -17,6 +17,9 @@
 
 namespace qv::dc {
 
+const QString kText1 = QStringLiteral("Text1");
+const QString kText2 = QStringLiteral("Text2");
+
 QString kRated() { return QvTr::tr("你确定要校准额定值吗？按ENTER确认"); }
 QString kRangeHint() { return QvTr::tr("请在文本框中输入实际量程(量程值详见产品标签)"); }
 QString kCommError() { return QvTr::tr("Error! 通讯错误 "); }

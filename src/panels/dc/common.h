@@ -16,6 +16,10 @@ class PanelHost;
 
 namespace qv::dc {
 
+// The voltage and current range boxes of the power panels.
+extern const QString kText1;
+extern const QString kText2;
+
 using namespace panel;
 
 QString kRated();       // "你确定要校准额定值吗？按ENTER确认"

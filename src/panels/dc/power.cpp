@@ -52,8 +52,6 @@ Field dcEnergy(int reg, int box, const QString &label)
     return power::energy(power::Energy::A, reg, box, label);
 }
 
-const QString kText1 = QStringLiteral("Text1");
-const QString kText2 = QStringLiteral("Text2");
 
 QList<RangeBox> powerRanges(const QString &current)
 {

@@ -34,8 +34,6 @@ namespace qv::dc {
 
 namespace {
 
-const QString kText1 = QStringLiteral("Text1");
-const QString kText2 = QStringLiteral("Text2");
 const QString kBox = QStringLiteral("checkoutsendtxt");
 constexpr int kFailLines = 20; // request lines of failed reads kept in Text4
 

@@ -71,9 +71,25 @@ QString kRated() { return QvTr::tr("你确定要校准额定值吗？按ENTER确
 QString kAngle60() { return QvTr::tr("请输入电压电流的满量程,相位角在60度时调试校准！"); }
 QString kAngle45() { return QvTr::tr("请输入电压电流的满量程,相位角在45度时调试校准！"); }
 
-namespace {
-
 const QString kBox = QStringLiteral("checkoutsendtxt");
+
+QStringList numbered(const QString &pattern, int n)
+{
+    QStringList l;
+    for (int k = 1; k <= n; ++k)
+        l.append(pattern.arg(k));
+    return l;
+}
+
+QList<Field> factors(int reg, int box, const QStringList &labels)
+{
+    QList<Field> l;
+    for (int k = 0; k < labels.size(); ++k)
+        l.append(powerFactor(reg + k, box + k, labels[k]));
+    return l;
+}
+
+namespace {
 
 QString shown(const QByteArray &bytes, Shown form)
 {

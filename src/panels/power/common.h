@@ -33,6 +33,11 @@ enum class Energy {
 // range boxes even without traffic).
 Field energy(Energy kind, int reg, int box, const QString &label, const Ranges &r = {});
 
+// `pattern` numbered from 1 to n: numbered("V%1:", 3) gives V1:, V2:, V3:.
+QStringList numbered(const QString &pattern, int n);
+// Power factors of consecutive registers into consecutive boxes, one per label.
+QList<Field> factors(int reg, int box, const QStringList &labels);
+
 } // namespace qv::power
 
 // ---------------------------------------------------------------------------------------------
@@ -43,6 +48,9 @@ Field energy(Energy kind, int reg, int box, const QString &label, const Ranges &
 #include <functional>
 
 namespace qv::power {
+
+// The debug box of the power panels.
+extern const QString kBox;
 
 QString kRangeHint(); // "请在文本框中输入实际量程(量程值详见产品标签)"
 QString kRangeNote(); // "注:量程参数请对照产品标签上的输入量程填入"

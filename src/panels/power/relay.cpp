@@ -30,7 +30,6 @@ namespace {
 
 constexpr quint16 kAlarmStart = 0x012C; // register 300
 constexpr quint16 kPulseRegister = 0x0130; // register 304, the relay state
-const QString kBox = QStringLiteral("checkoutsendtxt");
 
 // One register of the alarm block as "参数设置" writes it: the low byte alone, or all 16 bits.
 struct AlarmRegister {

@@ -77,7 +77,7 @@ Field wiring(int reg, int box, const QString &label)
 Field sequence(int reg, int box) { return lowByte(reg, box, QvTr::tr("相序:"), 0x01, QvTr::tr("错序"), QvTr::tr("正序")); }
 
 // A plain 15-bit number (relay states, switch inputs).
-Field plain(int reg, int box, const QString &label)
+Field plainInP(int reg, int box, const QString &label)
 {
     Field f = integer(reg, box, label);
     f.rule = Rule::Magnitude;
@@ -143,8 +143,8 @@ QList<Field> ordinaryStates()
             sequence(42, 18),
             inP(voltage(43, 19, QvTr::tr("电压矢量和:"))),
             inP(current(44, 20, QvTr::tr("电流矢量和:"))),
-            plain(45, 21, QvTr::tr("继电器1:")),
-            plain(46, 22, QvTr::tr("继电器2:"))};
+            plainInP(45, 21, QvTr::tr("继电器1:")),
+            plainInP(46, 22, QvTr::tr("继电器2:"))};
 }
 
 // The same registers on the modules with a fourth temperature.
@@ -155,7 +155,7 @@ QList<Field> fourTemperatureStates()
             sequence(43, 19),
             inP(voltage(44, 20, QvTr::tr("电压矢量和:"))),
             inP(current(45, 21, QvTr::tr("电流矢量和:"))),
-            plain(46, 22, QvTr::tr("开关量:"))};
+            plainInP(46, 22, QvTr::tr("开关量:"))};
 }
 
 Block pollBlock(quint16 count, QList<Field> fields)
@@ -344,7 +344,7 @@ Description wireless()
     safetyFrame(d);
     QList<Field> f = common(Energy::A);
     f += {temperature(41, 17, QvTr::tr("温度4:")),
-          plain(42, 18, QvTr::tr("开关量:")),
+          plainInP(42, 18, QvTr::tr("开关量:")),
           wiring(43, 19, QvTr::tr("输入接线方式:")),
           sequence(44, 20),
           inP(voltage(45, 21, QvTr::tr("电压矢量和:"))),

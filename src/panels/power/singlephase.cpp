@@ -23,7 +23,7 @@ Block block(quint16 count, int limitMs)
 QList<Field> voltages(int reg, int box, int n, const QString &label) { return series(voltage(reg, box, {}), n, label); }
 QList<Field> currents(int reg, int box, int n, const QString &label) { return series(current(reg, box, {}), n, label); }
 QList<Field> powers(int reg, int box, int n, const QString &label) { return series(power(reg, box, {}), n, label); }
-QList<Field> factors(int reg, int box, int n, const QString &label) { return series(powerFactor(reg, box, {}), n, label); }
+QList<Field> factorSeries(int reg, int box, int n, const QString &label) { return series(powerFactor(reg, box, {}), n, label); }
 QList<Field> energies(int reg, int box, int n, const QString &label, int labelFrom = 1)
 {
     return series(energy(Energy::A, reg, box, {}), n, label, labelFrom, 2);
@@ -63,7 +63,7 @@ Description power1p12()
     Block b = block(0x003E, 3000);
     b.fields = QList<Field>{voltage(0, 0, QStringLiteral("V:")), frequency(1, 1, QStringLiteral("F:"))}
         + currents(2, 2, 12, QStringLiteral("I%1:")) + powers(14, 14, 12, QStringLiteral("P%1:"))
-        + factors(26, 26, 12, QStringLiteral("COS%1:")) + energies(38, 38, 12, QStringLiteral("kWH%1:"));
+        + factorSeries(26, 26, 12, QStringLiteral("COS%1:")) + energies(38, 38, 12, QStringLiteral("kWH%1:"));
     d.blocks = {b};
     d.clearText4EachTick = true;
     // The three-phase selectors of this window put channel numbers into the box.
@@ -100,7 +100,7 @@ Description power1pMulti()
     b.fields = QList<Field>{integer(0, 0, QvTr::tr("开关量:")), frequency(1, 1, QStringLiteral("F:")),
                             voltage(2, 2, QStringLiteral("V:"))}
         + currents(3, 3, 12, QStringLiteral("I%1:")) + powers(15, 15, 12, QStringLiteral("P%1:"))
-        + factors(27, 27, 12, QStringLiteral("COS%1:")) + powers(39, 39, 12, QStringLiteral("Q%1:"))
+        + factorSeries(27, 27, 12, QStringLiteral("COS%1:")) + powers(39, 39, 12, QStringLiteral("Q%1:"))
         + energies(51, 51, 12, QStringLiteral("kWH%1:"));
     b.fields[0].rule = Rule::Magnitude; // the switch inputs: the plain 15-bit number
     d.blocks = {b};
@@ -135,7 +135,7 @@ Description power1p12B()
     Block b = block(0x0049, 3000);
     b.fields = QList<Field>{frequency(0, 0, QStringLiteral("F:"))} + voltages(1, 1, 12, QStringLiteral("V%1:"))
         + currents(13, 13, 12, QStringLiteral("I%1:")) + powers(25, 25, 12, QStringLiteral("P%1:"))
-        + factors(37, 37, 12, QStringLiteral("COS%1:")) + energies(49, 49, 12, QStringLiteral("kWH%1:"));
+        + factorSeries(37, 37, 12, QStringLiteral("COS%1:")) + energies(49, 49, 12, QStringLiteral("kWH%1:"));
     d.blocks = {b};
     d.clearText4EachTick = true;
     QList<std::pair<QString, QString>> v, i;
@@ -181,7 +181,7 @@ Description power1p7()
     b.endTickOnError = true;
     b.fields = voltages(0, 1, 7, QvTr::tr("%1路电压:")) + currents(7, 8, 7, QvTr::tr("%1路电流:"))
         + QList<Field>{hundredths(14, 15, QvTr::tr("频率:"))} + powers(15, 16, 7, QvTr::tr("%1路有功:"))
-        + factors(22, 23, 7, QStringLiteral("COS%1:")) + powers(29, 30, 7, QStringLiteral("Q%1:"))
+        + factorSeries(22, 23, 7, QStringLiteral("COS%1:")) + powers(29, 30, 7, QStringLiteral("Q%1:"))
         + energies(36, 37, 7, QStringLiteral("kWh%1:")) + energies(50, 44, 7, QStringLiteral("-kWh%1:"));
     d.blocks = {b};
     d.clearText4EachTick = true;

@@ -61,27 +61,11 @@ QList<Field> totals(int reg, int box, const QStringList &labels)
     return l;
 }
 
-QList<Field> factors(int reg, int box, const QStringList &labels)
-{
-    QList<Field> l;
-    for (int k = 0; k < labels.size(); ++k)
-        l.append(powerFactor(reg + k, box + k, labels[k]));
-    return l;
-}
-
 QList<Field> energies(int reg, int box, const QStringList &labels)
 {
     QList<Field> l;
     for (int k = 0; k < labels.size(); ++k)
         l.append(energy(Energy::A, reg + 2 * k, box + k, labels[k]));
-    return l;
-}
-
-QStringList numbered(const QString &pattern, int n)
-{
-    QStringList l;
-    for (int k = 1; k <= n; ++k)
-        l.append(pattern.arg(k));
     return l;
 }
 

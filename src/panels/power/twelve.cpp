@@ -19,19 +19,10 @@
 namespace qv::power {
 namespace {
 
-const QString kBox = QStringLiteral("checkoutsendtxt");
 QString kNoReply() { return QvTr::tr("数据无返回,请确认输入信号是否正常"); }
 
-QStringList numbered(const QString &pattern, int n)
-{
-    QStringList l;
-    for (int k = 1; k <= n; ++k)
-        l.append(pattern.arg(k));
-    return l;
-}
-
 // Group-major names of four three-phase groups: IA1, IB1, IC1, IA2 ...
-QStringList perPhase(const QString &prefix, const QString &suffix = QStringLiteral(":"))
+QStringList perGroup(const QString &prefix, const QString &suffix = QStringLiteral(":"))
 {
     QStringList l;
     for (int group = 1; group <= 4; ++group)
@@ -45,14 +36,6 @@ QList<Field> each(Field (*make)(int, int, const QString &, const Ranges &), int 
     QList<Field> l;
     for (int k = 0; k < labels.size(); ++k)
         l.append(make(reg + k, box + k, labels[k], {}));
-    return l;
-}
-
-QList<Field> factors(int reg, int box, const QStringList &labels)
-{
-    QList<Field> l;
-    for (int k = 0; k < labels.size(); ++k)
-        l.append(powerFactor(reg + k, box + k, labels[k]));
     return l;
 }
 
@@ -165,7 +148,7 @@ Description power1p12A()
 }
 
 // Register 0 of frmPower1p12C: the voltage phase sequence.
-QString sequence(const Decoded &d)
+QString sequenceText(const Decoded &d)
 {
     if (d.raw == 1)
         return QvTr::tr("正序");
@@ -195,9 +178,9 @@ Description power1p12C()
     d.notes = {QvTr::tr("频率：Hz　单位：功率：W　无功电量：Kvar/h　单位：有功电量：kWH ")};
     Block a = request(0x0000, 0x0068, 5000, Accept::AtLeast, QStringLiteral("Labtx1"));
     Field seq = integer(0, 0, QvTr::tr("电压相序:"));
-    seq.format = sequence;
+    seq.format = sequenceText;
     a.fields = QList<Field>{seq, frequency(1, 1, QStringLiteral("F:"))}
-        + each(voltage, 2, 2, {QStringLiteral("UAV:"), QStringLiteral("UBV:"), QStringLiteral("UCV:")}) + each(current, 5, 5, perPhase(QStringLiteral("I")));
+        + each(voltage, 2, 2, {QStringLiteral("UAV:"), QStringLiteral("UBV:"), QStringLiteral("UCV:")}) + each(current, 5, 5, perGroup(QStringLiteral("I")));
     for (int k = 0; k < 8; ++k)
         a.fields.append(groupTotal(17 + k, 17 + k, k < 4 ? QStringLiteral("P%1:").arg(k + 1) : QStringLiteral("Q%1:").arg(k - 3)));
     for (int k = 0; k < 4; ++k) {
@@ -210,14 +193,14 @@ Description power1p12C()
                          numbered(QStringLiteral("KWH%1:"), 4) + numbered(QStringLiteral("-KWH%1:"), 4) + numbered(QStringLiteral("KVarh%1:"), 4)
                              + numbered(QStringLiteral("-KVarh%1:"), 4),
                          false)
-        + each(power, 65, 49, perPhase(QStringLiteral("P"))) + factors(77, 61, perPhase(QStringLiteral("C")))
-        + each(power, 89, 73, perPhase(QStringLiteral("Q")));
+        + each(power, 65, 49, perGroup(QStringLiteral("P"))) + factors(77, 61, perGroup(QStringLiteral("C")))
+        + each(power, 89, 73, perGroup(QStringLiteral("Q")));
     a.fields += {signedRange(101, 85, QStringLiteral("Text1"), QStringLiteral("UAB:")), signedRange(102, 86, QStringLiteral("Text1"), QStringLiteral("UBC:")),
                  signedRange(103, 87, QStringLiteral("Text1"), QStringLiteral("UCA:"))};
     Block b = request(0x0068, 0x0065, 3000, Accept::AtLeast, QStringLiteral("LabTX"), 50);
     b.fields = energies(0, 88,
-                        perPhase(QStringLiteral("KWH")) + perPhase(QStringLiteral("-KWH")) + perPhase(QStringLiteral("KVarh"))
-                            + perPhase(QStringLiteral("-KVarh")),
+                        perGroup(QStringLiteral("KWH")) + perGroup(QStringLiteral("-KWH")) + perGroup(QStringLiteral("KVarh"))
+                            + perGroup(QStringLiteral("-KVarh")),
                         false);
     // The current vector sums are scaled by the current range like every other current.
     b.fields.append(signedRange(96, 136, QStringLiteral("Text1"), QvTr::tr("电压矢量和:")));

@@ -514,10 +514,10 @@ Description analogOut10()
     return d;
 }
 
-QWidget *make(Context &ctx) { return new AnalogOutPanel(ctx, analogOut10()); }
+QWidget *makeAnalogOut(Context &ctx) { return new AnalogOutPanel(ctx, analogOut10()); }
 
 } // namespace
 
-void registerAnalogOutPanels() { registerPanel(QStringLiteral("frmAnalogOut10"), make); }
+void registerAnalogOutPanels() { registerPanel(QStringLiteral("frmAnalogOut10"), makeAnalogOut); }
 
 } // namespace qv::special

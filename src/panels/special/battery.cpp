@@ -267,10 +267,10 @@ Description battery24()
     return d;
 }
 
-QWidget *make(Context &ctx) { return new BatteryPanel(ctx, battery24()); }
+QWidget *makeBattery(Context &ctx) { return new BatteryPanel(ctx, battery24()); }
 
 } // namespace
 
-void registerBatteryPanels() { registerPanel(QStringLiteral("frmBattery24"), make); }
+void registerBatteryPanels() { registerPanel(QStringLiteral("frmBattery24"), makeBattery); }
 
 } // namespace qv::special

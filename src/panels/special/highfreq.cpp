@@ -413,7 +413,7 @@ Description highFreq8()
     return d;
 }
 
-QWidget *make(Context &ctx)
+QWidget *makeHighFreq(Context &ctx)
 {
     auto *p = new HighFreqPanel(ctx, highFreq8());
     if (auto *b = p->button(QStringLiteral("Comfzjz")))
@@ -423,6 +423,6 @@ QWidget *make(Context &ctx)
 
 } // namespace
 
-void registerHighFreqPanels() { registerPanel(QStringLiteral("frmHighFreq8"), make); }
+void registerHighFreqPanels() { registerPanel(QStringLiteral("frmHighFreq8"), makeHighFreq); }
 
 } // namespace qv::special
