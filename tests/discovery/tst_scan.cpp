@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -233,6 +233,11 @@ private slots:
         QCOMPARE(bar->maximum(), 251);
         QVERIFY(bar->value() >= 3);
         QVERIFY(child<QLabel>(scan, "LabProgress")->text().endsWith(QStringLiteral("找到 %1 个模块").arg(module ? 1 : 0)));
+        QPointer<Scanner> scanner = scan->findChild<Scanner *>();
+        QVERIFY(scanner);
+        // One exchange may still be under way when the button is clicked: it is counted already
+        // (the bus counts an exchange when it starts).
+        const quint64 started = g.f.bus.exchanges();
         click(scan, "Command1");
         QVERIFY(waitUntil(scanDone));
         QVERIFY(g.main.isEnabled());
@@ -247,10 +252,10 @@ private slots:
         }
         QVERIFY(g.f.modules.summary().startsWith(QStringLiteral("搜索已停止：地址0～250共251个，已扫描")));
         QVERIFY(g.f.modules.summary().endsWith(QStringLiteral("找到%1个模块").arg(module ? 1 : 0)));
-        // Nothing more is sent once the window is gone.
-        const auto sent = g.f.sim.received().size();
-        waitUntil([] { return false; }, 50);
-        QCOMPARE(g.f.sim.received().size(), sent);
+        // Nothing more is sent once the window is gone: the scan engine goes with it, the exchange
+        // under way ends, and none started after the click.
+        QVERIFY(waitUntil([&] { return !scanner && !g.f.bus.busy(); }));
+        QCOMPARE(g.f.bus.exchanges(), started);
     }
 
     // Ticking the battery box sets the start to 110 and reads the battery block; the row shows
@@ -340,9 +345,12 @@ private slots:
         QWidget *scan = window("frmSearching");
         QVERIFY(scan);
         QVERIFY(waitUntil([&] { return g.f.bus.busy(); }));
+        QPointer<Scanner> scanner = scan->findChild<Scanner *>();
+        QVERIFY(scanner);
         scan->close();
-        QVERIFY(waitUntil([&] { return !g.f.bus.busy(); }, 3000));
-        waitUntil([] { return false; }, 50);
+        // The exchange under way ends on its time limit and the scan engine goes with the window:
+        // nothing can send after that.
+        QVERIFY(waitUntil([&] { return !g.f.bus.busy() && !scanner; }, 3000));
         QVERIFY(g.main.isEnabled());
         QCOMPARE(g.main.list()->topLevelItemCount(), 0);
         QCOMPARE(identityReads(g.f.sim).size(), 1);
@@ -378,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScan)
+QV_TEST_MAIN(TestScan)
 #include "tst_scan.moc"

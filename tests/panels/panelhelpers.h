@@ -90,16 +90,10 @@ struct PanelRig {
         QVERIFY2(b->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
         b->click();
     }
-    // Clicks a button that must send nothing now. On an open port and a free bus a command that
-    // sends takes its turn within the click (the bus counts every exchange it starts), so the
-    // count right after the click tells; false also when the bus was not free to start with.
+    // Clicks a button that must send nothing now (see sendsNothing).
     bool clickSendsNothing(const QString &name)
     {
-        if (!f.bus.isOpen() || f.bus.busy())
-            return false;
-        const quint64 before = f.bus.exchanges();
-        click(name);
-        return f.bus.exchanges() == before && !f.bus.busy();
+        return sendsNothing(f.bus, [&] { click(name); });
     }
     // Clicks a command button and waits until its exchange is done.
     bool command(const QString &name, int timeoutMs = 5000)

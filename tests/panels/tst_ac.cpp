@@ -374,8 +374,7 @@ private slots:
         QVERIFY(rig.open());
         rig.debugMode();
         rig.p->find<QLineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("25"));
-        rig.click("Comfzjz");
-        waitUntil([] { return false; }, 30);
+        QVERIFY(rig.clickSendsNothing("Comfzjz"));
         QVERIFY(rig.module->calibrationLog().isEmpty());
     }
 
@@ -418,8 +417,7 @@ private slots:
         if (!reading.isEmpty())
             rig.p->box(0)->setText(reading);
         if (sent.isEmpty()) {
-            rig.click("Comfzjz");
-            waitUntil([] { return false; }, 30);
+            QVERIFY(rig.clickSendsNothing("Comfzjz"));
             QVERIFY(rig.module->calibrationLog().isEmpty());
         } else {
             QVERIFY(rig.command("Comfzjz"));

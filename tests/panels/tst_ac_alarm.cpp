@@ -248,8 +248,8 @@ private slots:
         QVERIFY(rig.openHeld());
         rig.click("Option1");
         rig.f.sim.clearReceived();
-        rig.click("Command13");
-        waitUntil([] { return false; }, 30);
+        // No tick runs while the timers are held: the click itself must not send.
+        QVERIFY(rig.clickSendsNothing("Command13"));
         QVERIFY(rig.f.sim.received().isEmpty());
         QVERIFY(rig.p->pending("Command13"));
         rig.click("Option2");

@@ -8,7 +8,7 @@
 #include "panels/common/commands.h"
 #include "sim/simbus.h"
 #include <QPushButton>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -83,6 +83,10 @@ struct Rig {
     {
         QObject::connect(&f.sim, &sim::SimBus::frameReceived, &f.sim, [this](const QByteArray &fr) { frames.append(fr.left(fr.size() - 2)); });
     }
+    bool clickSendsNothing(const QString &name)
+    {
+        return sendsNothing(f.bus, [&] { p->button(name)->click(); });
+    }
     bool run(const QString &name, int timeoutMs = 2000)
     {
         QSignalSpy spy(p.data(), &Panel::commandFinished);
@@ -138,8 +142,14 @@ private slots:
         r.p->chooseDebug();
         if (!box.isEmpty())
             r.p->find<QLineEdit>(box)->setText(typed);
-        const bool done = r.run(command, frame.isEmpty() ? 100 : 2000);
-        QCOMPARE(done, !frame.isEmpty());
+        if (frame.isEmpty()) {
+            // Refused: no exchange, and so no end of one to signal.
+            QSignalSpy finished(r.p.data(), &Panel::commandFinished);
+            QVERIFY(r.clickSendsNothing(command));
+            QCOMPARE(finished.count(), 0);
+        } else {
+            QVERIFY(r.run(command));
+        }
         QCOMPARE(r.frames.isEmpty() ? QByteArray() : r.frames.last(), frame);
         QCOMPARE(r.f.prompter.lastText(), message);
         QTEST(r.p->button(command)->text(), "caption");
@@ -194,8 +204,7 @@ private slots:
         Rig r;
         r.p->chooseDebug();
         r.f.prompter.answer(Prompter::Cancel);
-        r.p->button(QStringLiteral("Command14"))->click();
-        waitUntil([] { return false; }, 50);
+        QVERIFY(r.clickSendsNothing(QStringLiteral("Command14")));
         QVERIFY(r.frames.isEmpty());
         QCOMPARE(r.f.prompter.shown.last().title, QStringLiteral("提示"));
     }
@@ -291,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommands)
+QV_TEST_MAIN(TestCommands)
 #include "tst_commands.moc"

@@ -1,7 +1,8 @@
 // The DC acquisition panels against the simulated modules (their way from the test action to
-// live readings is in tst_flow.cpp): the decoding rules of the family; the commands with their frames, echoes and
-// replies; the 32-channel module's settings, sample rate and AD status; the automatic correction
-// of the 24-channel isolated module, the range write, the gain registers; silent modules.
+// live readings is in tst_flow.cpp): the decoding rules of the family; the commands with their
+// frames, echoes and replies; the 32-channel module's settings, sample rate and AD status; the
+// automatic correction of the 24-channel isolated module, the range write, the gain registers;
+// silent modules.
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panelhelpers.h"
@@ -493,8 +494,7 @@ private slots:
         // The zero mask: 101 is refused in the box itself.
         rig.f.sim.clearReceived();
         setText(rig, "Text7", QStringLiteral("101"));
-        rig.click("Command16");
-        waitUntil([] { return false; }, 30);
+        QVERIFY(rig.clickSendsNothing("Command16"));
         QVERIFY(rig.f.sim.received().isEmpty());
         QCOMPARE(rig.text("Text7"), QStringLiteral("错误"));
     }
@@ -593,8 +593,7 @@ private slots:
         prepare(rig, steps);
         rig.p->find<QLabel>(QStringLiteral("Labfhzj"))->setText(QStringLiteral("3"));
         if (op.isEmpty()) {
-            rig.click("Comfzjz");
-            waitUntil([] { return false; }, 30);
+            QVERIFY(rig.clickSendsNothing("Comfzjz"));
             QVERIFY(rig.module->calibrationLog().isEmpty());
             QCOMPARE(rig.f.prompter.lastText(), message);
             return;
@@ -751,8 +750,7 @@ private slots:
         // 231 and above is not sent.
         rig.f.sim.clearReceived();
         setText(rig, "Text7", QStringLiteral("231"));
-        rig.click("Command29");
-        waitUntil([] { return false; }, 30);
+        QVERIFY(rig.clickSendsNothing("Command29"));
         QVERIFY(rig.f.sim.received().isEmpty());
         // Gain 4 on all channels, shown by the next tick.
         QVERIFY(rig.command("Command12"));

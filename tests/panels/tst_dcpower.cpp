@@ -1,7 +1,7 @@
 // The DC power panels against the simulated modules (their way from the test action to live
-// readings is in tst_flow.cpp): the decoding of every box kind; the commands with their frames, echoes, replies and
-// messages; the automatic checks; the nine-byte correction; the address box; silent modules and
-// replies of the wrong length.
+// readings is in tst_flow.cpp): the decoding of every box kind; the commands with their frames,
+// echoes, replies and messages; the automatic checks; the nine-byte correction; the address box;
+// silent modules and replies of the wrong length.
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "core/session.h"

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -259,11 +259,15 @@ private slots:
         r.p->chooseDebug();
         r.f.sim.clearReceived();
         QVERIFY(r.p->button(QStringLiteral("Command11"))->isEnabled());
-        r.p->button(QStringLiteral("Command11"))->click();
-        r.p->button(QStringLiteral("Command8"))->click();
-        r.p->button(QStringLiteral("Command8"))->click();
-        waitUntil([] { return false; }, 30);
-        QVERIFY(r.f.sim.received().isEmpty()); // nothing until reading resumes
+        // Nothing until reading resumes: no tick comes in the debug mode, and the clicks
+        // themselves send nothing.
+        QVERIFY(!r.p->polling());
+        QVERIFY(sendsNothing(r.f.bus, [&] {
+            r.p->button(QStringLiteral("Command11"))->click();
+            r.p->button(QStringLiteral("Command8"))->click();
+            r.p->button(QStringLiteral("Command8"))->click();
+        }));
+        QVERIFY(r.f.sim.received().isEmpty());
         QVERIFY(r.p->pending(QStringLiteral("Command8")));
         r.tick();
         QCOMPARE(r.f.sim.received().size(), 4);
@@ -407,6 +411,8 @@ private slots:
         Rig r;
         r.main.setEnabled(false);
         r.f.sim.setFault(sim::Fault::Delay, -1, 5000);
+        QByteArray replied; // what the exchange under way read
+        QObject::connect(&r.f.bus, &Bus::exchanged, &r.f.bus, [&](const ExchangeRecord &e) { replied = e.reply; });
         if (command) {
             r.p->chooseDebug();
             r.p->button(QStringLiteral("comi"))->click();
@@ -418,7 +424,9 @@ private slots:
         QVERIFY(r.main.isEnabled());
         QVERIFY(waitUntil([&] { return r.p.isNull(); }));
         QVERIFY(waitUntil([&] { return !r.f.bus.busy(); }));
-        waitUntil([] { return false; }, 80); // the late reply arrives with nobody waiting
+        // The reply comes after the window is gone: to the exchange still under way when its
+        // limit is long enough (the command's), else late, with nobody waiting, to stay on the line.
+        QVERIFY(waitUntil([&] { return !replied.isEmpty() || r.f.bus.link()->bytesAvailable() > 0; }));
     }
 
     // The optional sections and the further poll rules, on one window.
@@ -515,5 +523,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPanelFrame)
+QV_TEST_MAIN(TestPanelFrame)
 #include "tst_panelframe.moc"

@@ -172,8 +172,7 @@ private slots:
         if (!box.isEmpty())
             rig.p->find<QLineEdit>("checkoutsendtxt")->setText(box);
         if (frame.isEmpty()) {
-            rig.click(button);
-            QTest::qWait(20);
+            QVERIFY(rig.clickSendsNothing(button));
         } else {
             QVERIFY(rig.command(button));
         }
@@ -192,8 +191,7 @@ private slots:
         QVERIFY(rig.openHeld());
         rig.debugMode();
         rig.f.prompter.answer(Prompter::Cancel);
-        rig.click("comzbzj");
-        QTest::qWait(20);
+        QVERIFY(rig.clickSendsNothing("comzbzj"));
         QVERIFY(sent.frames.isEmpty());
         rig.f.sim.setFault(sim::Fault::Silence);
         rig.p->find<QLineEdit>("checkoutsendtxt")->setText("3");

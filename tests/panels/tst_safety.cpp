@@ -162,9 +162,12 @@ private slots:
         Frames frames(rig);
         QVERIFY(rig.open());
         rig.debugMode();
-        rig.click("Command8");
-        QTest::qWait(100);
+        // The debug mode stops the poll timer, so no tick comes to serve the flag; the click
+        // itself must not send.
+        QVERIFY(!rig.p->polling());
+        QVERIFY(rig.clickSendsNothing("Command8"));
         QVERIFY(frames.commands.isEmpty());
+        QVERIFY(rig.p->pending("Command8"));
         rig.click("Option2");
         QVERIFY(waitUntil([&] { return !frames.commands.isEmpty(); }));
         QCOMPARE(frames.commands, QList<QByteArray>{bytes("01060130FF00")});

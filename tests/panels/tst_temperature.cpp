@@ -125,8 +125,8 @@ private slots:
         // Raised in the settings mode, served once reading resumes.
         frames.all.clear();
         rig.debugMode();
-        rig.click("Command7");
-        waitUntil([] { return false; }, 50);
+        QVERIFY(!rig.p->polling()); // no tick comes to serve the flag
+        QVERIFY(rig.clickSendsNothing("Command7"));
         QVERIFY(frames.all.isEmpty());
         QVERIFY(rig.p->pending("Command7"));
         rig.click("Option2");

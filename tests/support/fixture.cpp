@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/simport.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSettings>
@@ -10,8 +11,7 @@ SimFixture::SimFixture(double scale)
 {
     sim.setLatency(2);
     bus.setTimeScale(scale);
-    port.setSimTimeScale(scale);
-    port.setSimBus(&sim);
+    useSimulator(port, &sim, scale);
     port.select(Port::simName());
     ctx.session = &session;
     ctx.bus = &bus;
@@ -44,6 +44,15 @@ bool waitUntil(const std::function<bool()> &pred, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool sendsNothing(Bus &bus, const std::function<void()> &action)
+{
+    if (!bus.isOpen() || !waitUntil([&] { return !bus.busy(); }))
+        return false;
+    const quint64 before = bus.exchanges();
+    action();
+    return bus.exchanges() == before && !bus.busy();
 }
 
 QString qvsimPath() { return qEnvironmentVariable("QVSIM"); }

@@ -31,6 +31,12 @@ struct SimFixture {
 // Runs the event loop until pred() holds or timeoutMs (real time) passes; returns pred().
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
 
+// Runs `action` (a click) once the bus is free and tells whether it sent nothing. On an open port
+// a request asked for on a free bus takes its turn at once, and the bus counts every exchange it
+// starts: the count right after the action tells, without waiting for a time to pass. False also
+// when the port is closed or the bus stays busy.
+bool sendsNothing(Bus &bus, const std::function<void()> &action);
+
 // The tool's settings (organisation "Velmora", application "QV Bench") kept in `dir` instead of
 // the user's own.
 void keepSettingsIn(const QString &dir);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -33,15 +34,23 @@ inline void click(QWidget *w, const QString &button)
     b->click();
 }
 
-// Closes and deletes every top-level window but `keep` (also prepared, hidden ones).
+// Closes and deletes every top-level window but `keep` (also prepared, hidden ones), and waits
+// until they are gone.
 inline void closeOthers(QWidget *keep = nullptr)
 {
+    QList<QPointer<QWidget>> closing;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != keep && !w->parent() && w->objectName().size() > 0) {
+            closing << w;
             w->close();
             w->deleteLater();
         }
-    waitUntil([] { return false; }, 20);
+    waitUntil([&] {
+        for (const auto &w : closing)
+            if (w)
+                return false;
+        return true;
+    });
 }
 
 // Clicks a row of a module list as the operator would.

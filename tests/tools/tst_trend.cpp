@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXYSeries>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -193,7 +193,8 @@ private slots:
         w.setPaused(true);
         box->setText(QStringLiteral("99"));
         w.sampleAt(t0 + 71 * 60'000);
-        waitUntil([] { return false; }, TrendWindow::kRedrawMs + 200);
+        // Any redraw while paused, a timed one or not, keeps the picture where it stopped.
+        w.redraw();
         auto *series = qobject_cast<QXYSeries *>(w.chartView()->chart()->series().value(0));
         QVERIFY(series);
         QCOMPARE(series->points().last().y(), 70.0);
@@ -248,5 +249,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTrend)
+QV_TEST_MAIN(TestTrend)
 #include "tst_trend.moc"
