@@ -3,7 +3,7 @@
 #include "core/windowguard.h"
 #include <QDialog>
 #include <QPointer>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 
@@ -63,16 +63,37 @@ private slots:
         QVERIFY(below.isEnabled());
     }
 
-    // The window below may go first; nothing is touched afterwards.
+    // The window below may go first: the hold lets go of it and goes when the window closes,
+    // leaving the window as it was; a null window below holds nothing.
     void belowGoesFirst()
     {
         auto *below = new QWidget;
         QWidget w;
+        const QObjectList before = w.children();
         holdDisabled(below, &w);
+        QCOMPARE(w.children().size(), before.size() + 1);
+        QPointer<QObject> hold = w.children().last();
         w.show();
+        QVERIFY(!below->isEnabled());
         delete below;
+        QVERIFY(hold); // still there, with nothing below it any more
         w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(hold.isNull());
+        QCOMPARE(w.children(), before);
+        QVERIFY(w.isEnabled());
         holdDisabled(nullptr, &w); // nothing to hold: no effect
+        QCOMPARE(w.children(), before);
+        QCOMPARE(holdCount(nullptr), 0);
+        // The window still holds a window below as any other does.
+        QWidget other;
+        holdDisabled(&other, &w);
+        w.show();
+        QVERIFY(!other.isEnabled());
+        QCOMPARE(holdCount(&other), 1);
+        w.close();
+        QVERIFY(other.isEnabled());
+        QCOMPARE(holdCount(&other), 0);
     }
 
     // Releasing a window's holds in code enables the window below at once and leaves the
@@ -93,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowGuard)
+QV_TEST_MAIN(TestWindowGuard)
 #include "tst_windowguard.moc"
