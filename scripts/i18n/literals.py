@@ -4,7 +4,7 @@
   literals.py list  [FILES...]   every Chinese literal that lupdate cannot see (file:line: text);
                                  exit status 1 when there is one
   literals.py wrap  FILES...     QStringLiteral("中文") -> QvTr::tr("中文") in FILES (adds the
-                                 include of core/tr.h); prints what is left to do by hand
+                                 include of base/tr.h); prints what is left to do by hand
   literals.py ts    [TS]         the messages of the translation (default i18n/qvbench_en.ts)
                                  without a finished translation, or whose %1.. markers differ
                                  from the source's; exit status 1 when there is one
@@ -135,13 +135,13 @@ def cmd_wrap(files):
             continue
         for s, e, r in reversed(edits):
             text = text[:s] + r + text[e:]
-        if '#include "core/tr.h"' not in text:
+        if '#include "base/tr.h"' not in text:
             incs = list(re.finditer(r'^#include "[^"]+"\n', text, re.M))
             if incs:
                 pos = incs[-1].end()
             else:
                 pos = re.search(r'^#pragma once\n', text, re.M).end() if '#pragma once' in text else 0
-            text = text[:pos] + '#include "core/tr.h"\n' + text[pos:]
+            text = text[:pos] + '#include "base/tr.h"\n' + text[pos:]
         open(p, 'w', encoding='utf-8').write(text)
     return cmd_list(files)
 

@@ -1,6 +1,6 @@
 #include "app/about.h"
 #include "core/uiutil.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QLabel>
 #include <QVBoxLayout>
 

@@ -7,7 +7,7 @@
 #include "core/context.h"
 #include "core/port.h"
 #include "core/session.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include "discovery/scanner.h"
 #include "panels/common/panel.h"
 #include "panels/registry.h"

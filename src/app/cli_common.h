@@ -1,5 +1,5 @@
 #pragma once
-#include "core/tr.h"
+#include "base/tr.h"
 #include "core/prompter.h"
 #include <QByteArray>
 #include <QCommandLineOption>

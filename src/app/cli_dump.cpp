@@ -4,7 +4,7 @@
 #include "core/context.h"
 #include "core/port.h"
 #include "core/session.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include "panels/common/inspect.h"
 #include "panels/common/panel.h"
 #include <QCommandLineParser>

@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "panels/common/panel.h"
 #include "tools/records/panelrecording.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCommandLineParser>
 #include <QJsonObject>
 #include <QPointer>

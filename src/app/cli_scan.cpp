@@ -3,7 +3,7 @@
 #include "core/port.h"
 #include "bus/bus.h"
 #include "discovery/scanner.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonArray>

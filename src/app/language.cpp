@@ -1,5 +1,5 @@
 #include "app/language.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QList>

@@ -2,7 +2,7 @@
 #include "app/language.h"
 #include "core/context.h"
 #include "core/prompter.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QAction>
 #include <QActionGroup>
 #include <QMainWindow>

@@ -10,7 +10,7 @@
 #include "core/session.h"
 #include "core/uiutil.h"
 #include "panels/registry.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>

@@ -9,7 +9,7 @@
 #include "discovery/frmconfig.h"
 #include "discovery/frmsearch.h"
 #include "options/frmoptions.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include "tools/monitor/monitor.h"
 #include "tools/records/recordswindow.h"
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/context.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QMainWindow>
 
 class QMenu;

@@ -4,7 +4,7 @@
 #include "core/context.h"
 #include "core/port.h"
 #include "core/prompter.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>

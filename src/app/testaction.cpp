@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "core/windowguard.h"
 #include "panels/registry.h"
-#include "core/tr.h"
+#include "base/tr.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "bus/bus.h"
 #include "bus/crc.h"
 #include "bus/frame.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMetaMethod>

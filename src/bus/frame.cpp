@@ -1,6 +1,6 @@
 #include "bus/frame.h"
 #include "bus/crc.h"
-#include "core/tr.h"
+#include "base/tr.h"
 
 namespace qv {
 

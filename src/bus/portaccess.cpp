@@ -1,5 +1,5 @@
 #include "bus/portaccess.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QFile>
 #ifdef Q_OS_LINUX
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "bus/seriallink.h"
 #include "bus/portaccess.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QFileInfo>
 #include <QStringList>
 #include <QHash>

@@ -1,5 +1,5 @@
 #include "bus/tcplink.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QHostAddress>
 #include <QRegularExpression>
 

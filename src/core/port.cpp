@@ -3,7 +3,7 @@
 #include "bus/tcplink.h"
 #include "sim/simbus.h"
 #include "sim/simlink.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPortInfo>

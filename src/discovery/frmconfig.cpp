@@ -9,7 +9,7 @@
 #include "bus/crc.h"
 #include "bus/frame.h"
 #include "discovery/frmsearch.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>

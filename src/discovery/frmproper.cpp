@@ -6,7 +6,7 @@
 #include "core/uiutil.h"
 #include "bus/bus.h"
 #include "bus/seriallink.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>

@@ -9,7 +9,7 @@
 #include "discovery/frmproper.h"
 #include "discovery/frmsearching.h"
 #include "discovery/scanner.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>

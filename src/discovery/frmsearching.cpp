@@ -6,7 +6,7 @@
 #include "core/uiutil.h"
 #include "core/windowguard.h"
 #include "bus/bus.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>

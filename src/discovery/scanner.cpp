@@ -1,7 +1,7 @@
 #include "discovery/scanner.h"
 #include "bus/bus.h"
 #include "bus/frame.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include "bus/wiretime.h"
 #include <QHash>
 

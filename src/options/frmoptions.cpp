@@ -3,7 +3,7 @@
 #include "core/session.h"
 #include "core/uiutil.h"
 #include "bus/frame.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QButtonGroup>
 #include <QHash>
 #include <QGridLayout>

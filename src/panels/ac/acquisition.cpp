@@ -7,7 +7,7 @@
 #include "panels/common/display.h"
 #include "panels/common/panel.h"
 #include "panels/registry.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QPointer>
 
 namespace qv::ac {

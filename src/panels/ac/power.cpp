@@ -12,7 +12,7 @@
 #include "panels/common/panel.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>

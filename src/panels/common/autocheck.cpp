@@ -5,7 +5,7 @@
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
 #include "panels/common/host.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "panels/common/calibration.h"
 #include "core/prompter.h"
 #include "panels/common/decode.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QPointer>
 #include <cmath>
 

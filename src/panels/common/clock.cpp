@@ -4,7 +4,7 @@
 #include "panels/common/controls.h"
 #include "panels/common/decode.h"
 #include "panels/common/host.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>

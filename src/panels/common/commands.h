@@ -1,7 +1,7 @@
 #pragma once
 #include "bus/bus.h"
 #include "panels/common/description.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QHash>
 #include <QSet>
 #include <QStringList>

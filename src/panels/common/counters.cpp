@@ -1,7 +1,7 @@
 #include "panels/common/counters.h"
 #include "panels/common/controls.h"
 #include "panels/common/decode.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

@@ -8,7 +8,7 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/host.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 #include "bus/bus.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QByteArray>
 #include <QHash>
 #include <QList>

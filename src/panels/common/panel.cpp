@@ -11,7 +11,7 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include "tools/monitor/monitor.h"
 #include "tools/trend/trend.h"
 #include "tools/records/panelrecording.h"

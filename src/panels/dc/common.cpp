@@ -9,7 +9,7 @@
 #include "panels/common/fields.h"
 #include "panels/common/host.h"
 #include "panels/common/panel.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>

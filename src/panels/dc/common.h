@@ -5,7 +5,7 @@
 // replies the DC windows show as they came.
 #include "panels/common/description.h"
 #include "panels/common/replystore.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QStringList>
 #include <optional>
 

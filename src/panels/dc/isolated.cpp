@@ -11,7 +11,7 @@
 #include "panels/common/panel.h"
 #include "panels/dc/common.h"
 #include "panels/registry.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>

@@ -18,7 +18,7 @@
 #include "panels/dc/common.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>

@@ -55,7 +55,7 @@ Field energy(Energy kind, int reg, int box, const QString &label, const Ranges &
 #include "panels/common/counters.h"
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>

@@ -15,7 +15,7 @@
 #include "panels/common/fields.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>

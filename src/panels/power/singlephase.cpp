@@ -3,7 +3,7 @@
 #include "panels/common/commands.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QPushButton>
 
 namespace qv::power {

@@ -10,7 +10,7 @@
 #include "panels/common/decode.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCheckBox>
 #include <QLayout>
 #include <QLineEdit>

@@ -10,7 +10,7 @@
 #include "panels/common/fields.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>

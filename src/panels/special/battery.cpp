@@ -9,7 +9,7 @@
 #include "panels/common/panel.h"
 #include "panels/registry.h"
 #include "panels/special/common.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

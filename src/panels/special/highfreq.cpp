@@ -11,7 +11,7 @@
 #include "panels/common/panel.h"
 #include "panels/registry.h"
 #include "panels/special/common.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>

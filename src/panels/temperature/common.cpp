@@ -3,7 +3,7 @@
 #include "bus/hexlog.h"
 #include "panels/common/counters.h"
 #include "panels/common/display.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "panels/common/fields.h"
 #include "panels/registry.h"
 #include "panels/temperature/common.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 #include "panels/common/fields.h"
 #include "panels/registry.h"
 #include "panels/temperature/common.h"
-#include "core/tr.h"
+#include "base/tr.h"
 
 namespace qv::temperature {
 

@@ -1,5 +1,5 @@
 #include "tools/monitor/exchangemodel.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QBrush>
 #include <QColor>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "core/context.h"
 #include "panels/common/panel.h"
 #include "tools/monitor/monitorwindow.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QAction>
 #include <QDockWidget>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "tools/monitor/monitorwindow.h"
 #include "bus/bus.h"
 #include "core/prompter.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>

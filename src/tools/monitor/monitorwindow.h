@@ -1,5 +1,5 @@
 #pragma once
-#include "core/tr.h"
+#include "base/tr.h"
 #include "tools/monitor/exchangemodel.h"
 #include <QWidget>
 #include <functional>

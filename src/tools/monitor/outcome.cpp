@@ -1,7 +1,7 @@
 #include "tools/monitor/outcome.h"
 #include "bus/crc.h"
 #include "bus/frame.h"
-#include "core/tr.h"
+#include "base/tr.h"
 
 namespace qv::tools {
 

@@ -1,5 +1,5 @@
 #include "tools/records/database.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "core/session.h"
 #include "panels/common/controls.h"
 #include "panels/common/panel.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "tools/records/recorder.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #include "tools/records/recordswindow.h"
 #include "core/prompter.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 #include "tools/trend/trend.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include "panels/common/panel.h"
 #include "tools/trend/trendwindow.h"
 #include <QAction>

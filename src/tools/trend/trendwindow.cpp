@@ -2,7 +2,7 @@
 #include "core/prompter.h"
 #include "panels/common/panel.h"
 #include "tools/trend/trend.h"
-#include "core/tr.h"
+#include "base/tr.h"
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
