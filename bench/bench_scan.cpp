@@ -11,6 +11,7 @@
 //     the three identity blocks in turn: how many modules it found of how many there are.
 //
 // Usage: bench_scan [--full] [--sample N] [--margin MS]
+#include "app/simport.h"
 #include "bus/bus.h"
 #include "bus/wiretime.h"
 #include "core/port.h"
@@ -72,7 +73,7 @@ int main(int argc, char **argv)
     empty.setPacing(line.baud, bitsPerByte(line));
     Bus bus;
     Port port(&bus);
-    port.setSimBus(&empty);
+    qv::useSimulator(port, &empty);
     if (!port.select(Port::simName()) || !port.applyLine(line) || !bus.open()) {
         std::fprintf(stderr, "bench_scan: the simulated port did not open\n");
         return 1;
@@ -106,7 +107,7 @@ int main(int argc, char **argv)
     sim::SimBus demo;
     sim::populateDemo(demo);
     demo.setPacing(line.baud, bitsPerByte(line));
-    port.setSimBus(&demo);
+    qv::useSimulator(port, &demo);
     if (!port.select(Port::simName()) || !bus.open()) {
         std::fprintf(stderr, "bench_scan: the demonstration bus did not open\n");
         return 1;

@@ -1,6 +1,8 @@
+#include "app/paneltools.h"
 #include "app/cli_common.h"
 #include "app/dispatch.h"
 #include "app/language.h"
+#include "app/simport.h"
 #include "bus/bus.h"
 #include "bus/frame.h"
 #include "bus/seriallink.h"
@@ -199,7 +201,7 @@ QString openPort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, 
     if (!s)
         return QvTr::tr("--time-scale 应为大于 0、不大于 100 的数：%1").arg(p.value(c.scale));
     bus.setTimeScale(*s);
-    port.setSimTimeScale(*s);
+    useSimulator(port, nullptr, *s);
     if (!port.select(p.value(c.port), &why) || !port.applyLine(*line, &why))
         return why;
     if (!bus.open())
@@ -291,7 +293,7 @@ QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice)
         s.Current = choice.current;
     }
     s.CurrentModel = model;
-    registerAllPanels();
+    registerPanelsWithTools();
     const QString name = panelForModel(model);
     QPointer<QWidget> w = createPanel(name, *ctx);
     auto *p = qobject_cast<panel::Panel *>(w.data());

@@ -1,6 +1,8 @@
+#include "app/paneltools.h"
 #include "app/cli.h"
 #include "app/language.h"
 #include "app/mainwindow.h"
+#include "app/simport.h"
 #include "app/startup.h"
 #include "bus/bus.h"
 #include "core/context.h"
@@ -129,7 +131,7 @@ int main(int argc, char **argv)
     // Before the first window and before a subcommand parses its options.
     qv::installLanguage(runLanguage(headless, argc, argv));
     qv::applyChineseFont();
-    qv::registerAllPanels();
+    qv::registerPanelsWithTools();
 
     if (headless) {
         QStringList args = QCoreApplication::arguments().mid(2);
@@ -145,6 +147,7 @@ int main(int argc, char **argv)
     qv::Session session;
     qv::Bus bus;
     qv::Port port(&bus);
+    qv::useSimulator(port);
     qv::BoxPrompter prompter;
     qv::ModuleList modules;
     qv::Context ctx;

@@ -1,4 +1,5 @@
 #include "app/testaction.h"
+#include "app/paneltools.h"
 #include "app/dispatch.h"
 #include "core/modulelist.h"
 #include "core/prompter.h"
@@ -24,7 +25,7 @@ QWidget *runTestAction(Context &ctx, bool fromMenu)
                            QvTr::tr("请确认已搜索到模块并已选中需要测试的模块地址！"));
         return nullptr;
     }
-    registerAllPanels();
+    registerPanelsWithTools();
     const QString name = panelForModel(s.CurrentModel);
     if (!panelAvailable(name)) {
         s.SelectedIndex = 0;

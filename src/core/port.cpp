@@ -1,8 +1,6 @@
 #include "core/port.h"
 #include "bus/bus.h"
 #include "bus/tcplink.h"
-#include "sim/simbus.h"
-#include "sim/simlink.h"
 #include "base/tr.h"
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -69,31 +67,17 @@ bool Port::exists(const QString &spec, QString *error)
     return found;
 }
 
-sim::SimBus *Port::simBus()
+void Port::setSimulator(LinkMaker make)
 {
-    if (!m_sim) {
-        m_ownSim = std::make_unique<sim::SimBus>();
-        m_ownSim->setLatency(10);
-        sim::populateDemo(*m_ownSim);
-        m_sim = m_ownSim.get();
-    }
-    return m_sim;
-}
-
-void Port::setSimBus(sim::SimBus *bus)
-{
-    m_sim = bus;
-    if (m_spec == simName())
+    m_simulator = std::move(make);
+    if (m_spec == simName() && m_simulator)
         m_bus->setLink(makeLink(m_spec));
 }
 
 std::unique_ptr<Link> Port::makeLink(const QString &spec)
 {
-    if (spec == simName()) {
-        auto l = std::make_unique<sim::SimLink>(simBus());
-        l->setTimeScale(m_simScale);
-        return l;
-    }
+    if (spec == simName())
+        return m_simulator();
     if (const auto a = TcpLink::parse(spec))
         return std::make_unique<TcpLink>(*a);
     auto l = std::make_unique<SerialLink>(deviceFor(spec));
@@ -114,6 +98,11 @@ bool Port::select(const QString &spec, QString *error)
     }
     if (TcpLink::isTcp(s) && !TcpLink::parse(s, error))
         return false;
+    if (s == simName() && !m_simulator) {
+        if (error)
+            *error = QvTr::tr("串口 %1 不存在").arg(deviceFor(s));
+        return false;
+    }
     if (s == m_spec && m_bus->link())
         return true;
     m_bus->setLink(makeLink(s));

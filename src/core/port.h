@@ -3,11 +3,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qv {
 class Bus;
-namespace sim { class SimBus; }
 
 // The port the operator chose: "Com1".."Com30" (COMn on Windows, /dev/ttyS(n-1) elsewhere),
 // a device path typed or picked from the system's list, "tcp://HOST:PORT" for a bus behind a
@@ -48,11 +48,10 @@ public:
     // together) and, outside Windows, no 1.5 stop bits; it would quietly run something else.
     static QString unsupported(const LineSettings &line);
 
-    // The built-in simulated bus (created with the demonstration modules on first use).
-    sim::SimBus *simBus();
-    // Uses this simulated bus for "sim" instead of the demonstration one (tests).
-    void setSimBus(sim::SimBus *bus);
-    void setSimTimeScale(double s) { m_simScale = s; }
+    // Makes the link of the built-in simulated bus ("sim"): the application hands the port its
+    // simulator. Without one, "sim" cannot be selected. A port on "sim" takes the new link at once.
+    using LinkMaker = std::function<std::unique_ptr<Link>()>;
+    void setSimulator(LinkMaker make);
 
     Bus *bus() const { return m_bus; }
 
@@ -65,9 +64,7 @@ private:
     Bus *m_bus;
     QString m_spec;
     LineSettings m_line;
-    std::unique_ptr<sim::SimBus> m_ownSim;
-    QPointer<sim::SimBus> m_sim;
-    double m_simScale = 1.0;
+    LinkMaker m_simulator;
 };
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // start, the JSON the subcommands print (also end to end against an independent Modbus server),
 // the ports their errors name, and dump's exit paths over the built-in bus and over a
 // pseudo-terminal served by qvsim.
+#include "app/paneltools.h"
 #include "app/cli_common.h"
 #include "app/dispatch.h"
 #include "app/startup.h"
@@ -57,7 +58,7 @@ Run qvbench(const QStringList &args, int limitMs = 20000)
 // A model whose panel this build does not provide yet, or empty when every panel is built.
 QString modelWithoutPanel()
 {
-    registerAllPanels();
+    registerPanelsWithTools();
     for (const char *m : {"517519", "QW90R", "H87969", "VLMA", "156299", "065785", "QW62TC", "569729"})
         if (!panelAvailable(panelForModel(QString::fromLatin1(m))))
             return QString::fromLatin1(m);

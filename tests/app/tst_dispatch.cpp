@@ -1,4 +1,5 @@
 // The model-code dispatch table and the test action.
+#include "app/paneltools.h"
 #include "app/dispatch.h"
 #include "app/testaction.h"
 #include "fixture.h"
@@ -129,7 +130,7 @@ private slots:
     // Every built panel opens with each control name taken once and closes cleanly.
     void registeredPanelsBuild()
     {
-        registerAllPanels();
+        registerPanelsWithTools();
         SimFixture f;
         f.session.modAddress = QStringLiteral("1");
         for (const QString &name : registeredPanels()) {
@@ -153,7 +154,7 @@ private slots:
         QCOMPARE(all.first(), QStringLiteral("frmAlarm24"));
         QCOMPARE(all.last(), fallbackPanel());
         // Every panel of the model table is built.
-        registerAllPanels();
+        registerPanelsWithTools();
         for (const QString &p : all)
             QVERIFY2(panelAvailable(p), qPrintable(p));
     }

@@ -2,6 +2,7 @@
 // values polled, the type from the model code, the Text2 bounds, the input dialogs and their
 // refusals, the calibration enabled by the module's word, the automatic calibration, the type
 // write and read, the pending commands in their order; and the panel over a pseudo-terminal.
+#include "app/paneltools.h"
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "guihelpers.h"
@@ -70,7 +71,7 @@ private slots:
         PanelRig rig(model);
         if (model == QLatin1String("H8796X")) {
             // No dispatch row opens the panel for such a code: built directly.
-            registerAllPanels();
+            registerPanelsWithTools();
             rig.p = qobject_cast<panel::Panel *>(createPanel(QStringLiteral("frmAnalogOut10"), rig.f.ctx));
         } else {
             QVERIFY(rig.open());

@@ -3,6 +3,7 @@
 // frames, echoes and replies; the 32-channel module's settings, sample rate and AD status; the
 // automatic correction of the 24-channel isolated module, the range write, the gain registers;
 // silent modules.
+#include "app/paneltools.h"
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panelhelpers.h"
@@ -620,7 +621,7 @@ private slots:
         f.session.CurrentModel = QStringLiteral("55757A");
         f.session.Voltage = 200;
         f.session.Current = 5;
-        registerAllPanels();
+        registerPanelsWithTools();
         QPointer<panel::Panel> p = qobject_cast<panel::Panel *>(createPanel(QStringLiteral("frmDcIso24A"), f.ctx));
         QVERIFY(p);
         p->holdTimers();

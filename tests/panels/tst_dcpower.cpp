@@ -2,6 +2,7 @@
 // readings is in tst_flow.cpp): the decoding of every box kind; the commands with their frames,
 // echoes, replies and messages; the automatic checks; the nine-byte correction; the address box;
 // silent modules and replies of the wrong length.
+#include "app/paneltools.h"
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "core/session.h"
@@ -29,7 +30,7 @@ QByteArray request(const char *hex) { return withCrc(bytes(hex)); }
 class TestDcPower : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerAllPanels(); }
+    void initTestCase() { registerPanelsWithTools(); }
 
     // ------------------------------------------------------------------------------------------
     // Every box kind of every member, from register values (ranges: 250 and 10 unless the row

@@ -12,9 +12,6 @@
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
 #include "base/tr.h"
-#include "tools/monitor/monitor.h"
-#include "tools/trend/trend.h"
-#include "tools/records/panelrecording.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -38,7 +35,15 @@ namespace qv::panel {
 
 namespace {
 const QColor kBlack(0, 0, 0);
+
+Panel::BuiltHook &builtHook()
+{
+    static Panel::BuiltHook hook;
+    return hook;
 }
+} // namespace
+
+void Panel::setBuiltHook(BuiltHook hook) { builtHook() = std::move(hook); }
 
 Panel::Panel(Context &ctx, Description description, QWidget *parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx), m_session(*ctx.session), m_bus(*ctx.bus), m_prompter(*ctx.prompter),
@@ -137,9 +142,8 @@ void Panel::build()
         room = room.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
     resize((content->sizeHint() + QSize(24, 24)).boundedTo(room));
 
-    tools::attachMonitor(*this, m_ctx);
-    tools::attachTrend(*this);
-    tools::records::attachRecords(*this);
+    if (builtHook())
+        builtHook()(*this, m_ctx);
 }
 
 QWidget *Panel::buildRanges()

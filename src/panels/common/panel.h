@@ -48,6 +48,11 @@ public:
     Panel(Context &ctx, Description description, QWidget *parent = nullptr);
     ~Panel() override;
 
+    // Called with every panel once its window is built: the application attaches its tools
+    // (traffic monitor, trend chart, test records) here. The panels know none of them.
+    using BuiltHook = std::function<void(Panel &, Context &)>;
+    static void setBuiltHook(BuiltHook hook);
+
     const Description &description() const { return m_desc; }
     QString panelName() const { return m_desc.name; }
 
