@@ -1,5 +1,6 @@
 // The English user interface: no window of the English build shows Chinese, the translation is
 // complete, the language menu and the default language, and `dump` does not follow the locale.
+#include "app/paneltools.h"
 #include "fixture.h"
 #include "guihelpers.h"
 #include "app/about.h"
@@ -38,7 +39,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QXmlStreamReader>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(m_config.isValid());
         qv::test::keepSettingsIn(m_config.path());
         QStandardPaths::setTestModeEnabled(true); // the records window's database
-        registerAllPanels();
+        registerPanelsWithTools();
         QVERIFY(installLanguage(Language::English));
     }
 
@@ -287,20 +288,23 @@ private slots:
         f.session.Current = 5;
         QPointer<QWidget> p = createPanel(name, f.ctx);
         QVERIFY(p);
-        p->show();
-        waitUntil([] { return false; }, 400);
-        QVERIFY(p);
-        QStringList bad = chineseTexts(p);
-        // The trend chart of this panel (its value-box menu entry is checked by the trend test).
         auto *asPanel = qobject_cast<panel::Panel *>(p.data());
         QVERIFY(asPanel);
+        int ticks = 0;
+        connect(asPanel, &panel::Panel::tickFinished, asPanel, [&ticks] { ++ticks; });
+        p->show();
+        // Two whole poll ticks: the load's exchanges and a tick's decoding have shown their texts.
+        QVERIFY(waitUntil([&] { return p && ticks >= 2; }));
+        QStringList bad = chineseTexts(p);
+        // The trend chart of this panel (its value-box menu entry is checked by the trend test).
         auto *trend = new tools::TrendWindow(*asPanel);
         trend->show();
         bad += chineseTexts(trend);
         delete trend;
         f.sim.setFault(sim::Fault::Silence);
-        waitUntil([] { return false; }, 400);
-        QVERIFY(p);
+        // A tick that starts after the fault fails through and shows the failure texts.
+        const int before = ticks;
+        QVERIFY(waitUntil([&] { return p && ticks >= before + 2; }));
         bad += chineseTexts(p) + shownChinese(f.prompter);
         delete p;
         bad.removeDuplicates();
@@ -431,5 +435,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEnglish)
+QV_TEST_MAIN(TestEnglish)
 #include "tst_english.moc"
