@@ -242,10 +242,7 @@ std::optional<PanelChoice> panelChoice(const QCommandLineParser &p, const PanelO
     return c;
 }
 
-namespace {
-
-// Why the port failed, from the bus or the exchange that found it closed.
-int portFailed(const Bus &bus, const Reply *r = nullptr)
+int portFailed(const Bus &bus, const Reply *r)
 {
     QString why = bus.lastError();
     if (why.isEmpty())
@@ -253,6 +250,8 @@ int portFailed(const Bus &bus, const Reply *r = nullptr)
     err(why);
     return 2;
 }
+
+namespace {
 
 bool portLost(const Reply &r) { return r.failure == Failure::PortClosed || r.failure == Failure::PortError; }
 

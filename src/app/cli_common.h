@@ -16,6 +16,7 @@
 namespace qv {
 class Bus;
 class Port;
+struct Reply;
 struct Context;
 namespace panel {
 class Panel;
@@ -62,6 +63,16 @@ int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, co
 // Selects the port, applies the line settings and time scale (checked by parse()) and opens it.
 // Returns an empty string, or why it could not be opened.
 QString openPort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, Port &port);
+
+// Tells why the port failed (the bus's error, or the exchange that found it closed) and returns
+// the exit status for it, 2.
+int portFailed(const Bus &bus, const Reply *r = nullptr);
+
+// What a subcommand's run ends with: its exit status and what it prints.
+struct RunOutcome {
+    int code = 0;
+    QByteArray output;
+};
 
 // Without a screen no one can answer a box: its text goes to standard error and it takes its
 // safe answer (Cancel or Abort where offered, otherwise OK).

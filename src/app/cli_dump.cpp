@@ -15,22 +15,12 @@
 namespace qv::cli {
 namespace {
 
-struct Outcome {
-    int code = 0;
-    QByteArray json;
-};
-
 // Exit statuses: 0 the panel ran, 1 no identity or no panel for the model, 2 bad arguments or a
 // port that failed.
-Outcome portFailed(const Bus &bus)
-{
-    err(bus.lastError().isEmpty() ? QvTr::tr("串口已关闭") : bus.lastError());
-    return {2, {}};
-}
 
-QCoro::Task<Outcome> run(Context *ctx, PanelChoice choice, int ticks)
+QCoro::Task<RunOutcome> run(Context *ctx, PanelChoice choice, int ticks)
 {
-    Outcome result;
+    RunOutcome result;
     const OpenedPanel opened = co_await openPanel(ctx, std::move(choice));
     panel::Panel *p = opened.panel;
     if (!p) {
@@ -41,7 +31,7 @@ QCoro::Task<Outcome> run(Context *ctx, PanelChoice choice, int ticks)
     const QPointer<panel::Panel> guard(p);
     if (!co_await pollTicks(ctx, p, ticks)) {
         delete guard.data();
-        co_return portFailed(*ctx->bus);
+        co_return RunOutcome{portFailed(*ctx->bus), {}};
     }
     QJsonObject controls;
     for (const panel::ControlState &c : panel::controlStates(p))
@@ -49,7 +39,7 @@ QCoro::Task<Outcome> run(Context *ctx, PanelChoice choice, int ticks)
             controls.insert(c.name, QJsonObject{{QStringLiteral("text"), c.text},
                                                 {QStringLiteral("color"), c.color},
                                                 {QStringLiteral("enabled"), c.enabled}});
-    result.json = json(QJsonObject{{QStringLiteral("panel"), name}, {QStringLiteral("controls"), controls}}) + '\n';
+    result.output = json(QJsonObject{{QStringLiteral("panel"), name}, {QStringLiteral("controls"), controls}}) + '\n';
     delete p;
     co_return result;
 }
@@ -92,16 +82,16 @@ int dump(const QStringList &args)
     ctx.port = &thePort;
     ctx.prompter = &prompter;
 
-    Outcome outcome;
+    RunOutcome outcome;
     RunLoop loop;
     // The run may end before it waits for anything (a given model without a panel, no ticks).
     QCoro::connect(run(&ctx, *choice, n),
-                   loop.context(), [&](Outcome o) {
+                   loop.context(), [&](RunOutcome o) {
                        outcome = std::move(o);
                        loop.finish();
                    });
     loop.exec();
-    out(outcome.json);
+    out(outcome.output);
     bus.close();
     return outcome.code;
 }

@@ -23,10 +23,6 @@ using tools::records::Target;
 
 // Exit statuses: 0 recorded, every row committed; 1 no identity, no panel for the model or no
 // good poll; 2 bad arguments or a port that failed; 3 the database failed or did not answer.
-struct Outcome {
-    int code = 0;
-    QByteArray line;
-};
 
 // Waits until the recorder is done with what it waits for: opened (or failed) at the start,
 // closed (or failed) at the end. Its own watch ends a database that does not answer; the limit
@@ -47,9 +43,9 @@ QCoro::Task<void> settle(Recorder *recorder, bool start)
     co_await wake;
 }
 
-QCoro::Task<Outcome> run(Context *ctx, PanelChoice choice, int ticks, Target target)
+QCoro::Task<RunOutcome> run(Context *ctx, PanelChoice choice, int ticks, Target target)
 {
-    Outcome result;
+    RunOutcome result;
     const int address = choice.address;
     const OpenedPanel opened = co_await openPanel(ctx, std::move(choice));
     if (!opened.panel) {
@@ -85,7 +81,7 @@ QCoro::Task<Outcome> run(Context *ctx, PanelChoice choice, int ticks, Target tar
     delete p.data();
     // The line tells the rows committed; with a failed database the status says not all were.
     if (session != 0)
-        result.line = json(QJsonObject{{QStringLiteral("session"), session},
+        result.output = json(QJsonObject{{QStringLiteral("session"), session},
                                        {QStringLiteral("rows"), rows},
                                        {QStringLiteral("ticks"), ticks},
                                        {QStringLiteral("good"), good},
@@ -99,7 +95,7 @@ QCoro::Task<Outcome> run(Context *ctx, PanelChoice choice, int ticks, Target tar
     }
     if (!portOk) {
         err(ctx->bus->lastError().isEmpty() ? QvTr::tr("串口已关闭") : ctx->bus->lastError());
-        result.line.clear();
+        result.output.clear();
         result.code = 2;
         co_return result;
     }
@@ -164,14 +160,14 @@ int record(const QStringList &args)
     ctx.port = &thePort;
     ctx.prompter = &prompter;
 
-    Outcome outcome;
+    RunOutcome outcome;
     RunLoop loop;
-    QCoro::connect(run(&ctx, *choice, n, *target), loop.context(), [&](Outcome o) {
+    QCoro::connect(run(&ctx, *choice, n, *target), loop.context(), [&](RunOutcome o) {
         outcome = std::move(o);
         loop.finish();
     });
     loop.exec();
-    out(outcome.line);
+    out(outcome.output);
     bus.close();
     return outcome.code;
 }
