@@ -696,8 +696,8 @@ private slots:
                 args << QStringLiteral("--extended");
             else if (m->block() == sim::Block::Battery)
                 args << QStringLiteral("--battery");
-            // A few at a time: the machine has few cores.
-            if (running.size() >= 3)
+            // A few at a time: most of a run waits for the disk.
+            if (running.size() >= 4)
                 check(running.begin()->first);
             running[panel].reset(startQvbench(args, dir.path(), nullptr));
         }
@@ -767,7 +767,7 @@ private slots:
         QTemporaryDir work;
         const std::unique_ptr<QProcess> run(startQvbench({QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--time-scale"),
                                     QStringLiteral("0.01"), QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--ticks"),
-                                    QStringLiteral("1000000"), QStringLiteral("--db"), m_pg.url() + QStringLiteral("&connect_timeout=2")},
+                                    QStringLiteral("1000000"), QStringLiteral("--db"), m_pg.url() + QStringLiteral("&connect_timeout=1")},
                                    work.path(), nullptr));
         QProcess *p = run.get();
         const QString kept = QStringLiteral("SELECT COUNT(*) FROM entries WHERE session > %1").arg(before);
@@ -776,7 +776,7 @@ private slots:
         const Run r = finish(p);
         m_pg.signalAll(SIGCONT);
         QCOMPARE(r.code, 3);
-        QVERIFY2(r.err.contains(QStringLiteral("2 秒内没有完成写入")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("1 秒内没有完成写入")), qPrintable(r.err));
         QVERIFY2(!r.err.contains(kSecret), qPrintable(r.err));
         const QJsonObject o = QJsonDocument::fromJson(r.out).object();
         const qint64 rows = o.value(QStringLiteral("rows")).toInteger();
