@@ -1,6 +1,7 @@
 #include "bus/bus.h"
 #include "bus/crc.h"
 #include "bus/frame.h"
+#include "bus/wiretime.h"
 #include "base/tr.h"
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -8,6 +9,7 @@
 #include <QMetaObject>
 #include <QTimerEvent>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -103,10 +105,18 @@ bool isStandardRequest(const QByteArray &frame) { return frame.size() >= 4 && fr
 
 // True when the bytes start with a whole Modbus exception frame answering this request
 // (address, function | 0x80, code, valid CRC).
-bool isException(const QByteArray &request, const QByteArray &got)
+bool isException(const QByteArray &request, QByteArrayView got)
 {
-    return got.size() >= 5 && got[0] == request[0] && u8(got, 1) == (functionOf(request) | 0x80)
-        && crcValid(QByteArrayView(got).first(5));
+    return got.size() >= 5 && got[0] == request[0] && std::uint8_t(got[1]) == (functionOf(request) | 0x80)
+        && crcValid(got.first(5));
+}
+
+// True when `frame` is a sound reply to a standard request: its address and function, a valid
+// CRC, and for a read the byte count that its length says.
+bool soundReply(const QByteArray &request, QByteArrayView frame)
+{
+    return frame.size() >= 4 && frame[0] == request[0] && frame[1] == request[1] && crcValid(frame)
+        && (functionOf(request) != ReadHolding || std::uint8_t(frame[2]) == frame.size() - 5);
 }
 
 } // namespace
@@ -119,7 +129,7 @@ int awaitedCount(const Request &request)
     return awaited;
 }
 
-Reply judge(const Request &request, QByteArray bytes)
+Reply judge(const Request &request, QByteArray bytes, bool followed)
 {
     Reply reply;
     reply.bytes = std::move(bytes);
@@ -138,6 +148,22 @@ Reply judge(const Request &request, QByteArray bytes)
         return fail(Failure::Exception);
     }
 
+    // A standard reply must begin with a whole, sound frame answering this request, however
+    // many bytes came: a reply that fails the checks is corrupt, never merely too long.
+    const int natural = standard ? frame::replyLength(request.frame) : 0;
+    const qsizetype len = natural > 0 ? natural : got.size();
+    bool secondReply = false;
+    if (standard && got.size() >= len) {
+        const QByteArrayView whole(got);
+        if (!soundReply(request.frame, whole.first(len)))
+            return fail(Failure::Corrupt);
+        // A module that answered twice (or a late answer run together with this one): two
+        // replies, and nothing tells which is this request's.
+        const QByteArrayView rest = whole.sliced(len);
+        secondReply = (rest.size() >= len && soundReply(request.frame, rest.first(len))) || isException(request.frame, rest);
+        reply.sound = !followed && !secondReply;
+    }
+
     // The caller's length rule.
     const int need = std::max(0, request.await);
     switch (request.accept) {
@@ -154,19 +180,12 @@ Reply judge(const Request &request, QByteArray bytes)
     case Accept::NotEmpty:
         break;
     }
-
-    // A standard reply must be a whole, sound frame answering this request.
-    if (standard) {
-        const int natural = frame::replyLength(request.frame);
-        if (natural > 0 && got.size() < natural)
-            return fail(Failure::Short);
-        const qsizetype len = natural > 0 ? natural : got.size();
-        const QByteArrayView whole = QByteArrayView(got).first(len);
-        if (got[0] != request.frame[0] || got[1] != request.frame[1] || !crcValid(whole))
-            return fail(Failure::Corrupt);
-        if (functionOf(request.frame) == ReadHolding && u8(got, 2) != len - 5)
-            return fail(Failure::Corrupt); // a byte count that lies about the data
-    }
+    if (got.size() < len)
+        return fail(Failure::Short); // only a whole standard reply can be checked
+    // Bytes after the reply: an "at least" rule takes a longer reply, but not one that more bytes
+    // followed once it was read, nor two replies.
+    if (followed || secondReply)
+        return fail(Failure::Long);
     reply.ok = true;
     reply.failure = Failure::None;
     return reply;
@@ -228,6 +247,13 @@ void Bus::close()
 bool Bus::isOpen() const { return m_link && m_link->isOpen(); }
 
 int Bus::scaled(int ms) const { return static_cast<int>(ms * m_scale + 0.5); }
+
+int Bus::silenceMs() const
+{
+    const int own = m_link ? m_link->silenceUs() : 0;
+    const double ms = (own > 0 ? own : silenceUs(9600, 10)) * m_scale / 1000.0;
+    return ms < 0.5 ? 0 : static_cast<int>(std::ceil(ms - 1e-9));
+}
 
 int Bus::pauseMs(int ms) const
 {
@@ -388,10 +414,12 @@ QCoro::Task<Reply> Bus::exchange(Request request)
     const qint64 limit = scaled(request.limitMs);
     const int awaited = awaitedCount(request);
     const bool standard = isStandardRequest(request.frame);
+    const int natural = standard ? frame::replyLength(request.frame) : 0;
 
     // A pass of the wait that bytes resumed inside the link's signal (see Sleep::counting) only
     // counts and suspends again: a lost link is reported after the last turn, not from here.
     QByteArray got;
+    bool timeUp = false;
     for (;;) {
         if (!linkAlive())
             break;
@@ -406,6 +434,7 @@ QCoro::Task<Reply> Bus::exchange(Request request)
         if (remaining <= 0) {
             // Time is up: what the line holds by now still counts, as a driver's count would.
             link->collect();
+            timeUp = true;
             break;
         }
         // With one more turn of the loop to come before the read, the wake-up for bytes needs no
@@ -417,7 +446,27 @@ QCoro::Task<Reply> Bus::exchange(Request request)
     if (!linkAlive())
         co_return finish(request, lost(), startedMs, &sinceWrite);
     got += link->readAll();
-    co_return finish(request, judge(request, std::move(got)), startedMs, &sinceWrite);
+
+    // A whole standard reply is over only once the line has been silent for 3.5 characters.
+    // Whatever comes before that (a module answering twice, stray bytes) follows the reply at
+    // once: it fails the reply, and is read here rather than left to pass for the next reply.
+    bool followed = false;
+    if (!timeUp && standard && natural > 0 && got.size() >= natural && !isException(request.frame, got)) {
+        const int silence = silenceMs();
+        for (;;) {
+            co_await Sleep{this, silence};
+            if (!linkAlive())
+                co_return finish(request, lost(), startedMs, &sinceWrite);
+            const QByteArray more = link->readAll();
+            if (more.isEmpty())
+                break; // silent: the reply is over
+            got += more;
+            followed = true;
+            if (clock.elapsed() >= limit)
+                break; // a line that never falls silent ends at the time limit
+        }
+    }
+    co_return finish(request, judge(request, std::move(got), followed), startedMs, &sinceWrite);
 }
 
 } // namespace qv

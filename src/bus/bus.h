@@ -68,6 +68,12 @@ struct Reply {
     bool ok = false;
     Failure failure = Failure::NoReply;
     int exceptionCode = 0;
+    // A standard reply whose first bytes are a whole, sound frame answering the request (CRC over
+    // its expected length, address, function, byte count), with nothing after it but bytes that
+    // came with it and are no second reply: its data is the request's own even where the length
+    // rule failed it (Failure::Long). False for a reply followed by more bytes once it was read,
+    // and for the modules' own 0xCE blocks, which are never checked.
+    bool sound = false;
     qsizetype size() const { return bytes.size(); }
     QString describe() const; // short Chinese description of the failure
 };
@@ -84,9 +90,12 @@ struct ExchangeRecord {
     bool ok() const { return failure == Failure::None; }
 };
 
-// Judges the bytes read for a request: the caller's length rule first, then, for the standard
-// functions, the frame itself (CRC, address, function, byte count). Pure: no port involved.
-Reply judge(const Request &request, QByteArray bytes);
+// Judges the bytes read for a request. A standard reply's frame is checked first (CRC over its
+// expected length, address, function, byte count: a reply that fails them is Corrupt whatever
+// its length), then the caller's length rule, then what followed the frame: a second whole reply
+// among the bytes, or `followed` (more bytes came after the reply had been read, before the line
+// fell silent), fails it as Long. Pure: no port involved.
+Reply judge(const Request &request, QByteArray bytes, bool followed = false);
 // The byte count the bus waits for: the awaited count, widened to a standard reply's natural
 // length under an "at least" rule (only a whole standard reply can be checked).
 int awaitedCount(const Request &request);
@@ -112,6 +121,12 @@ public:
     void setTimeScale(double scale) { m_scale = scale; }
     double timeScale() const { return m_scale; }
     int scaled(int ms) const;
+    // The silence the bus waits out after a standard reply before it judges it, in ms on the time
+    // scale: the link's 3.5 characters (9600,n,8,1's, 4 ms, on a link without a line speed of its
+    // own: the in-process simulator, tcp://). Bytes that come meanwhile follow the reply at once:
+    // the reply fails, and they cannot be taken for the next request's reply. Under half a
+    // millisecond (a small time scale) it is one turn of the loop.
+    int silenceMs() const;
     // A pause between requests (before a block of a poll tick, between the steps of a command,
     // after a broadcast) follows the time scale unless given a scale of its own: a benchmark sets
     // 0 to set a tick's reads back to back, as another master reads them, and keeps the limits.

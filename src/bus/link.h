@@ -24,6 +24,9 @@ public:
     // Takes in bytes that have arrived but were not delivered yet (no readyRead for them): the
     // bus calls it when a time limit ends, so that a reply already on hand still counts.
     virtual void collect() {}
+    // The silence that ends a frame on this link's line, in microseconds (3.5 characters at its
+    // speed). 0: the link has no line speed of its own (the bus then takes 9600,n,8,1's).
+    virtual int silenceUs() const { return 0; }
     virtual QString errorString() const = 0;
     virtual QString description() const = 0; // what the operator sees: device path, "内置模拟总线"
 

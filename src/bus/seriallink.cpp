@@ -1,5 +1,6 @@
 #include "bus/seriallink.h"
 #include "bus/portaccess.h"
+#include "bus/wiretime.h"
 #include "base/tr.h"
 #include <QFileInfo>
 #include <QStringList>
@@ -180,6 +181,8 @@ void SerialLink::collect()
     if (m_port.isOpen())
         m_port.waitForReadyRead(0);
 }
+
+int SerialLink::silenceUs() const { return qv::silenceUs(m_settings); }
 
 QString SerialLink::errorString() const { return m_error; }
 

@@ -33,6 +33,7 @@ public:
     QByteArray readAll() override;
     void discard() override;
     void collect() override;
+    int silenceUs() const override;
     QString errorString() const override;
     QString description() const override;
 

@@ -20,4 +20,13 @@ int wireTimeMs(int bytes, int baud, double bits)
     return static_cast<int>(std::ceil(bytes * bits * 1000.0 / baud - 1e-9));
 }
 
+int silenceUs(int baud, double bits)
+{
+    if (baud <= 0)
+        return 0;
+    if (baud > 19200)
+        return 1750;
+    return static_cast<int>(std::ceil(3.5 * bits * 1e6 / baud - 1e-6));
+}
+
 } // namespace qv

@@ -12,4 +12,9 @@ double bitsPerByte(const LineSettings &line);
 int wireTimeMs(int bytes, int baud, double bits);
 inline int wireTimeMs(int bytes, const LineSettings &line) { return wireTimeMs(bytes, line.baud, bitsPerByte(line)); }
 
+// The silence that ends a frame on an RTU line, in microseconds rounded up: 3.5 characters at
+// `baud`, or 1750 us above 19200 baud, where Modbus fixes it (9600 baud and 10 bits: 3646 us).
+int silenceUs(int baud, double bits);
+inline int silenceUs(const LineSettings &line) { return silenceUs(line.baud, bitsPerByte(line)); }
+
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "bus/bus.h"
 #include "bus/crc.h"
 #include "bus/frame.h"
+#include "bus/seriallink.h"
 #include "fixture.h"
 #include "sim/simlink.h"
 #include <QElapsedTimer>
@@ -51,7 +52,53 @@ private:
     int m_writeMs;
 };
 
+// What a TailLink sends after a reply, once the bus has read it.
+enum class Follow { Nothing, StrayBytes, TheReplyAgain };
+
+// A link that delivers more bytes on the turn of the loop after the bus has read a reply: bytes
+// that come after the reply was read and before the line falls silent.
+class TailLink final : public Link {
+public:
+    explicit TailLink(sim::SimBus *bus) : m_inner(bus)
+    {
+        connect(&m_inner, &Link::readyRead, this, &Link::readyRead);
+        connect(&m_inner, &Link::failed, this, &Link::failed);
+    }
+    Follow follow = Follow::Nothing;
+    bool open() override { return m_inner.open(); }
+    void close() override { m_inner.close(); }
+    bool isOpen() const override { return m_inner.isOpen(); }
+    void write(const QByteArray &bytes) override { m_inner.write(bytes); }
+    qint64 bytesAvailable() const override { return m_tail.size() + m_inner.bytesAvailable(); }
+    QByteArray readAll() override
+    {
+        const QByteArray got = std::exchange(m_tail, {}) + m_inner.readAll();
+        if (!got.isEmpty() && follow != Follow::Nothing) {
+            const QByteArray tail = follow == Follow::StrayBytes ? QByteArray("\x00\xFF", 2) : got;
+            follow = Follow::Nothing;
+            QTimer::singleShot(0, this, [this, tail] {
+                m_tail += tail;
+                emit readyRead();
+            });
+        }
+        return got;
+    }
+    void discard() override
+    {
+        m_tail.clear();
+        m_inner.discard();
+    }
+    QString errorString() const override { return m_inner.errorString(); }
+    QString description() const override { return m_inner.description(); }
+
+private:
+    sim::SimLink m_inner;
+    QByteArray m_tail;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Follow)
 
 class TestBus : public QObject {
     Q_OBJECT
@@ -79,6 +126,9 @@ private slots:
         QTest::newRow("long reply, exact rule") << Fault::Long << 0 << id7 << 21 << Accept::Exactly << false << Failure::Long << 24;
         QTest::newRow("long reply, at-least rule") << Fault::Long << 0 << id7 << 21 << Accept::AtLeast << false << Failure::None << 24;
         QTest::newRow("bad CRC, right length") << Fault::BadCrc << 0 << id7 << 21 << Accept::Exactly << false << Failure::Corrupt << 21;
+        // A module that answers twice: two replies are no longer reply, whatever the rule.
+        QTest::newRow("the reply twice, at-least rule") << Fault::Twice << 0 << id7 << 21 << Accept::AtLeast << false << Failure::Long << 42;
+        QTest::newRow("the reply twice, exact rule") << Fault::Twice << 0 << id7 << 21 << Accept::Exactly << true << Failure::Long << 42;
         QTest::newRow("reply in two pieces") << Fault::Split << 50 << id7 << 21 << Accept::Exactly << false << Failure::None << 21;
         // With a turn of the loop before the read, bytes are counted as they come (inside the
         // link's signal): the count, the extra bytes and an exception still come out the same.
@@ -89,7 +139,7 @@ private slots:
         QTest::newRow("late past the limit, yield first") << Fault::Delay << 5000 << id7 << 21 << Accept::Exactly << true << Failure::NoReply << 0;
         QTest::newRow("late within the limit") << Fault::Delay << 50 << id7 << 21 << Accept::Exactly << false << Failure::None << 21;
         QTest::newRow("late past the limit") << Fault::Delay << 5000 << id7 << 21 << Accept::Exactly << false << Failure::NoReply << 0;
-        QTest::newRow("noise first, exact rule") << Fault::Garbage << 0 << id7 << 21 << Accept::Exactly << false << Failure::Long << 24;
+        QTest::newRow("noise first, exact rule") << Fault::Garbage << 0 << id7 << 21 << Accept::Exactly << false << Failure::Corrupt << 24;
         QTest::newRow("noise first, at-least rule") << Fault::Garbage << 0 << id7 << 21 << Accept::AtLeast << false << Failure::Corrupt << 24;
         QTest::newRow("exception") << Fault::Exception << 0 << id7 << 21 << Accept::Exactly << false << Failure::Exception << 5;
         QTest::newRow("refused: too many registers") << Fault::None << 0 << frame::readHolding(7, 0, 126) << 257 << Accept::Exactly << false << Failure::Exception << 5;
@@ -132,33 +182,49 @@ private slots:
             QVERIFY(r.exceptionCode == 4 || r.exceptionCode == 3);
     }
 
-    // The frame checks on their own, on bytes as they might come off a wire.
+    // The frame checks on their own, on bytes as they might come off a wire. `followed`: more bytes
+    // came after the reply had been read. `sound`: a store that keeps longer replies may keep it.
     void judging_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("followed");
         QTest::addColumn<Failure>("failure");
         QTest::addColumn<int>("exceptionCode");
+        QTest::addColumn<bool>("sound");
         const QByteArray good = withCrc(QByteArray::fromHex("0103040001000A"));
-        QTest::newRow("sound") << good << Failure::None << 0;
-        QTest::newRow("other address") << withCrc(QByteArray::fromHex("0203040001000A")) << Failure::Corrupt << 0;
-        QTest::newRow("other function") << withCrc(QByteArray::fromHex("0104040001000A")) << Failure::Corrupt << 0;
-        QTest::newRow("byte count lies") << withCrc(QByteArray::fromHex("0103060001000A")) << Failure::Corrupt << 0;
-        QTest::newRow("CRC bytes swapped") << good.left(7) + good.right(1) + good.mid(7, 1) << Failure::Corrupt << 0;
-        QTest::newRow("exception 2") << withCrc(QByteArray::fromHex("018302")) << Failure::Exception << 2;
-        QTest::newRow("exception with bad CRC") << QByteArray::fromHex("0183020000") << Failure::Short << 0;
-        QTest::newRow("one byte short") << good.left(8) << Failure::Short << 0;
-        QTest::newRow("nothing") << QByteArray() << Failure::NoReply << 0;
+        const QByteArray badCrc = good.left(7) + good.right(1) + good.mid(7, 1);
+        const QByteArray more = QByteArray::fromHex("000000");
+        QTest::newRow("sound") << good << false << Failure::None << 0 << true;
+        QTest::newRow("other address") << withCrc(QByteArray::fromHex("0203040001000A")) << false << Failure::Corrupt << 0 << false;
+        QTest::newRow("other function") << withCrc(QByteArray::fromHex("0104040001000A")) << false << Failure::Corrupt << 0 << false;
+        QTest::newRow("byte count lies") << withCrc(QByteArray::fromHex("0103060001000A")) << false << Failure::Corrupt << 0 << false;
+        QTest::newRow("CRC bytes swapped") << badCrc << false << Failure::Corrupt << 0 << false;
+        QTest::newRow("exception 2") << withCrc(QByteArray::fromHex("018302")) << false << Failure::Exception << 2 << false;
+        QTest::newRow("exception with bad CRC") << QByteArray::fromHex("0183020000") << false << Failure::Short << 0 << false;
+        QTest::newRow("one byte short") << good.left(8) << false << Failure::Short << 0 << false;
+        QTest::newRow("nothing") << QByteArray() << false << Failure::NoReply << 0 << false;
+        // Too long, but the frame is checked over its expected length all the same.
+        QTest::newRow("three bytes more") << good + more << false << Failure::Long << 0 << true;
+        QTest::newRow("bad CRC, three bytes more") << badCrc + more << false << Failure::Corrupt << 0 << false;
+        QTest::newRow("other address, three bytes more") << withCrc(QByteArray::fromHex("0203040001000A")) + more << false
+                                                         << Failure::Corrupt << 0 << false;
+        QTest::newRow("the reply twice") << good + good << false << Failure::Long << 0 << false;
+        QTest::newRow("a reply, then an exception") << good + withCrc(QByteArray::fromHex("018302")) << false << Failure::Long << 0 << false;
+        QTest::newRow("more bytes after the read") << good + more << true << Failure::Long << 0 << false;
     }
     void judging()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, followed);
         QFETCH(Failure, failure);
         QFETCH(int, exceptionCode);
+        QFETCH(bool, sound);
         const Request req{.frame = frame::readHolding(1, 0x50, 2), .await = 9};
-        const Reply r = judge(req, bytes);
+        const Reply r = judge(req, bytes, followed);
         QCOMPARE(r.failure, failure);
         QCOMPARE(r.ok, failure == Failure::None);
         QCOMPARE(r.exceptionCode, exceptionCode);
+        QCOMPARE(r.sound, sound);
         QCOMPARE(r.bytes, bytes);
     }
 
@@ -168,7 +234,7 @@ private slots:
         QTest::addColumn<bool>("discard");
         QTest::addColumn<Failure>("next");
         QTest::newRow("next exchange discards") << true << Failure::None;
-        QTest::newRow("next exchange does not") << false << Failure::Long;
+        QTest::newRow("next exchange does not") << false << Failure::Corrupt; // stray bytes, then the reply
     }
     void lateBytesStay()
     {
@@ -185,6 +251,73 @@ private slots:
         const Reply second = QCoro::waitFor(f.bus.exchange(identity(7, discard)));
         QCOMPARE(second.failure, next);
         QCOMPARE(second.size(), discard ? 21 : 23);
+    }
+
+    // Bytes that follow a reply before the line falls silent fail it, and are read with it: the
+    // next request, even one that discards nothing first, gets its own reply.
+    void followedAtOnce_data()
+    {
+        QTest::addColumn<Follow>("follow");
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<int>("size");
+        QTest::newRow("nothing follows") << Follow::Nothing << Failure::None << 21;
+        QTest::newRow("stray bytes follow") << Follow::StrayBytes << Failure::Long << 23;
+        QTest::newRow("the reply again") << Follow::TheReplyAgain << Failure::Long << 42;
+    }
+    void followedAtOnce()
+    {
+        QFETCH(Follow, follow);
+        QFETCH(Failure, failure);
+        QFETCH(int, size);
+        sim::SimBus sim;
+        auto *m = sim.add(sim::makeModule(7, "566079"));
+        Bus bus;
+        bus.setTimeScale(0.01); // the silence is one turn of the loop
+        auto link = std::make_unique<TailLink>(&sim);
+        link->follow = follow;
+        bus.setLink(std::move(link));
+        QVERIFY(bus.open());
+        const Reply first = QCoro::waitFor(bus.exchange(identity(7, false)));
+        QCOMPARE(first.failure, failure);
+        QCOMPARE(first.size(), size);
+        QCOMPARE(first.sound, failure == Failure::None);
+        m->setReg(0x57, 0x1234);
+        const Reply next = QCoro::waitFor(bus.exchange(identity(7, false)));
+        QVERIFY(next.ok);
+        QCOMPARE(next.size(), 21);
+        QCOMPARE(be16(next.bytes, 3 + 2 * 7), 0x1234);
+    }
+
+    // The silence after a reply: 3.5 characters at the serial line's speed (1.75 ms above 19200
+    // baud), 9600,n,8,1's where a link has none of its own, on the bus's time scale.
+    void silence_data()
+    {
+        QTest::addColumn<QString>("settings"); // empty: the in-process simulator
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("9600,n,8,1") << "9600,n,8,1" << 1.0 << 4;
+        QTest::newRow("4800,e,8,1") << "4800,e,8,1" << 1.0 << 9;
+        QTest::newRow("19200,n,8,1") << "19200,n,8,1" << 1.0 << 2;
+        QTest::newRow("115200,n,8,1") << "115200,n,8,1" << 1.0 << 2;
+        QTest::newRow("simulator") << "" << 1.0 << 4;
+        QTest::newRow("simulator at the tests' time scale") << "" << 0.01 << 0;
+    }
+    void silence()
+    {
+        QFETCH(QString, settings);
+        QFETCH(double, scale);
+        QFETCH(int, ms);
+        sim::SimBus sim;
+        Bus bus;
+        bus.setTimeScale(scale);
+        if (settings.isEmpty()) {
+            bus.setLink(std::make_unique<sim::SimLink>(&sim));
+        } else {
+            auto serial = std::make_unique<SerialLink>(QStringLiteral("/dev/null"));
+            QVERIFY(serial->apply(*LineSettings::parse(settings)));
+            bus.setLink(std::move(serial));
+        }
+        QCOMPARE(bus.silenceMs(), ms);
     }
 
     // The time limit runs on the bus's time scale, and the loop keeps running while it waits.

@@ -91,7 +91,7 @@ private slots:
         QTest::newRow("split") << QStringList{"--fault", "split:1:50"} << 2000 << Failure::None;
         QTest::newRow("bad CRC") << QStringList{"--fault", "badcrc:1"} << 2000 << Failure::Corrupt;
         QTest::newRow("short") << QStringList{"--fault", "short:1"} << 2000 << Failure::Short;
-        QTest::newRow("garbage") << QStringList{"--fault", "garbage:1"} << 2000 << Failure::Long;
+        QTest::newRow("garbage") << QStringList{"--fault", "garbage:1"} << 2000 << Failure::Corrupt; // noise, then the reply
         QTest::newRow("exception") << QStringList{"--fault", "exception:1"} << 2000 << Failure::Exception;
         QTest::newRow("silence") << QStringList{"--fault", "silence:1"} << 200 << Failure::NoReply;
         QTest::newRow("latency past the limit") << QStringList{"--latency", "300"} << 100 << Failure::NoReply;

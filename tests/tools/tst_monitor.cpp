@@ -94,7 +94,7 @@ private slots:
         QTest::newRow("late past the limit") << id7 << 21 << ex << F::Delay << 5000 << none << true << "超时无应答";
         QTest::newRow("short") << id7 << 21 << ex << F::Short << 0 << none << true << "应答过短";
         QTest::newRow("long") << id7 << 21 << ex << F::Long << 0 << none << true << "应答过长";
-        QTest::newRow("noise first, exact rule") << id7 << 21 << ex << F::Garbage << 0 << none << true << "应答过长";
+        QTest::newRow("noise first, exact rule") << id7 << 21 << ex << F::Garbage << 0 << none << true << "CRC错误";
         QTest::newRow("noise first, at-least rule") << id7 << 21 << Accept::AtLeast << F::Garbage << 0 << none << true << "CRC错误";
         QTest::newRow("bad CRC") << id7 << 21 << ex << F::BadCrc << 0 << none << true << "CRC错误";
         QTest::newRow("0x06 echo, bad CRC") << frame::writeSingle(7, 0x60, 1) << 8 << Accept::AtLeast << F::BadCrc << 0 << none << true << "CRC错误";
