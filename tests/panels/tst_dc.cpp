@@ -344,6 +344,68 @@ private slots:
         QCOMPARE(rig.text(box), before);
     }
 
+    // A reply that fails its frame checks is never kept, however long it is; a longer one that
+    // passes them is, but not one that a second reply follows, nor a short one (nothing to check).
+    void keptReplies_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("frmDc32 long") << "591799" << int(sim::Fault::Long) << true;
+        QTest::newRow("frmDc32 noise first") << "591799" << int(sim::Fault::Garbage) << false;
+        QTest::newRow("frmDc32 bad CRC") << "591799" << int(sim::Fault::BadCrc) << false;
+        QTest::newRow("frmDc32 short") << "591799" << int(sim::Fault::Short) << false;
+        QTest::newRow("frmDc32 twice") << "591799" << int(sim::Fault::Twice) << false;
+        QTest::newRow("frmDcPower1Relay long") << "577199" << int(sim::Fault::Long) << true;
+        QTest::newRow("frmDcPower1Relay noise first") << "577199" << int(sim::Fault::Garbage) << false;
+    }
+    void keptReplies()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, fault);
+        QFETCH(bool, kept);
+        PanelRig rig(model);
+        rig.regs({{0, 4000}, {0x100, 4000}});
+        QVERIFY(rig.openHeld());
+        // The store's first register once the first read is handled (when the second goes out).
+        int reads = 0, stored = -1;
+        connect(&rig.f.sim, &sim::SimBus::frameReceived, &rig.f.sim, [&](const QByteArray &) {
+            if (++reads == 2)
+                stored = rig.p->store().hi(0) * 256 + rig.p->store().lo(0);
+        });
+        rig.tick();
+        QCOMPARE(stored, 4000);
+        const int before = rig.p->store().hi(0) * 256 + rig.p->store().lo(0); // the tick's last read
+        rig.regs({{0, 2000}, {0x100, 2000}});
+        rig.f.sim.setFault(sim::Fault(fault), 1);
+        reads = 0;
+        rig.tick();
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("1"));
+        QCOMPARE(stored, kept ? 2000 : before);
+    }
+
+    // frmDcIso12A, a module that answers the first read twice: that read fails and is counted,
+    // and the second answer never stands in for the next read's reply.
+    void answeredTwice()
+    {
+        PanelRig rig(QStringLiteral("159793"));
+        rig.regs({{0, 1000}, {12, 3000}});
+        QVERIFY(rig.openHeld());
+        rig.tick();
+        const QString instant = rig.box(0), rms = rig.box(12);
+        rig.regs({{0, 2000}, {12, 4000}});
+        rig.f.sim.setFault(sim::Fault::Twice, 1);
+        rig.tick();
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("1"));
+        QCOMPARE(rig.box(0), instant);
+        const QString rmsAfter = rig.box(12);
+        QVERIFY(rmsAfter != rms);
+        rig.tick();
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("1"));
+        QVERIFY(rig.box(0) != instant);
+        QCOMPARE(rig.box(12), rmsAfter); // the second read's own register all along
+    }
+
     // What each mode enables, per member.
     void modes_data()
     {

@@ -100,8 +100,11 @@ struct Block {
     bool clearText4 = false;   // Text4 emptied before this request
     bool endTickOnError = false;
     BlockFailure failure;
-    // A reply of at least this many bytes (CRC and header good) is kept in the store even when it
-    // is not the exact length that decodes; 0: only a reply that decodes is kept.
+    // A reply of at least this many bytes is kept in the store even when it is not the exact
+    // length that decodes, provided it begins with a whole, sound reply to this read (CRC over its
+    // expected length, address, function, byte count) and nothing followed it on the line
+    // (Reply::sound): a reply that fails those checks is never kept, whatever its length, nor is
+    // a short one, which cannot be checked. 0: only a reply that decodes is kept.
     int storeAtLeast = 0;
     // The traffic counter a good reply adds to; nullopt: the panel's own (LabTX panels only).
     std::optional<QString> successCounter;
@@ -111,6 +114,11 @@ struct Block {
     std::function<QString(const QByteArray &request)> requestLog;
     QList<Field> fields{};
     int awaited() const { return 5 + 2 * count; }
+    // The data bytes of a failed reply that storeAtLeast still keeps; empty: nothing is kept.
+    QByteArray keptData(const Reply &r) const
+    {
+        return storeAtLeast > 0 && r.sound && r.size() >= storeAtLeast ? r.bytes.mid(3, 2 * count) : QByteArray();
+    }
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -612,8 +612,8 @@ bool Panel::handleBlock(int index, const Block &b, const Reply &r)
             m_counters->bump(counter);
         return true;
     }
-    if (b.storeAtLeast > 0 && r.size() >= b.storeAtLeast && r.failure != Failure::Corrupt)
-        m_store.store(r.bytes.mid(3, std::min<qsizetype>(2 * b.count, r.size() - 5)));
+    if (const QByteArray kept = b.keptData(r); !kept.isEmpty())
+        m_store.store(kept);
     failBlock(b);
     m_counters->error();
     return !b.endTickOnError;

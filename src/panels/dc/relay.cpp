@@ -351,8 +351,8 @@ protected:
         }
         if (r.ok)
             return Panel::handleBlock(index, b, r);
-        if (b.storeAtLeast > 0 && r.size() >= b.storeAtLeast && r.failure != Failure::Corrupt)
-            store().store(r.bytes.mid(3, 2 * b.count));
+        if (const QByteArray kept = b.keptData(r); !kept.isEmpty())
+            store().store(kept);
         // The read request in decimal, one line per failed read; the last lines are kept.
         QString line;
         const auto addr = address(false);
