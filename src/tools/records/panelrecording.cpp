@@ -82,6 +82,8 @@ void PanelRecording::detach()
 void PanelRecording::stop()
 {
     detach();
+    // Still writing what it collected, it is no longer the panel's recording.
+    setObjectName(QString());
     for (const Silent &c : std::as_const(m_silent))
         addCommand(c.name, silentRecord(c.ms));
     m_silent.clear();
