@@ -839,6 +839,8 @@ private slots:
         }
         if (code != 0 && code != 1) {
             QVERIFY(out.isEmpty());
+            // A database that never opened kept nothing, and is not said to have.
+            QVERIFY2(!stderrText.contains(QStringLiteral("已保存")), qPrintable(stderrText));
             return;
         }
         QCOMPARE(out.count('\n'), 1);
