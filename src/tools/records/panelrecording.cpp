@@ -108,16 +108,12 @@ void PanelRecording::onExchanged(const ExchangeRecord &r)
 void PanelRecording::onTickFinished()
 {
     ++m_ticks;
-    const bool sent = std::any_of(m_unclaimed.cbegin(), m_unclaimed.cend(), [](const Held &h) { return h.inTick; });
-    // What the tick sent on behalf of the command that raised it, or else on its own.
-    const QString origin = sent && !m_silent.isEmpty() ? m_silent.takeLast().name : tickOrigin();
-    for (auto it = m_unclaimed.begin(); it != m_unclaimed.end();) {
-        if (!it->inTick) {
-            ++it;
-            continue;
-        }
-        addCommand(origin, it->record);
-        it = m_unclaimed.erase(it);
+    if (!m_unclaimed.isEmpty() && !m_silent.isEmpty()) {
+        // What the tick sent on behalf of the command that raised it.
+        const Silent c = m_silent.takeLast();
+        for (const Held &h : std::as_const(m_unclaimed))
+            addCommand(c.name, h.record);
+        m_unclaimed.clear();
     }
     // A command that a whole tick followed without sending anything acted on the window alone.
     while (!m_silent.isEmpty() && m_silent.first().tick < m_ticks - 1) {

@@ -22,11 +22,12 @@ namespace qv::tools::records {
 // that command's name: commands run one at a time, outside a tick or, when deferred, at the
 // tick's end after its reads. A command that sent nothing itself (one that only raises a flag,
 // like a relay pulse the next tick serves) claims what a tick sends after it without a command
-// of its own; otherwise it is recorded alone once a whole tick has passed. What a tick sent
-// beside its reads that no command claimed by the tick's end is the tick's own, recorded under
-// the poll timer's name "Timer1"; what the window sent outside a tick and outside any command
-// (the settings some panels read when they open) is recorded under the panel's name when the
-// recording stops.
+// of its own; otherwise it is recorded alone once a whole tick has passed. (A command's
+// exchange may end inside a tick and the command only after it, behind its message box: an
+// exchange waits for a command, not for the tick's end.) What no command claimed is recorded
+// when the recording stops under the name of what made it: a tick's own sending beside its
+// reads under the poll timer's name "Timer1", what the window sent outside a tick (the
+// settings some panels read when they open) under the panel's name.
 class PanelRecording : public QObject {
     Q_OBJECT
 public:
