@@ -15,9 +15,8 @@
 namespace qv::cli {
 namespace {
 
-// Exit statuses: 0 the panel ran, 1 no identity or no panel for the model, 2 bad arguments or a
-// port that failed.
-
+// The panel's run and the JSON of its controls. Exit statuses: 0 the panel ran, 1 no identity or
+// no panel for the model, 2 bad arguments or a port that failed.
 QCoro::Task<RunOutcome> run(Context *ctx, PanelChoice choice, int ticks)
 {
     RunOutcome result;

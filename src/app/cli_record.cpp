@@ -21,9 +21,6 @@ using tools::records::PanelRecording;
 using tools::records::Recorder;
 using tools::records::Target;
 
-// Exit statuses: 0 recorded, every row committed; 1 no identity, no panel for the model or no
-// good poll; 2 bad arguments or a port that failed; 3 the database failed or did not answer.
-
 // Waits until the recorder is done with what it waits for: opened (or failed) at the start,
 // closed (or failed) at the end. Its own watch ends a database that does not answer; the limit
 // here only keeps a run from hanging should that watch never come.
@@ -43,6 +40,9 @@ QCoro::Task<void> settle(Recorder *recorder, bool start)
     co_await wake;
 }
 
+// The recorded run and its line. Exit statuses: 0 recorded, every row committed; 1 no identity,
+// no panel for the model or no good poll; 2 bad arguments or a port that failed; 3 the database
+// failed or did not answer.
 QCoro::Task<RunOutcome> run(Context *ctx, PanelChoice choice, int ticks, Target target)
 {
     RunOutcome result;
