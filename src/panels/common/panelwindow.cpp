@@ -1,0 +1,354 @@
+// The panel's window, built from its description: range boxes, the grid of value boxes, the
+// mode frame, the debug frame with its command box and the command buttons.
+#include "panels/common/panel.h"
+#include "bus/frame.h"
+#include "core/prompter.h"
+#include "core/session.h"
+#include "core/windowguard.h"
+#include "panels/common/autocheck.h"
+#include "panels/common/clock.h"
+#include "panels/common/commands.h"
+#include "panels/common/counters.h"
+#include "panels/common/debugbox.h"
+#include "panels/common/decode.h"
+#include "panels/common/display.h"
+#include "panels/common/fields.h"
+#include "base/tr.h"
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+
+namespace qv::panel {
+
+namespace {
+
+Panel::BuiltHook &builtHook()
+{
+    static Panel::BuiltHook hook;
+    return hook;
+}
+
+} // namespace
+
+void Panel::setBuiltHook(BuiltHook hook) { builtHook() = std::move(hook); }
+
+// ---------------------------------------------------------------------------------------------
+// Building the window
+
+void Panel::build()
+{
+    // Every box of a panel holds plain figures, hex bytes and short captions that need no
+    // complex shaping; text laid out without it costs a fraction as the poll rewrites the boxes.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto *content = new QWidget;
+    scroll->setWidget(content);
+    auto *v = new QVBoxLayout(content);
+    m_status = new QLabel(content);
+    m_status->setObjectName(QStringLiteral("LabStatus"));
+    m_controls.add(m_status);
+    // The status line, and at its right the operator's tools (monitor, trend, records).
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_status, 1);
+    m_tools = new QHBoxLayout;
+    statusRow->addLayout(m_tools);
+    v->addLayout(statusRow);
+
+    if (!m_desc.ranges.boxes.isEmpty() || !m_desc.ranges.notes.isEmpty())
+        v->addWidget(buildRanges());
+
+    auto *values = new QGroupBox(content);
+    auto *grid = new QGridLayout(values);
+    buildValues(grid);
+    v->addWidget(values);
+    for (const QString &n : m_desc.notes)
+        v->addWidget(new QLabel(n, content));
+
+    auto *row = new QHBoxLayout;
+    if (m_desc.clock) {
+        m_clock = std::make_unique<Clock>(*this, *m_desc.clock, content);
+        m_clock->periodChanged = [this](int ms) {
+            m_interval = ms;
+            m_timer1->setInterval(std::max(1, m_bus.scaled(m_interval)));
+        };
+        row->addWidget(m_clock->frame());
+    }
+    row->addWidget(buildModeFrame());
+    if (m_desc.linear) {
+        m_autoCheck = std::make_unique<AutoCheck>(*this, *m_desc.linear, content);
+        row->addWidget(m_autoCheck->widget());
+    }
+    row->addStretch(1);
+    v->addLayout(row);
+    auto *below = new QVBoxLayout;
+    v->addWidget(buildDebugFrame(below));
+    v->addWidget(buildCommands());
+    v->addLayout(below);
+
+    m_extra = new QVBoxLayout;
+    v->addLayout(m_extra);
+    v->addStretch(1);
+
+    // The whole window fits the screen's free area (title bar and frame included); what does
+    // not fit scrolls.
+    QSize room(1200, 860);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        room = room.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize((content->sizeHint() + QSize(24, 24)).boundedTo(room));
+
+    if (builtHook())
+        builtHook()(*this, m_ctx);
+}
+
+QWidget *Panel::buildRanges()
+{
+    auto *g = new QGroupBox;
+    auto *h = new QHBoxLayout(g);
+    for (const RangeBox &r : m_desc.ranges.boxes) {
+        h->addWidget(new QLabel(r.caption, g));
+        auto *e = new QLineEdit(r.defaultText, g);
+        e->setObjectName(r.name);
+        e->setMaximumWidth(90);
+        m_controls.add(e);
+        h->addWidget(e);
+    }
+    if (!m_desc.ranges.unit.isEmpty())
+        h->addWidget(new QLabel(m_desc.ranges.unit, g));
+    for (const QString &n : m_desc.ranges.notes)
+        h->addWidget(new QLabel(n, g));
+    h->addStretch(1);
+    return g;
+}
+
+void Panel::buildValues(QGridLayout *grid)
+{
+    // Value boxes in name order of their arrays and indexes, one per name.
+    std::map<std::pair<QString, int>, ExtraBox> boxes;
+    for (const Block &b : m_desc.blocks)
+        for (const Field &f : b.fields)
+            boxes.try_emplace({f.array, f.box}, ExtraBox{f.box, f.label, f.array, f.asLabel});
+    for (const ExtraBox &x : m_desc.extraBoxes)
+        boxes.try_emplace({x.array, x.index}, x);
+    QWidget *parent = grid->parentWidget();
+    int row = 0;
+    if (!m_desc.firstBoxHint.isEmpty() && !boxes.count({QStringLiteral("Text3"), 0})) {
+        auto *hint = new QLineEdit(m_desc.firstBoxHint, parent);
+        hint->setObjectName(QStringLiteral("Text3(0)"));
+        hint->setReadOnly(true);
+        m_controls.add(hint);
+        grid->addWidget(hint, row++, 0, 1, 8);
+    }
+    int i = 0;
+    for (const auto &[key, x] : boxes) {
+        auto *l = new QLabel(x.label, parent);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QWidget *w = nullptr;
+        if (x.asLabel) {
+            w = new QLabel(parent);
+        } else {
+            auto *e = new QLineEdit(parent);
+            e->setReadOnly(true);
+            e->setMinimumWidth(90);
+            w = e;
+        }
+        w->setObjectName(QStringLiteral("%1(%2)").arg(x.array).arg(x.index));
+        setTextColor(w, kBlack);
+        m_controls.add(w);
+        grid->addWidget(l, row + i / 4, 2 * (i % 4));
+        grid->addWidget(w, row + i / 4, 2 * (i % 4) + 1);
+        ++i;
+    }
+}
+
+QWidget *Panel::buildModeFrame()
+{
+    auto *f = new QGroupBox(m_desc.modes.frame);
+    f->setObjectName(QStringLiteral("Frame1"));
+    m_controls.add(f);
+    auto *v = new QVBoxLayout(f);
+    auto option = [&](const QString &name, const QString &caption) {
+        auto *o = new QRadioButton(caption, f);
+        o->setObjectName(name);
+        m_controls.add(o);
+        v->addWidget(o);
+        return o;
+    };
+    auto *o2 = option(QStringLiteral("Option2"), m_desc.modes.reading);
+    auto *o1 = option(QStringLiteral("Option1"), m_desc.modes.debug);
+    connect(o2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            applyMode(true);
+    });
+    connect(o1, &QRadioButton::toggled, this, [this, o1, o2](bool on) {
+        if (!on)
+            return;
+        if (m_autoCheck && m_autoCheck->active()) {
+            o1->setChecked(false);
+            o2->setChecked(true);
+            m_prompter.message(this, Prompter::Icon::Information, QvTr::tr("提示！"),
+                               QvTr::tr("请先停止'自动检验数据'再进行调试！"));
+            return;
+        }
+        applyMode(m_desc.modes.bothPoll);
+    });
+    for (const ModeOption &m : m_desc.modes.more) {
+        const bool reading = m.reading;
+        connect(option(m.name, m.caption), &QRadioButton::toggled, this, [this, reading](bool on) {
+            if (on)
+                applyMode(reading);
+        });
+    }
+    return f;
+}
+
+QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
+{
+    auto *f = new QGroupBox(QvTr::tr("调试框"));
+    f->setObjectName(QStringLiteral("Frame3"));
+    m_controls.add(f);
+    auto *v = new QVBoxLayout(f);
+
+    auto *top = new QHBoxLayout;
+    m_debugBox = DebugBoxPiece::make(*this, m_desc.debugBox);
+    if (m_debugBox) {
+        m_debugBox->build(f, top, below);
+        connect(button(QStringLiteral("Comfzjz")), &QPushButton::clicked, this, [this] { correct(); });
+    }
+    if (m_desc.phase) {
+        auto *pa = new QPushButton(QvTr::tr("相位调试"), f);
+        pa->setObjectName(QStringLiteral("ComPhaseAngle"));
+        m_controls.add(pa, m_desc.phase->mode);
+        top->addWidget(pa);
+        connect(pa, &QPushButton::clicked, this, [this] { phaseAngle(); });
+        auto *manual = new QCheckBox(QvTr::tr("相位手动"), f);
+        manual->setObjectName(QStringLiteral("Check_Phase"));
+        m_controls.add(manual);
+        top->addWidget(manual);
+    }
+    top->addStretch(1);
+    v->addLayout(top);
+
+    auto *mid = new QHBoxLayout;
+    mid->addWidget(new QLabel(QvTr::tr("调试返回值："), f), 0, Qt::AlignTop);
+    auto *t4 = new QPlainTextEdit(f);
+    t4->setObjectName(QStringLiteral("Text4"));
+    t4->setReadOnly(true);
+    t4->setMaximumHeight(90);
+    m_controls.add(t4);
+    m_display = std::make_unique<Display>(t4);
+    mid->addWidget(t4);
+    v->addLayout(mid);
+
+    auto *counters = new QHBoxLayout;
+    m_counters = std::make_unique<Counters>(m_desc.counters, m_controls, f, counters);
+    if (m_desc.clearButton) {
+        auto *c2 = new QPushButton(QvTr::tr("清空显示"), f);
+        c2->setObjectName(QStringLiteral("Command2"));
+        m_controls.add(c2);
+        counters->addWidget(c2);
+        connect(c2, &QPushButton::clicked, this, [this] { m_display->clear(); });
+    }
+    counters->addStretch(1);
+    v->addLayout(counters);
+    return f;
+}
+
+QWidget *Panel::buildCommands()
+{
+    auto *g = new QGroupBox(QvTr::tr("校准与设置命令"));
+    m_commandGrid = new QGridLayout(g);
+    for (const Command &c : m_desc.commands)
+        m_commands->add(c, g, m_commandGrid);
+    for (const InputBox &in : m_desc.inputs) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QLabel(in.caption, g));
+        auto *e = new QLineEdit(in.defaultText, g);
+        e->setObjectName(in.name);
+        e->setMaximumWidth(60);
+        m_controls.add(e);
+        row->addWidget(e);
+        row->addStretch(1);
+        m_commandGrid->addLayout(row, 100 + m_commandGrid->rowCount(), 0, 1, 6);
+    }
+    if (m_desc.portToggle) {
+        const PortToggle &t = *m_desc.portToggle;
+        auto *b = new QPushButton(QvTr::tr("关闭串口"), g);
+        b->setObjectName(t.name);
+        m_controls.add(b, t.mode);
+        const int n = m_commandGrid->count();
+        m_commandGrid->addWidget(b, n / 6, n % 6);
+        if (t.deferred) {
+            m_commands->addDeferred(t.name, [this]() -> QCoro::Task<void> {
+                togglePort();
+                co_return;
+            });
+            connect(b, &QPushButton::clicked, this, [this, name = t.name] { m_commands->raise(name); });
+        } else {
+            connect(b, &QPushButton::clicked, this, &Panel::togglePort);
+        }
+    }
+    return g;
+}
+
+QPushButton *Panel::addCommand(const Command &c)
+{
+    QPushButton *b = m_commands->add(c, m_commandGrid->parentWidget(), m_commandGrid);
+    if (b) {
+        const bool reading = readingMode();
+        b->setEnabled(c.mode == Mode::Always || (c.mode == Mode::Debug && !reading) || (c.mode == Mode::Reading && reading));
+    }
+    return b;
+}
+
+QPushButton *Panel::addAction(const QString &name, const QString &caption, Mode mode, std::function<QCoro::Task<void>()> action,
+                              bool deferred)
+{
+    Command c;
+    c.name = name;
+    c.caption = caption;
+    c.mode = mode;
+    c.deferred = deferred;
+    c.send = Action([action](CommandRunner &) -> QCoro::Task<bool> {
+        co_await action();
+        co_return true;
+    });
+    return addCommand(c);
+}
+
+QLabel *Panel::addNote(const QString &text, const QString &name)
+{
+    auto *l = new QLabel(text);
+    if (!name.isEmpty()) {
+        l->setObjectName(name);
+        m_controls.add(l);
+    }
+    m_extra->addWidget(l);
+    return l;
+}
+
+void Panel::raise(const QString &name) { m_commands->raise(name); }
+bool Panel::pending(const QString &name) const { return m_commands->pending(name); }
+
+} // namespace qv::panel
