@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
-#include <QtTest>
+#include "testmain.h"
 #include <qcoro/qcorotask.h>
 
 using namespace qv;
@@ -537,5 +537,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBus)
+QV_TEST_GUILESS_MAIN(TestBus)
 #include "tst_bus.moc"

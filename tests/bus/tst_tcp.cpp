@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "testmain.h"
 #include <memory>
 
 using namespace qv;
@@ -213,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTcp)
+QV_TEST_MAIN(TestTcp)
 #include "tst_tcp.moc"

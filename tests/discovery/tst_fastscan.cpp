@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSpinBox>
-#include <QtTest>
+#include "testmain.h"
 #include <set>
 
 using namespace qv;
@@ -246,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFastScan)
+QV_TEST_MAIN(TestFastScan)
 #include "tst_fastscan.moc"

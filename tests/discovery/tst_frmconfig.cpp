@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -395,5 +395,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmConfig)
+QV_TEST_MAIN(TestFrmConfig)
 #include "tst_frmconfig.moc"

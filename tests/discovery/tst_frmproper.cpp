@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "testmain.h"
 #include <pty.h>
 #include <unistd.h>
 
@@ -270,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmProper)
+QV_TEST_MAIN(TestFrmProper)
 #include "tst_frmproper.moc"

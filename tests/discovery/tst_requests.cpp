@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -148,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRequests)
+QV_TEST_MAIN(TestRequests)
 #include "tst_requests.moc"

@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -174,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScanEndToEnd)
+QV_TEST_MAIN(TestScanEndToEnd)
 #include "tst_scan_pty.moc"

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -84,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAcEndToEnd)
+QV_TEST_MAIN(TestAcEndToEnd)
 #include "tst_ac_e2e.moc"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -67,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAcPowerEndToEnd)
+QV_TEST_MAIN(TestAcPowerEndToEnd)
 #include "tst_ac_power_e2e.moc"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -78,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDcEndToEnd)
+QV_TEST_MAIN(TestDcEndToEnd)
 #include "tst_dc_e2e.moc"

@@ -2,7 +2,7 @@
 #include "panels/common/calibration.h"
 #include "panels/common/decode.h"
 #include "scriptedprompter.h"
-#include <QtTest>
+#include "testmain.h"
 #include <cstdio>
 
 using namespace qv;
@@ -314,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDecode)
+QV_TEST_GUILESS_MAIN(TestDecode)
 #include "tst_decode.moc"

@@ -2,7 +2,7 @@
 // and form, the text a box shows.
 #include "panels/common/fields.h"
 #include "panels/power/common.h"
-#include <QtTest>
+#include "testmain.h"
 
 using namespace qv::panel;
 
@@ -176,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestFields)
+QV_TEST_APPLESS_MAIN(TestFields)
 #include "tst_fields.moc"

@@ -22,7 +22,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include "testmain.h"
 #include <qcoro/qcorotask.h>
 
 using namespace qv;
@@ -362,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMonitor)
+QV_TEST_MAIN(TestMonitor)
 #include "tst_monitor.moc"

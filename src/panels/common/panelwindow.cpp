@@ -174,7 +174,7 @@ void Panel::buildValues(QGridLayout *grid)
             w = e;
         }
         w->setObjectName(QStringLiteral("%1(%2)").arg(x.array).arg(x.index));
-        setTextColor(w, kBlack);
+        setTextColor(w, QColor(0, 0, 0));
         m_controls.add(w);
         grid->addWidget(l, row + i / 4, 2 * (i % 4));
         grid->addWidget(w, row + i / 4, 2 * (i % 4) + 1);
