@@ -3,7 +3,7 @@
 // registers itself here under its file's name, and the program runs the class named by its
 // first argument (CTest gives each class a case of its own), or every class in turn.
 #include <QObject>
-#include "testmain.h"
+#include <QtTest>
 
 namespace qv::test {
 
