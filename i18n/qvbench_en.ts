@@ -1804,6 +1804,14 @@
         <translation>No reply from module, no values read yet</translation>
     </message>
     <message>
+        <source>%1；通讯中断 %2 秒，显示的是最后一次读到的数值</source>
+        <translation>%1; communication lost for %2 s, showing the last values read</translation>
+    </message>
+    <message>
+        <source>%1；尚未读到数值</source>
+        <translation>%1; no values read yet</translation>
+    </message>
+    <message>
         <source>QV-57179/57177/57171 32路直流产品测试－Velmora</source>
         <translation>QV-57179/57177/57171 32-channel DC product test - Velmora</translation>
     </message>

@@ -211,6 +211,72 @@ private slots:
         QCOMPARE(r.module->calibrationLog().size(), 1);
         QVERIFY(r.text(QStringLiteral("Labfhzj")).toInt() > 0);
     }
+
+    // The device server drops the connection under a reading panel: the status line says at once
+    // that the network link was lost, in the link's own words; until the port opens again a tick
+    // sends nothing and counts one failed poll (the panel reads two blocks a tick).
+    void panelLinkLost()
+    {
+        PanelRig r(QStringLiteral("569519"));
+        r.module->setLive(true);
+        r.f.bus.setTimeScale(1);
+        sim::TcpServer server(&r.f.sim);
+        QString why;
+        QVERIFY2(server.listen(QHostAddress::LocalHost, 0, &why), qPrintable(why));
+        const quint16 port = server.port();
+        const QString url = server.url();
+        QVERIFY(r.f.port.select(url));
+        QVERIFY(r.openHeld());
+        QCOMPARE(r.p->description().blocks.size(), 2);
+        r.tick();
+        QCOMPARE(r.text(QStringLiteral("LabStatus")), QStringLiteral("模块地址：1　通讯正常"));
+        const QString shown = r.box(0);
+        QVERIFY(!shown.isEmpty());
+
+        QSignalSpy sent(&r.f.bus, &Bus::exchanged);
+        server.close();
+        QVERIFY(waitUntil([&] { return !r.f.bus.isOpen(); }, 10000));
+        const QString lost = QStringLiteral("模块地址：1　网络连接 %1 已断开：串口服务器断开了连接；通讯中断 ").arg(url);
+        QVERIFY2(r.text(QStringLiteral("LabStatus")).startsWith(lost), qPrintable(r.text(QStringLiteral("LabStatus"))));
+        QVERIFY(r.text(QStringLiteral("LabStatus")).endsWith(QStringLiteral("秒，显示的是最后一次读到的数值")));
+        QCOMPARE(r.p->find<QLabel>(QStringLiteral("LabStatus"))->palette().color(QPalette::WindowText), QColor(Qt::red));
+        const int errors = r.text(QStringLiteral("LabErr")).toInt();
+        for (int i = 0; i < 3; ++i)
+            r.tick();
+        QCOMPARE(r.text(QStringLiteral("LabErr")).toInt(), errors + 3);
+        QCOMPARE(sent.count(), 0);
+        QVERIFY(r.text(QStringLiteral("LabStatus")).startsWith(lost));
+        QCOMPARE(r.box(0), shown);
+
+        // The server back on its port and the port opened again: the panel reads as before.
+        QVERIFY2(server.listen(QHostAddress::LocalHost, port, &why), qPrintable(why));
+        QVERIFY2(r.f.bus.open(), qPrintable(r.f.bus.lastError()));
+        QCOMPARE(r.text(QStringLiteral("LabStatus")), QStringLiteral("模块地址：1"));
+        r.tick();
+        QCOMPARE(sent.count(), 2);
+        QCOMPARE(r.text(QStringLiteral("LabStatus")), QStringLiteral("模块地址：1　通讯正常"));
+        QCOMPARE(r.text(QStringLiteral("LabErr")).toInt(), errors + 3);
+    }
+
+    // Nobody listens where the panel's port points: the status line says the connection was
+    // refused, not that the module is silent, and the ticks send nothing.
+    void panelRefused()
+    {
+        PanelRig r(QStringLiteral("566079"));
+        r.f.bus.setTimeScale(1);
+        const QString url = QStringLiteral("tcp://127.0.0.1:%1").arg(freePort());
+        QVERIFY(r.f.port.select(url));
+        QVERIFY(r.openHeld());
+        QVERIFY(!r.f.bus.isOpen());
+        const QString refused = QStringLiteral("模块地址：1　无法连接 %1：Connection refused；尚未读到数值").arg(url);
+        QCOMPARE(r.text(QStringLiteral("LabStatus")), refused);
+        QSignalSpy sent(&r.f.bus, &Bus::exchanged);
+        r.tick();
+        r.tick();
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(r.text(QStringLiteral("LabErr")), QStringLiteral("2"));
+        QCOMPARE(r.text(QStringLiteral("LabStatus")), refused);
+    }
 };
 
 QV_TEST_MAIN(TestTcp)

@@ -54,6 +54,8 @@ Panel::Panel(Context &ctx, Description description, QWidget *parent)
 
     build();
     connect(&m_bus, &Bus::openChanged, this, &Panel::syncPortCaption);
+    connect(&m_bus, &Bus::openChanged, this, &Panel::onOpenChanged);
+    connect(&m_bus, &Bus::portError, this, &Panel::onPortError);
     load();
 }
 
@@ -75,8 +77,10 @@ void Panel::load()
         move(std::max(c.x(), a.left()), std::max(c.y(), a.top() + 32));
     }
     // The operator expects live readings at once: a port closed since the scan is opened here.
-    if (!m_bus.isOpen())
-        m_bus.open();
+    // One that will not open (a device server refusing the connection, an adapter gone) is
+    // named on the status line.
+    if (!m_bus.isOpen() && !m_bus.open())
+        m_portProblem = m_bus.lastError();
     for (const RangeBox &r : m_desc.ranges.boxes) {
         if (r.load == RangeBox::FromVoltage)
             find<QLineEdit>(r.name)->setText(QString::number(m_session.Voltage));
@@ -97,6 +101,8 @@ void Panel::load()
     syncPortCaption();
     m_status->setText(QvTr::tr("模块地址：%1").arg(m_session.modAddress));
     m_statusGoodFor.reset();
+    if (portDown())
+        showStatus(false);
     // The main window stays disabled while the panel lives, however it is closed.
     holdDisabled(m_ctx.mainWindow, this);
     if (m_desc.afterLoad)
@@ -199,6 +205,8 @@ void Panel::togglePort()
     } else if (m_bus.open()) {
         b->setText(QvTr::tr("关闭串口"));
     } else {
+        m_portProblem = m_bus.lastError();
+        showStatus(false);
         m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"),
                            QvTr::tr("串口打开失败：%1").arg(m_bus.lastError()));
     }
@@ -229,6 +237,7 @@ QCoro::Task<void> Panel::pollOnce()
     const auto addr = address(false);
     bool ended = false;
     bool good = true;
+    bool down = false; // the port is down after an error: nothing more is sent this tick
     // Text4 changes in memory over the reads and is laid out once after them.
     struct Hold {
         QPointer<Panel> panel;
@@ -236,9 +245,15 @@ QCoro::Task<void> Panel::pollOnce()
         void release() { if (panel) panel->m_display->release(); }
         ~Hold() { release(); }
     } hold(this);
-    for (int i = 0; i < m_desc.blocks.size() && !ended; ++i) {
+    for (int i = 0; i < m_desc.blocks.size() && !ended && !down; ++i) {
         const Block b = block(i);
-        if (b.pauseBeforeMs > 0) {
+        // Until the port opens again after an error a tick sends nothing: it counts one failed
+        // poll, the first block refused by the closed port, or none when an earlier block of
+        // this tick met the failure.
+        down = portDown();
+        if (down && i > 0)
+            break;
+        if (b.pauseBeforeMs > 0 && !down) {
             co_await pause(m_bus.pauseMs(b.pauseBeforeMs));
             if (!self)
                 co_return;
@@ -246,7 +261,9 @@ QCoro::Task<void> Panel::pollOnce()
         if (b.clearText4)
             setText4({});
         Reply r;
-        if (addr) {
+        if (down)
+            r.failure = Failure::PortClosed;
+        else if (addr) {
             // Requests are named values before co_await: g++ 12 destroys a temporary inside a
             // co_await expression twice.
             const Request read{.frame = frame::readHolding(*addr, b.start, b.count),
@@ -274,12 +291,16 @@ QCoro::Task<void> Panel::pollOnce()
     }
     hold.release();
     showStatus(good);
+    down = down || portDown();
     if (!ended) {
-        if (m_counters->trafficKind() == Counter::Label16)
-            m_counters->bump(QStringLiteral("Label16"));
-        co_await afterBlocks();
-        if (!self)
-            co_return;
+        if (!down) {
+            if (m_counters->trafficKind() == Counter::Label16)
+                m_counters->bump(QStringLiteral("Label16"));
+            co_await afterBlocks();
+            if (!self)
+                co_return;
+        }
+        // The operator's deferred commands still run: one of them may open the port again.
         co_await m_commands->runDeferred();
         if (!self)
             co_return;
@@ -322,11 +343,34 @@ void Panel::showStatus(bool good)
         return;
     }
     m_statusGoodFor.reset();
-    const QString stale = m_lastGood.isValid()
-        ? QvTr::tr("通讯中断 %1 秒，显示的是最后一次读到的数值").arg(m_lastGood.elapsed() / 1000)
-        : QvTr::tr("模块无应答，尚未读到数值");
+    const QString seconds = QString::number(m_lastGood.isValid() ? m_lastGood.elapsed() / 1000 : 0);
+    QString stale;
+    if (portDown()) // what happened to the port, in its own words, comes first
+        stale = m_lastGood.isValid()
+            ? QvTr::tr("%1；通讯中断 %2 秒，显示的是最后一次读到的数值").arg(m_portProblem, seconds)
+            : QvTr::tr("%1；尚未读到数值").arg(m_portProblem);
+    else
+        stale = m_lastGood.isValid() ? QvTr::tr("通讯中断 %1 秒，显示的是最后一次读到的数值").arg(seconds)
+                                     : QvTr::tr("模块无应答，尚未读到数值");
     panel::setBoxText(m_status, where + stale);
     setTextColor(m_status, Qt::red);
+}
+
+void Panel::onPortError(const QString &message)
+{
+    m_portProblem = message;
+    showStatus(false); // at once, also in debug mode where no tick runs
+}
+
+void Panel::onOpenChanged(bool open)
+{
+    if (!open || m_portProblem.isEmpty())
+        return;
+    // Open again: the line names the module until the next tick says how it answers.
+    m_portProblem.clear();
+    m_statusGoodFor.reset();
+    panel::setBoxText(m_status, QvTr::tr("模块地址：%1").arg(m_session.modAddress));
+    setTextColor(m_status, kBlack);
 }
 
 void Panel::failBlock(const Block &b)

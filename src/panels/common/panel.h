@@ -177,8 +177,14 @@ private:
     void release();
     void failBlock(const Block &b);
     QWidget *fieldBox(const Field &f);
-    // The status line: the module's address, and in red how long the readings have been stale.
+    // The status line: the module's address, and in red how long the readings have been stale
+    // and, while the port is down after an error, what happened to it.
     void showStatus(bool good);
+    // The port failed (the link closed itself) or could not be opened: the status line says so,
+    // and until the port opens again a tick sends nothing.
+    void onPortError(const QString &message);
+    void onOpenChanged(bool open);
+    bool portDown() const { return !m_portProblem.isEmpty() && !m_bus.isOpen(); }
 
     Description m_desc;
     ControlMap m_controls;
@@ -196,6 +202,7 @@ private:
     QLabel *m_status = nullptr;
     QHBoxLayout *m_tools = nullptr;
     std::optional<QString> m_statusGoodFor; // the address the status line shows as answering
+    QString m_portProblem; // why the port closed or would not open (empty while it is sound)
     QHash<QString, QVector<QWidget *>> m_fieldBoxes;          // value boxes by array and index
     QString m_lastArray;                  // the array fieldBox() looked up last
     QVector<QWidget *> *m_lastBoxes = nullptr; // and its boxes (reset by every lookup in the hash)
