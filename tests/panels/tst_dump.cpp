@@ -358,17 +358,6 @@ private slots:
         m_live = liveRows();
         m_exact = exactRows();
         m_missing = missingPeers();
-        QList<Ahead::Job> jobs;
-        for (const auto &row : std::as_const(m_live))
-            jobs << [live = row.second] { return runLive(live); };
-        if (m_missing.isEmpty())
-            for (const auto &row : std::as_const(m_exact))
-                jobs << [registers = row.second.registers] {
-                    Ran r;
-                    r.dumps << dumpAgainstPymodbus(registers, &r.why);
-                    return r;
-                };
-        m_ahead = std::make_unique<Ahead>(jobs, 4);
     }
     void cleanupTestCase() { m_ahead.reset(); }
 
@@ -384,7 +373,7 @@ private slots:
     {
         QFETCH(int, job);
         QFETCH(Live, row);
-        const Ran ran = m_ahead->take(job);
+        const Ran ran = take(job);
         QVERIFY2(ran.why.isEmpty() && !ran.dumps.isEmpty(), qPrintable(ran.why));
         for (const Dump &d : ran.dumps) {
             QVERIFY2(d.code == 0, qPrintable(d.err));
@@ -411,7 +400,7 @@ private slots:
             QSKIP(qPrintable(m_missing));
         QFETCH(int, job);
         const Exact &row = m_exact[job - int(m_live.size())].second;
-        const Ran ran = m_ahead->take(job);
+        const Ran ran = take(job);
         QVERIFY2(ran.why.isEmpty() && ran.dumps.size() == 1, qPrintable(ran.why));
         const Dump &d = ran.dumps[0];
         QVERIFY2(d.code == 0, qPrintable(d.err));
@@ -447,6 +436,26 @@ private slots:
     }
 
 private:
+    // Row `job`'s processes' result. Every row's processes start with the first row that asks,
+    // those of both tables together (a run of builtInBus alone starts none).
+    Ran take(int job)
+    {
+        if (!m_ahead) {
+            QList<Ahead::Job> jobs;
+            for (const auto &row : std::as_const(m_live))
+                jobs << [live = row.second] { return runLive(live); };
+            if (m_missing.isEmpty())
+                for (const auto &row : std::as_const(m_exact))
+                    jobs << [registers = row.second.registers] {
+                        Ran r;
+                        r.dumps << dumpAgainstPymodbus(registers, &r.why);
+                        return r;
+                    };
+            m_ahead = std::make_unique<Ahead>(jobs, 4);
+        }
+        return m_ahead->take(job);
+    }
+
     LiveRows m_live;
     ExactRows m_exact;
     QString m_missing; // why the pymodbus rows cannot run here
