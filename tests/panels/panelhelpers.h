@@ -115,6 +115,25 @@ struct PanelRig {
 
 inline QByteArray bytes(const char *hex) { return QByteArray::fromHex(hex); }
 
+// The frames the window sends that are not poll reads, as the tool writes them (CRC included),
+// from the moment this is made until it goes.
+struct SentCommands {
+    explicit SentCommands(PanelRig &rig)
+    {
+        m_connection = QObject::connect(&rig.f.bus, &Bus::exchangeStarted, &rig.f.bus, [this](const Request &r) {
+            if (r.frame.size() < 2 || r.frame[1] != char(0x03))
+                frames.append(r.frame);
+        });
+    }
+    ~SentCommands() { QObject::disconnect(m_connection); }
+    SentCommands(const SentCommands &) = delete;
+    SentCommands &operator=(const SentCommands &) = delete;
+    QList<QByteArray> frames;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
 // The block the simulated module answers a 0xCE operation with: the request (address, 0xCE and
 // the operation bytes) echoed, then filler counting up from the next position, cut to `length`.
 inline QByteArray ceReply(const QByteArray &request, int length)

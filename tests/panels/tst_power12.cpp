@@ -17,17 +17,6 @@ namespace {
 using Pairs = QList<std::pair<int, int>>;
 using Texts = QList<std::pair<int, QString>>;
 
-struct Sent {
-    explicit Sent(PanelRig &rig)
-    {
-        QObject::connect(rig.f.ctx.bus, &Bus::exchangeStarted, rig.f.ctx.bus, [this](const Request &r) {
-            if (r.frame.size() < 2 || r.frame[1] != char(0x03))
-                frames.append(r.frame);
-        });
-    }
-    QList<QByteArray> frames;
-};
-
 } // namespace
 
 class TestPower12 : public QObject {
@@ -166,7 +155,7 @@ private slots:
         QFETCH(QByteArray, frame);
         QFETCH(bool, confirmed);
         PanelRig rig(model);
-        Sent sent(rig);
+        SentCommands sent(rig);
         QVERIFY(rig.openHeld());
         rig.debugMode();
         if (!box.isEmpty())
@@ -187,7 +176,7 @@ private slots:
     void cancelAndSilence()
     {
         PanelRig rig("56975A");
-        Sent sent(rig);
+        SentCommands sent(rig);
         QVERIFY(rig.openHeld());
         rig.debugMode();
         rig.f.prompter.answer(Prompter::Cancel);

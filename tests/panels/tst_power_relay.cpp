@@ -16,18 +16,6 @@ namespace {
 
 using Texts = QList<std::pair<QString, QString>>;
 
-// The frames the panel sent that are not poll reads, as the tool wrote them (CRC included).
-struct Sent {
-    explicit Sent(PanelRig &rig)
-    {
-        QObject::connect(rig.f.ctx.bus, &Bus::exchangeStarted, rig.f.ctx.bus, [this](const Request &r) {
-            if (r.frame.size() < 2 || r.frame[1] != char(0x03))
-                frames.append(r.frame);
-        });
-    }
-    QList<QByteArray> frames;
-};
-
 } // namespace
 
 class TestPowerRelay : public QObject {
@@ -143,7 +131,7 @@ private slots:
         QFETCH(Texts, typed);
         QFETCH(QList<QByteArray>, frames);
         PanelRig rig(model);
-        Sent sent(rig);
+        SentCommands sent(rig);
         QVERIFY(rig.openHeld());
         rig.debugMode();
         for (const auto &[name, text] : typed)
@@ -180,7 +168,7 @@ private slots:
         QFETCH(QByteArray, frame);
         QFETCH(QString, model);
         PanelRig rig(model);
-        Sent sent(rig);
+        SentCommands sent(rig);
         QVERIFY(rig.openHeld());
         rig.p->find<QLineEdit>("Txtmc")->setText(value);
         QVERIFY(rig.command(button));
@@ -220,7 +208,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, value);
         PanelRig rig(model);
-        Sent sent(rig);
+        SentCommands sent(rig);
         QVERIFY(rig.openHeld());
         rig.debugMode();
         rig.p->find<QLineEdit>(box)->setText(value);
@@ -265,7 +253,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, code);
         PanelRig rig("569996");
-        Sent sent(rig);
+        SentCommands sent(rig);
         rig.regs({{4, pf}});
         QVERIFY(rig.openHeld());
         rig.tick();
@@ -286,7 +274,7 @@ private slots:
     void closedPort()
     {
         PanelRig rig("565999");
-        Sent sent(rig);
+        SentCommands sent(rig);
         rig.regs({{0, 4000}});
         QVERIFY(rig.openHeld());
         rig.tick();
