@@ -12,6 +12,7 @@
 #include "sim/simbus.h"
 #include "tools/monitor/monitor.h"
 #include "tools/monitor/monitorwindow.h"
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
@@ -209,6 +210,51 @@ private slots:
         w.setOutcomeFilter(outcome);
         QCOMPARE(shownIds(w), ids);
         QCOMPARE(w.findChild<QSpinBox *>("qvMonitorAddress")->value(), address);
+    }
+
+    // The filter follows the ring as rows come at its end and leave its front, also when one
+    // batch is more than the ring holds: after each flush it shows exactly the rows it accepts,
+    // in order, and its signals keep any view in step. The rows keep their bytes, short and
+    // long, as their places in the ring are used again.
+    void filterFollowsRing_data()
+    {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("every row") << -1 << int(ExchangeFilter::AllOutcomes);
+        QTest::newRow("address 7") << 7 << int(ExchangeFilter::AllOutcomes);
+        QTest::newRow("failures of 7") << 7 << int(ExchangeFilter::Failures);
+    }
+    void filterFollowsRing()
+    {
+        QFETCH(int, address);
+        QFETCH(int, outcome);
+        ExchangeModel m(nullptr, 5);
+        ExchangeFilter f(&m);
+        QAbstractItemModelTester tester(&f, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        f.setAddress(address);
+        f.setOutcome(outcome);
+        auto replyOf = [](qint64 id) { return QByteArray(id % 2 ? 60 + int(id) : 3, char('a' + id % 26)); };
+        qint64 id = 0;
+        for (int batch : {7, 2, 3, 9, 1, 4}) {
+            for (int i = 0; i < batch; ++i, ++id) {
+                ExchangeRecord r = record(id, frame::readHolding(id % 3 ? 7 : 9, 0, 1), id % 4 ? Failure::None : Failure::NoReply);
+                r.reply = replyOf(id);
+                m.add(r);
+            }
+            m.flush();
+            QList<qint64> expected, shown;
+            for (int r = 0; r < m.rowCount(); ++r) {
+                const tools::MonitorRow row = m.row(r);
+                QCOMPARE(row.record.reply, replyOf(row.record.startedMs));
+                if ((address < 0 || row.address() == address) && (outcome == ExchangeFilter::AllOutcomes || row.verdict.failed()))
+                    expected << row.record.startedMs;
+            }
+            for (int r = 0; r < f.rowCount(); ++r)
+                shown << m.row(f.mapToSource(f.index(r, 0)).row()).record.startedMs;
+            QCOMPARE(m.rowCount(), std::min<int>(5, static_cast<int>(id)));
+            QCOMPARE(m.row(m.rowCount() - 1).record.startedMs, id - 1);
+            QCOMPARE(shown, expected);
+        }
     }
 
     // Save writes the header and the rows shown; a file that cannot be written is reported and

@@ -20,9 +20,14 @@
 #include <QKeyEvent>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStaticText>
+#include <QCache>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QElapsedTimer>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace qv::tools {
 
@@ -40,7 +45,9 @@ QString defaultSaveFile(QWidget *parent)
 
 // Draws a cell's text on one line and nothing else: several times cheaper than the standard
 // delegate, which lays each cell's text out for wrapping and eliding. The list repaints on
-// every batch while the bus is busy.
+// every batch while the bus is busy, and most of what it shows repeats (the addresses, the
+// requests of a poll, the outcomes, many replies): a text is laid out once and kept, and a
+// repaint only draws the glyphs.
 class PlainDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -54,11 +61,57 @@ public:
         } else if (const QVariant fg = index.data(Qt::ForegroundRole); fg.isValid()) {
             pen = fg.value<QBrush>().color();
         }
+        const QStaticText &text = laidOut(index.data().toString(), opt.font);
+        const QRect room = opt.rect.adjusted(4, 0, -4, 0);
+        const QSizeF size = text.size();
         const int align = index.data(Qt::TextAlignmentRole).toInt();
-        p->save();
-        p->setPen(pen);
-        p->drawText(opt.rect.adjusted(4, 0, -4, 0), align | Qt::TextSingleLine, index.data().toString());
+        const qreal x = align & Qt::AlignRight ? room.right() + 1 - size.width() : room.left();
+        const QPointF at(x, room.top() + (room.height() - size.height()) / 2);
+        p->setPen(pen); // what the view and its style draw after a cell sets a pen of its own
+        if (size.width() <= room.width()) {
+            p->drawStaticText(at, text);
+            return;
+        }
+        p->save(); // a text wider than its column is cut at the column's edge
+        p->setClipRect(room, Qt::IntersectClip);
+        p->drawStaticText(at, text);
         p->restore();
+    }
+
+private:
+    const QStaticText &laidOut(const QString &s, const QFont &font) const
+    {
+        if (font != m_font) {
+            m_texts.clear();
+            m_font = font;
+        }
+        if (const QStaticText *t = m_texts.object(s))
+            return *t;
+        auto *t = new QStaticText(s);
+        t->setTextFormat(Qt::PlainText);
+        t->prepare(QTransform(), font);
+        m_texts.insert(s, t);
+        return *t;
+    }
+    mutable QCache<QString, QStaticText> m_texts{2000}; // a few screens of distinct cells
+    mutable QFont m_font;
+};
+
+// A widget that times its own drawing (the list and its scroll bar): drawn too often, they would
+// take the bus's time.
+template <class W>
+class Timed final : public W {
+public:
+    std::function<void(qint64 ns)> painted;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        W::paintEvent(e);
+        if (painted)
+            painted(clock.nsecsElapsed());
     }
 };
 
@@ -107,8 +160,14 @@ MonitorWindow::MonitorWindow(Bus &bus, Prompter *prompter, QWidget *parent)
         bar->addWidget(b);
     v->addLayout(bar);
 
-    m_view = new QTableView;
+    auto *table = new Timed<QTableView>;
+    m_view = table;
     m_view->setObjectName(QStringLiteral("qvMonitorTable"));
+    // Hex bytes, figures and short outcome names need no complex shaping: text laid out without
+    // it costs a fraction.
+    QFont plain = m_view->font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    m_view->setFont(plain);
     m_view->setModel(&m_filter);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -153,13 +212,24 @@ MonitorWindow::MonitorWindow(Bus &bus, Prompter *prompter, QWidget *parent)
     m_view->installEventFilter(this); // Ctrl+C copies the selected rows, not one cell
 
     // The newest row stays in view unless the operator scrolled away from the end.
-    QScrollBar *scroll = m_view->verticalScrollBar();
+    auto *scroll = new Timed<QScrollBar>;
+    m_view->setVerticalScrollBar(scroll);
     connect(scroll, &QScrollBar::valueChanged, this, [this, scroll](int value) { m_follow = value >= scroll->maximum(); });
     connect(&m_model, &ExchangeModel::flushed, this, [this] {
+        // Each flush redraws the list and its scroll bar: the next flush waits long enough for
+        // the last flush and drawing to stay within the list's budget of the time (and comes at
+        // least once a second).
+        const qint64 ms = ListBudget * (m_model.lastFlushNs() + std::exchange(m_drawnNs, 0)) / 1000000;
+        m_model.setBatchInterval(static_cast<int>(std::clamp<qint64>(ms, ExchangeModel::BatchMs, 1000)));
         if (m_follow)
             m_view->scrollToBottom();
         updateStatus();
     });
+    table->painted = scroll->painted = [this](qint64 ns) { m_drawnNs += ns; };
+
+    // The list takes the keyboard when the window opens (Ctrl+C copies its rows); the address
+    // box would blink its cursor all the while, on a timer of its own.
+    m_view->setFocus();
 
     updateListening();
     updateStatus();

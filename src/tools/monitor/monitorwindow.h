@@ -29,6 +29,9 @@ public:
     ~MonitorWindow() override;
 
     static QString title() { return QvTr::tr("通讯监视"); }
+    // Bringing the list up to date (a flush and the drawing after it) takes at most one part in
+    // this many of the time: on a busy bus the list is brought up to date less often.
+    static constexpr int ListBudget = 200;
 
     ExchangeModel &model() { return m_model; }
     ExchangeFilter &filter() { return m_filter; }
@@ -68,6 +71,7 @@ private:
     bool m_paused = false;
     bool m_follow = true; // keep the newest row in view
     quint64 m_skipped = 0;
+    qint64 m_drawnNs = 0; // time spent drawing the list since the last flush
     QTableView *m_view = nullptr;
     QSpinBox *m_address = nullptr;
     QComboBox *m_outcome = nullptr;
