@@ -1,6 +1,7 @@
 #pragma once
 #include "bus/link.h"
 #include <QByteArray>
+#include <QMetaType>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -208,3 +209,6 @@ private:
 QCoro::Task<void> pause(int ms);
 
 } // namespace qv
+
+// Failures travel in queued signals, QVariants and test tables.
+Q_DECLARE_METATYPE(qv::Failure)

@@ -140,12 +140,12 @@ QStringList shownChinese(const ScriptedPrompter &p)
     return bad;
 }
 
-struct Run {
+struct ToolRun {
     int code = -1;
     QByteArray out, err;
 };
 
-Run runQvbench(const QStringList &args, const QString &lang, const QString &configHome)
+ToolRun runQvbench(const QStringList &args, const QString &lang, const QString &configHome)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -156,7 +156,7 @@ Run runQvbench(const QStringList &args, const QString &lang, const QString &conf
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.start(qvbenchPath(), args);
-    Run r;
+    ToolRun r;
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
@@ -408,7 +408,7 @@ private slots:
         QTemporaryDir home;
         if (!saved.isEmpty())
             saveChoice(home.path(), saved);
-        const Run r = runQvbench({QStringLiteral("--help")}, lang, home.path());
+        const ToolRun r = runQvbench({QStringLiteral("--help")}, lang, home.path());
         QCOMPARE(r.code, 0);
         QVERIFY2(QString::fromUtf8(r.out).startsWith(head), r.out.constData());
     }
@@ -422,13 +422,13 @@ private slots:
         const QStringList args{QStringLiteral("dump"), QStringLiteral("--port"), QStringLiteral("sim"),
                                QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--time-scale"),
                                QStringLiteral("0.05"), QStringLiteral("--ticks"), QStringLiteral("0")};
-        const Run c = runQvbench(args, QStringLiteral("C"), m_config.path());
-        const Run en = runQvbench(args, QStringLiteral("en_US.UTF-8"), english.path());
+        const ToolRun c = runQvbench(args, QStringLiteral("C"), m_config.path());
+        const ToolRun en = runQvbench(args, QStringLiteral("en_US.UTF-8"), english.path());
         QCOMPARE(c.code, 0);
         QCOMPARE(en.code, 0);
         QVERIFY(hasCjk(QString::fromUtf8(c.out)));
         QCOMPARE(en.out, c.out);
-        const Run translated = runQvbench(args + QStringList{QStringLiteral("--lang"), QStringLiteral("en")},
+        const ToolRun translated = runQvbench(args + QStringList{QStringLiteral("--lang"), QStringLiteral("en")},
                                           QStringLiteral("C"), m_config.path());
         QCOMPARE(translated.code, 0);
         QVERIFY(!hasCjk(QString::fromUtf8(translated.out)));

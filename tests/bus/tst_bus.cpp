@@ -14,7 +14,6 @@ using namespace qv;
 using namespace qv::test;
 using qv::sim::Fault;
 
-Q_DECLARE_METATYPE(qv::Failure)
 Q_DECLARE_METATYPE(qv::Accept)
 Q_DECLARE_METATYPE(qv::sim::Fault)
 

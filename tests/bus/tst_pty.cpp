@@ -14,7 +14,6 @@
 using namespace qv;
 using namespace qv::test;
 
-Q_DECLARE_METATYPE(qv::Failure)
 
 namespace {
 
@@ -44,7 +43,7 @@ struct Qvsim {
     }
 };
 
-Request identity(int address) { return {.frame = frame::readHolding(address, 0x50, 8), .await = 21, .limitMs = 2000}; }
+Request identityRead(int address) { return {.frame = frame::readHolding(address, 0x50, 8), .await = 21, .limitMs = 2000}; }
 
 } // namespace
 
@@ -69,11 +68,11 @@ private slots:
         bus.setLink(std::make_unique<SerialLink>(sim.device));
         for (int round = 0; round < 2; ++round) {
             QVERIFY2(bus.open(), qPrintable(bus.lastError()));
-            const Reply a = QCoro::waitFor(bus.exchange(identity(7)));
+            const Reply a = QCoro::waitFor(bus.exchange(identityRead(7)));
             QVERIFY(a.ok);
             QCOMPARE(be16(a.bytes, 3), 7);
             QCOMPARE(a.bytes.mid(13, 6), QByteArray("566079"));
-            const Reply b = QCoro::waitFor(bus.exchange(identity(12)));
+            const Reply b = QCoro::waitFor(bus.exchange(identityRead(12)));
             QVERIFY(b.ok);
             QCOMPARE(b.bytes.mid(13, 6), QByteArray("VLMA\0\0", 6));
             QCOMPARE(QCoro::waitFor(bus.exchange({.frame = frame::readHolding(9, 0x50, 8), .await = 21, .limitMs = 100})).failure,
@@ -168,12 +167,12 @@ private slots:
         waitUntil([] { return false; }, 100); // a flood of errors would show here
         QCOMPARE(errors.count(), 1);
         QVERIFY(!bus.isOpen());
-        QCOMPARE(QCoro::waitFor(bus.exchange(identity(7))).failure, Failure::PortClosed);
+        QCOMPARE(QCoro::waitFor(bus.exchange(identityRead(7))).failure, Failure::PortClosed);
 
         sim = std::make_unique<Qvsim>();
         QVERIFY(sim->start({"--pty", "--link", link, "--module", "7:566079"}));
         QVERIFY2(bus.open(), qPrintable(bus.lastError()));
-        QVERIFY(QCoro::waitFor(bus.exchange(identity(7))).ok);
+        QVERIFY(QCoro::waitFor(bus.exchange(identityRead(7))).ok);
         QCOMPARE(errors.count(), 1);
     }
 

@@ -19,7 +19,6 @@
 using namespace qv;
 using namespace qv::test;
 
-Q_DECLARE_METATYPE(qv::Failure)
 
 namespace {
 
@@ -42,7 +41,7 @@ quint16 freePort()
     return s.serverPort();
 }
 
-Request identity(int address) { return {.frame = frame::readHolding(address, 0x50, 8), .await = 21, .limitMs = 2000}; }
+Request identityOverTcp(int address) { return {.frame = frame::readHolding(address, 0x50, 8), .await = 21, .limitMs = 2000}; }
 
 QList<int> scannedAddresses(const QString &port)
 {
@@ -131,7 +130,7 @@ private slots:
             const Reply r = QCoro::waitFor(bus.exchange({.frame = frame::readHolding(7, 0x50, 8), .await = 21, .limitMs = 20000}));
             QCOMPARE(r.failure, Failure::PortError);
         } else {
-            QVERIFY(QCoro::waitFor(bus.exchange(identity(7))).ok);
+            QVERIFY(QCoro::waitFor(bus.exchange(identityOverTcp(7))).ok);
             sim->p.terminate();
             QVERIFY(sim->p.waitForFinished(5000));
         }
@@ -140,14 +139,14 @@ private slots:
         QCOMPARE(errors.count(), 1);
         QVERIFY2(errors.first().first().toString().contains(QStringLiteral("已断开")), qPrintable(errors.first().first().toString()));
         QVERIFY(!bus.isOpen());
-        QCOMPARE(QCoro::waitFor(bus.exchange(identity(7))).failure, Failure::PortClosed);
+        QCOMPARE(QCoro::waitFor(bus.exchange(identityOverTcp(7))).failure, Failure::PortClosed);
 
         if (!whileWaiting) {
             sim = std::make_unique<Child>();
             QCOMPARE(startTcpSim(*sim, port, {"7:566079"}), url);
         }
         QVERIFY2(bus.open(), qPrintable(bus.lastError()));
-        const Reply r = QCoro::waitFor(bus.exchange(identity(7)));
+        const Reply r = QCoro::waitFor(bus.exchange(identityOverTcp(7)));
         QVERIFY(r.ok);
         QCOMPARE(r.bytes.size(), 21);
         QCOMPARE(errors.count(), 1);

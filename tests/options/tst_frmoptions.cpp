@@ -52,7 +52,7 @@ std::unique_ptr<FrmOptions> openDialog(SimFixture &f)
     return dlg;
 }
 
-template <class W> W *child(QWidget *w, const QString &name)
+template <class W> W *namedControl(QWidget *w, const QString &name)
 {
     auto *c = w->findChild<W *>(name);
     if (!c)
@@ -62,7 +62,7 @@ template <class W> W *child(QWidget *w, const QString &name)
 
 bool click(SimFixture &f, FrmOptions &dlg, const QString &button)
 {
-    auto *b = child<QPushButton>(&dlg, button);
+    auto *b = namedControl<QPushButton>(&dlg, button);
     if (!b->isEnabled())
         return false;
     b->click();
@@ -239,10 +239,10 @@ void TestFrmOptions::commands()
     QVERIFY(dlg);
     for (const QString &b : boxes) {
         const auto kv = b.split(QLatin1Char('='));
-        child<QLineEdit>(dlg.get(), kv[0])->setText(kv[1]);
+        namedControl<QLineEdit>(dlg.get(), kv[0])->setText(kv[1]);
     }
     if (!check.isEmpty())
-        child<QRadioButton>(dlg.get(), check)->click();
+        namedControl<QRadioButton>(dlg.get(), check)->click();
     for (int a : answers)
         f.prompter.answer(a);
     f.sim.clearReceived();
@@ -259,7 +259,7 @@ void TestFrmOptions::commands()
         QCOMPARE(f.prompter.shown.last().title, title);
     }
     if (button == QLatin1String("Command8"))
-        QCOMPARE(child<QLabel>(dlg.get(), "Label6(1)")->text(), QStringLiteral("2.5版"));
+        QCOMPARE(namedControl<QLabel>(dlg.get(), "Label6(1)")->text(), QStringLiteral("2.5版"));
 }
 
 void TestFrmOptions::load_data()
@@ -324,9 +324,9 @@ void TestFrmOptions::load()
     QCOMPARE(sentFrames(f), reads);
     QStringList got;
     for (int i = 2; i <= 6; ++i)
-        got << child<QLineEdit>(dlg.get(), QStringLiteral("Text%1").arg(i))->text();
+        got << namedControl<QLineEdit>(dlg.get(), QStringLiteral("Text%1").arg(i))->text();
     QCOMPARE(got, boxes);
-    QCOMPARE(child<QLineEdit>(dlg.get(), "Text1")->text(), model);
+    QCOMPARE(namedControl<QLineEdit>(dlg.get(), "Text1")->text(), model);
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
@@ -357,13 +357,13 @@ void TestFrmOptions::framesByModel()
     select(f, model, false);
     auto dlg = openDialog(f);
     QVERIFY(dlg);
-    QCOMPARE(child<QWidget>(dlg.get(), "Frame4")->isEnabled(), frame4);
-    QCOMPARE(child<QWidget>(dlg.get(), "Frame6")->isEnabled(), frame6);
-    QCOMPARE(child<QPushButton>(dlg.get(), "Command1")->isEnabled(), modelWrite);
+    QCOMPARE(namedControl<QWidget>(dlg.get(), "Frame4")->isEnabled(), frame4);
+    QCOMPARE(namedControl<QWidget>(dlg.get(), "Frame6")->isEnabled(), frame6);
+    QCOMPARE(namedControl<QPushButton>(dlg.get(), "Command1")->isEnabled(), modelWrite);
     // A command run in between leaves the model write as the load set it.
     QVERIFY(click(f, *dlg, "Command8"));
-    QCOMPARE(child<QPushButton>(dlg.get(), "Command1")->isEnabled(), modelWrite);
-    QCOMPARE(child<QPushButton>(dlg.get(), "Command8")->isEnabled(), true);
+    QCOMPARE(namedControl<QPushButton>(dlg.get(), "Command1")->isEnabled(), modelWrite);
+    QCOMPARE(namedControl<QPushButton>(dlg.get(), "Command8")->isEnabled(), true);
 }
 
 void TestFrmOptions::extendedCaptions()
@@ -374,9 +374,9 @@ void TestFrmOptions::extendedCaptions()
     QVERIFY(dlg);
     QStringList captions;
     for (int i = 0; i < 6; ++i)
-        captions << child<QRadioButton>(dlg.get(), QStringLiteral("Option1(%1)").arg(i))->text();
+        captions << namedControl<QRadioButton>(dlg.get(), QStringLiteral("Option1(%1)").arg(i))->text();
     QCOMPARE(captions, (QStringList{"400ms", "60ms", "80ms", "100ms", "800ms", "200ms"}));
-    QVERIFY(child<QRadioButton>(dlg.get(), "Option1(6)")->isHidden());
+    QVERIFY(namedControl<QRadioButton>(dlg.get(), "Option1(6)")->isHidden());
     QCOMPARE(dlg->windowTitle(), QStringLiteral("参数配置选项"));
 
     SimFixture g;
@@ -385,9 +385,9 @@ void TestFrmOptions::extendedCaptions()
     QVERIFY(std);
     captions.clear();
     for (int i = 0; i < 7; ++i)
-        captions << child<QRadioButton>(std.get(), QStringLiteral("Option1(%1)").arg(i))->text();
+        captions << namedControl<QRadioButton>(std.get(), QStringLiteral("Option1(%1)").arg(i))->text();
     QCOMPARE(captions, (QStringList{"100mS", "80mS", "60mS", "40mS", "20mS", "400mS", "1S"}));
-    QVERIFY(!child<QRadioButton>(std.get(), "Option1(6)")->isHidden());
+    QVERIFY(!namedControl<QRadioButton>(std.get(), "Option1(6)")->isHidden());
 }
 
 void TestFrmOptions::responseRead_data()
@@ -416,10 +416,10 @@ void TestFrmOptions::responseRead()
     auto dlg = openDialog(f);
     QVERIFY(dlg);
     QVERIFY(click(f, *dlg, "Command9"));
-    QCOMPARE(child<QLabel>(dlg.get(), "Label7")->text(), label);
+    QCOMPARE(namedControl<QLabel>(dlg.get(), "Label7")->text(), label);
     int checked = -1;
     for (int i = 0; i < 7; ++i)
-        if (child<QRadioButton>(dlg.get(), QStringLiteral("Option1(%1)").arg(i))->isChecked())
+        if (namedControl<QRadioButton>(dlg.get(), QStringLiteral("Option1(%1)").arg(i))->isChecked())
             checked = i;
     QCOMPARE(checked, selected);
     QVERIFY(f.prompter.shown.isEmpty());
@@ -441,14 +441,14 @@ void TestFrmOptions::rangeWriteSetsSharedRanges()
         auto dlg = openDialog(f);
         QVERIFY(dlg);
         // A write the module never answers leaves the shared ranges alone.
-        child<QLineEdit>(dlg.get(), "Text2")->setText("400");
+        namedControl<QLineEdit>(dlg.get(), "Text2")->setText("400");
         f.sim.setFault(sim::Fault::Silence, 1);
         QVERIFY(click(f, *dlg, "Command2"));
         QCOMPARE(f.prompter.lastText(), kFail);
         QCOMPARE(f.session.Voltage, 250);
 
-        child<QLineEdit>(dlg.get(), "Text2")->setText("40000");
-        child<QLineEdit>(dlg.get(), "Text3")->setText("65535");
+        namedControl<QLineEdit>(dlg.get(), "Text2")->setText("40000");
+        namedControl<QLineEdit>(dlg.get(), "Text3")->setText("65535");
         QVERIFY(click(f, *dlg, "Command2"));
         QCOMPARE(f.prompter.lastText(), kDone);
         QCOMPARE(f.session.Voltage, 40000);
@@ -465,8 +465,8 @@ void TestFrmOptions::rangeWriteSetsSharedRanges()
         f.session.Voltage = f.session.Current = 0;
     auto again = openDialog(f);
     QVERIFY(again);
-    QCOMPARE(child<QLineEdit>(again.get(), "Text2")->text(), QStringLiteral("40000"));
-    QCOMPARE(child<QLineEdit>(again.get(), "Text3")->text(), QStringLiteral("65535"));
+    QCOMPARE(namedControl<QLineEdit>(again.get(), "Text2")->text(), QStringLiteral("40000"));
+    QCOMPARE(namedControl<QLineEdit>(again.get(), "Text3")->text(), QStringLiteral("65535"));
 }
 
 void TestFrmOptions::modelWriteSeenByScan_data()
@@ -495,9 +495,9 @@ void TestFrmOptions::modelWriteSeenByScan()
     select(f, model, extended);
     auto dlg = openDialog(f);
     QVERIFY(dlg);
-    child<QLineEdit>(dlg.get(), "Text1")->setText(typed);
+    namedControl<QLineEdit>(dlg.get(), "Text1")->setText(typed);
     if (!check.isEmpty())
-        child<QRadioButton>(dlg.get(), check)->click();
+        namedControl<QRadioButton>(dlg.get(), check)->click();
     f.prompter.answer(Prompter::Ok);
     QVERIFY(click(f, *dlg, button));
     QCOMPARE(f.prompter.lastText(), kDone);
@@ -515,11 +515,11 @@ void TestFrmOptions::secondClickWhileRunning()
     auto dlg = openDialog(f);
     QVERIFY(dlg);
     f.sim.clearReceived();
-    auto *write = child<QPushButton>(dlg.get(), "Command2");
+    auto *write = namedControl<QPushButton>(dlg.get(), "Command2");
     write->click();
     QVERIFY(dlg->isBusy());
     for (int i = 1; i <= 9; ++i)
-        QVERIFY(!child<QPushButton>(dlg.get(), QStringLiteral("Command%1").arg(i))->isEnabled());
+        QVERIFY(!namedControl<QPushButton>(dlg.get(), QStringLiteral("Command%1").arg(i))->isEnabled());
     write->click();
     QVERIFY(waitUntil([&] { return !dlg->isBusy() && !f.bus.busy(); }));
     QCOMPARE(sentFrames(f), QStringList{"01 10 00 53 00 02 04 00 FA 00 05"});
@@ -546,7 +546,7 @@ void TestFrmOptions::closeWhileWaiting()
     QVERIFY(dlg);
     QVERIFY(waitUntil([&] { return dlg->isLoaded(); }));
     f.sim.setFault(sim::Fault::Silence);
-    child<QPushButton>(dlg, "Command2")->click();
+    namedControl<QPushButton>(dlg, "Command2")->click();
     QVERIFY(f.bus.busy());
     QVERIFY(v->close());
     QVERIFY(waitUntil([&] { return v.isNull() && !f.bus.busy(); }));
@@ -562,7 +562,7 @@ void TestFrmOptions::cancelButton()
     QPointer<QWidget> w = showOptionsDialog(f.ctx);
     QVERIFY(waitUntil([&] { return !f.bus.busy(); }));
     f.session.SelectedIndex = 3;
-    child<QPushButton>(w.data(), "cmdCancel")->click();
+    namedControl<QPushButton>(w.data(), "cmdCancel")->click();
     QCOMPARE(f.session.SelectedIndex, 0);
     QVERIFY(waitUntil([&] { return w.isNull(); }));
 }

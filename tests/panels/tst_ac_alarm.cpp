@@ -14,7 +14,7 @@ using namespace qv::test;
 
 namespace {
 
-using Texts = QList<std::pair<QString, QString>>;
+using NamedTexts = QList<std::pair<QString, QString>>;
 
 } // namespace
 
@@ -102,7 +102,7 @@ private slots:
     void settings_data()
     {
         QTest::addColumn<QString>("model");
-        QTest::addColumn<Texts>("boxes");
+        QTest::addColumn<NamedTexts>("boxes");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QByteArray>("request"); // empty: nothing sent
         QTest::addColumn<QString>("message");
@@ -112,42 +112,42 @@ private slots:
         };
         const auto one = [](int reg, int v) { return frame::writeSingle(1, static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(v)); };
         const QString threshold6 = QStringLiteral("写入的报警阀值不正确,请重新输入!阀值范围为1-110!");
-        QTest::newRow("6: threshold 1, 1-3") << "566021" << Texts{{"Text1(1)", "20"}} << "Command2" << many(0x0133, 3, 20) << "" << "";
-        QTest::newRow("6: threshold 1, 4-7") << "566021" << Texts{{"Text1(1)", "110"}} << "Command4" << many(0x0136, 4, 110) << "" << "";
-        QTest::newRow("6: threshold 2, 4-7") << "566021" << Texts{{"Text1(3)", "1"}} << "Command9" << many(0x013D, 4, 1) << "" << "";
-        QTest::newRow("6: threshold 1 of 111") << "566021" << Texts{{"Text1(1)", "111"}} << "Command2" << QByteArray() << threshold6
+        QTest::newRow("6: threshold 1, 1-3") << "566021" << NamedTexts{{"Text1(1)", "20"}} << "Command2" << many(0x0133, 3, 20) << "" << "";
+        QTest::newRow("6: threshold 1, 4-7") << "566021" << NamedTexts{{"Text1(1)", "110"}} << "Command4" << many(0x0136, 4, 110) << "" << "";
+        QTest::newRow("6: threshold 2, 4-7") << "566021" << NamedTexts{{"Text1(3)", "1"}} << "Command9" << many(0x013D, 4, 1) << "" << "";
+        QTest::newRow("6: threshold 1 of 111") << "566021" << NamedTexts{{"Text1(1)", "111"}} << "Command2" << QByteArray() << threshold6
                                                << "报警阀值错误";
-        QTest::newRow("6: threshold 2 of 0") << "566021" << Texts{{"Text1(3)", "0"}} << "Command11" << QByteArray() << threshold6
+        QTest::newRow("6: threshold 2 of 0") << "566021" << NamedTexts{{"Text1(3)", "0"}} << "Command11" << QByteArray() << threshold6
                                              << "报警阀值错误";
         QTest::newRow("6: relay parameter 4-7 above the bound")
-            << "566021" << Texts{{"Text1(4)", "200"}, {"Text1(1)", "20"}} << "Command21" << QByteArray() << threshold6 << "报警阀值错误";
-        QTest::newRow("6: function 5, 1-3") << "566021" << Texts{{"Text1(2)", "5"}} << "Command8" << QByteArray()
+            << "566021" << NamedTexts{{"Text1(4)", "200"}, {"Text1(1)", "20"}} << "Command21" << QByteArray() << threshold6 << "报警阀值错误";
+        QTest::newRow("6: function 5, 1-3") << "566021" << NamedTexts{{"Text1(2)", "5"}} << "Command8" << QByteArray()
                                             << "写入的功能代码不正确,请重新输入!功能代码范围为0-4!" << "报警功能码错误";
-        QTest::newRow("6: function 5, 4-7") << "566021" << Texts{{"Text1(2)", "5"}} << "Command5" << QByteArray()
+        QTest::newRow("6: function 5, 4-7") << "566021" << NamedTexts{{"Text1(2)", "5"}} << "Command5" << QByteArray()
                                             << "写入的功能代码不正确,请重新输入!功能代码范围为0-3!" << "报警功能码错误";
-        QTest::newRow("6: function 4, 4-7") << "566021" << Texts{{"Text1(2)", "4"}} << "Command5" << many(0x0144, 4, 4) << "" << "";
-        QTest::newRow("6: single threshold 1, relay 3") << "566021" << Texts{{"Text1(1)", "50"}, {"Text2", "3"}} << "Command1"
+        QTest::newRow("6: function 4, 4-7") << "566021" << NamedTexts{{"Text1(2)", "4"}} << "Command5" << many(0x0144, 4, 4) << "" << "";
+        QTest::newRow("6: single threshold 1, relay 3") << "566021" << NamedTexts{{"Text1(1)", "50"}, {"Text2", "3"}} << "Command1"
                                                         << one(0x0135, 50) << "" << "";
         QTest::newRow("6: single threshold 1 out of bounds, dropped")
-            << "566021" << Texts{{"Text1(1)", "500"}, {"Text2", "3"}} << "Command1" << QByteArray() << "" << "";
-        QTest::newRow("6: single function 5, dropped") << "566021" << Texts{{"Text1(2)", "5"}, {"Text5", "1"}} << "Command7"
+            << "566021" << NamedTexts{{"Text1(1)", "500"}, {"Text2", "3"}} << "Command1" << QByteArray() << "" << "";
+        QTest::newRow("6: single function 5, dropped") << "566021" << NamedTexts{{"Text1(2)", "5"}, {"Text5", "1"}} << "Command7"
                                                        << QByteArray() << "" << "";
-        QTest::newRow("6: single relay parameter, not checked") << "566021" << Texts{{"Text1(4)", "500"}, {"Text14", "7"}}
+        QTest::newRow("6: single relay parameter, not checked") << "566021" << NamedTexts{{"Text1(4)", "500"}, {"Text14", "7"}}
                                                                 << "Command17" << one(0x0132, 500) << "" << "";
-        QTest::newRow("6: single, relay 8 refused") << "566021" << Texts{{"Text1(1)", "50"}, {"Text2", "8"}} << "Command1"
+        QTest::newRow("6: single, relay 8 refused") << "566021" << NamedTexts{{"Text1(1)", "50"}, {"Text2", "8"}} << "Command1"
                                                     << QByteArray() << "请输入1～7之间的路号!" << "提示";
-        QTest::newRow("24: upper, 1-12") << "H56750" << Texts{{"Text1(1)", "40"}} << "Command2" << many(0x0064, 12, 40) << "" << "";
-        QTest::newRow("24: threshold 2, 13-24") << "H56750" << Texts{{"Text1(3)", "5"}} << "Command9" << many(0x00A0, 12, 5) << "" << "";
-        QTest::newRow("24: function, 13-24") << "H56750" << Texts{{"Text1(2)", "3"}} << "Command5" << many(0x0088, 12, 3) << "" << "";
-        QTest::newRow("24: upper 4 refused") << "H56750" << Texts{{"Text1(1)", "4"}} << "Command4" << QByteArray()
+        QTest::newRow("24: upper, 1-12") << "H56750" << NamedTexts{{"Text1(1)", "40"}} << "Command2" << many(0x0064, 12, 40) << "" << "";
+        QTest::newRow("24: threshold 2, 13-24") << "H56750" << NamedTexts{{"Text1(3)", "5"}} << "Command9" << many(0x00A0, 12, 5) << "" << "";
+        QTest::newRow("24: function, 13-24") << "H56750" << NamedTexts{{"Text1(2)", "3"}} << "Command5" << many(0x0088, 12, 3) << "" << "";
+        QTest::newRow("24: upper 4 refused") << "H56750" << NamedTexts{{"Text1(1)", "4"}} << "Command4" << QByteArray()
                                              << "写入的报警阀值不正确,请重新输入!阀值范围为5-110!" << "报警阀值错误";
         QTest::newRow("24: single threshold 2, channel 24, not checked")
-            << "H56750" << Texts{{"Text1(3)", "200"}, {"Text6", "24"}} << "Command12" << one(0x00AB, 200) << "" << "";
+            << "H56750" << NamedTexts{{"Text1(3)", "200"}, {"Text6", "24"}} << "Command12" << one(0x00AB, 200) << "" << "";
     }
     void settings()
     {
         QFETCH(QString, model);
-        QFETCH(Texts, boxes);
+        QFETCH(NamedTexts, boxes);
         QFETCH(QString, button);
         QFETCH(QByteArray, request);
         QFETCH(QString, message);
@@ -180,31 +180,31 @@ private slots:
     void relays_data()
     {
         QTest::addColumn<QString>("model");
-        QTest::addColumn<Texts>("boxes");
+        QTest::addColumn<NamedTexts>("boxes");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<int>("statusReg");
         QTest::addColumn<int>("status");
-        QTest::newRow("6: relay 3 closes") << "566021" << Texts{{"Text7", "3"}} << "Command15"
+        QTest::newRow("6: relay 3 closes") << "566021" << NamedTexts{{"Text7", "3"}} << "Command15"
                                            << frame::writeSingle(1, 0x014A, 0xFF00) << " 1 FF 00 =>" << 0x004A << 0x0004;
-        QTest::newRow("6: relay 7 pulse") << "566021" << Texts{{"Text7", "7"}, {"Txtbjys", "5"}} << "Command20"
+        QTest::newRow("6: relay 7 pulse") << "566021" << NamedTexts{{"Text7", "7"}, {"Txtbjys", "5"}} << "Command20"
                                           << frame::writeSingle(1, 0x014E, 5) << " 1 06 01 =>" << 0x004A << 0x0040;
-        QTest::newRow("6: over-range delay") << "566021" << Texts{{"Text12", "3"}} << "Command10" << frame::writeSingle(1, 0x012A, 3)
+        QTest::newRow("6: over-range delay") << "566021" << NamedTexts{{"Text12", "3"}} << "Command10" << frame::writeSingle(1, 0x012A, 3)
                                              << " 1 01 2A =>" << 0x012A << 3;
-        QTest::newRow("6: hysteresis") << "566021" << Texts{{"Text13", "25"}} << "Cmd2" << frame::writeSingle(1, 0x012B, 25)
+        QTest::newRow("6: hysteresis") << "566021" << NamedTexts{{"Text13", "25"}} << "Cmd2" << frame::writeSingle(1, 0x012B, 25)
                                        << " 1 01 2B =>" << 0x012B << 25;
-        QTest::newRow("24: relay 9 closes") << "H56750" << Texts{{"Text7", "9"}} << "Command15"
+        QTest::newRow("24: relay 9 closes") << "H56750" << NamedTexts{{"Text7", "9"}} << "Command15"
                                             << frame::writeSingle(1, 0x00D0, 0xFF00) << " 1 FF 00 =>" << 0x0018 << 0x0001;
-        QTest::newRow("24: relay 1 closes") << "H56750" << Texts{{"Text7", "1"}} << "Command15"
+        QTest::newRow("24: relay 1 closes") << "H56750" << NamedTexts{{"Text7", "1"}} << "Command15"
                                             << frame::writeSingle(1, 0x00C8, 0xFF00) << " 1 FF 00 =>" << 0x0018 << 0x0100;
-        QTest::newRow("24: alarm delay") << "H56750" << Texts{{"Txtbjys", "9"}} << "Command20" << frame::writeSingle(1, 0x0061, 9)
+        QTest::newRow("24: alarm delay") << "H56750" << NamedTexts{{"Txtbjys", "9"}} << "Command20" << frame::writeSingle(1, 0x0061, 9)
                                          << " 1 00 61 =>" << 0x0061 << 9;
     }
     void relays()
     {
         QFETCH(QString, model);
-        QFETCH(Texts, boxes);
+        QFETCH(NamedTexts, boxes);
         QFETCH(QString, button);
         QFETCH(QByteArray, request);
         QFETCH(QString, tag);

@@ -22,8 +22,8 @@ const QString kAngle60 = QStringLiteral("请输入电压电流的满量程,相�
 const QString kAngle45 = QStringLiteral("请输入电压电流的满量程,相位角在45度时调试校准！");
 
 // The frames the module got (without their CRC), from the moment it is made.
-struct Frames {
-    explicit Frames(PanelRig &rig)
+struct PowerFrames {
+    explicit PowerFrames(PanelRig &rig)
     {
         QObject::connect(&rig.f.sim, &sim::SimBus::frameReceived, &rig.f.sim,
                          [this](const QByteArray &fr) { all.append(fr.left(fr.size() - 2)); });
@@ -213,7 +213,7 @@ private slots:
         QFETCH(QByteArray, frame);
         QFETCH(QString, message);
         PanelRig rig(model);
-        Frames frames(rig);
+        PowerFrames frames(rig);
         QVERIFY(rig.openHeld());
         QVERIFY(rig.command(button));
         QCOMPARE(frames.commands(), QList<QByteArray>{frame});
@@ -249,7 +249,7 @@ private slots:
     void rangeWriteBounds()
     {
         PanelRig rig("566359");
-        Frames frames(rig);
+        PowerFrames frames(rig);
         QVERIFY(rig.openHeld());
         rig.p->find<QLineEdit>("Text1")->setText("65536");
         QVERIFY(rig.command("Command8"));
@@ -270,7 +270,7 @@ private slots:
     void rangeSwitch()
     {
         PanelRig rig("569729", 1, 250, 10);
-        Frames frames(rig);
+        PowerFrames frames(rig);
         QVERIFY(rig.openHeld());
         QVERIFY(rig.command("Command5"));
         QCOMPARE(rig.text("Text2"), QStringLiteral("2"));
@@ -295,7 +295,7 @@ private slots:
     {
         QFETCH(QString, model);
         PanelRig rig(model);
-        Frames frames(rig);
+        PowerFrames frames(rig);
         QVERIFY(rig.openHeld());
         rig.click("Command8");
         rig.click("Command8");

@@ -14,7 +14,7 @@ using namespace qv::test;
 
 namespace {
 
-using Texts = QList<std::pair<QString, QString>>;
+using NamedTexts = QList<std::pair<QString, QString>>;
 
 } // namespace
 
@@ -96,39 +96,39 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("button");
-        QTest::addColumn<Texts>("typed");
+        QTest::addColumn<NamedTexts>("typed");
         QTest::addColumn<QList<QByteArray>>("frames");
         QTest::addColumn<QString>("text4");
         QTest::addColumn<QString>("labfhzj");
         const auto crc = [](const char *h) { return withCrc(bytes(h)); };
         QTest::newRow("1p 参数设置") << "569996" << "Command8"
-                                     << Texts{{"Text7(0)", "3"}, {"Text7(1)", "1200"}, {"Text7(2)", "300"}, {"Text7(3)", "8"}, {"Text7(5)", "100"}}
+                                     << NamedTexts{{"Text7(0)", "3"}, {"Text7(1)", "1200"}, {"Text7(2)", "300"}, {"Text7(3)", "8"}, {"Text7(5)", "100"}}
                                      << QList<QByteArray>{crc("0106012C0003"), crc("0106012D04B0"), crc("0106012E012C"), crc("0106012F0008"),
                                                           crc("010601310064")}
                                      << hexlog::leadingBlank(crc("0106012C0003")) + hexlog::leadingBlank(crc("0106012D04B0"))
                                             + hexlog::leadingBlank(crc("0106012E012C")) + hexlog::leadingBlank(crc("0106012F0008"))
                                             + hexlog::leadingBlank(crc("010601310064"))
                                      << "8";
-        QTest::newRow("3p 参数设置") << "565999" << "Command8" << Texts{{"Text7(1)", "20"}, {"Text7(2)", "255"}}
+        QTest::newRow("3p 参数设置") << "565999" << "Command8" << NamedTexts{{"Text7(1)", "20"}, {"Text7(2)", "255"}}
                                      << QList<QByteArray>{crc("0106012C0001"), crc("0106012D0014"), crc("0106012E00FF"), crc("0106012F0001")}
                                      << hexlog::leadingBlank(crc("0106012C0001")) + hexlog::leadingBlank(crc("0106012D0014"))
                                             + hexlog::leadingBlank(crc("0106012E00FF")) + hexlog::leadingBlank(crc("0106012F0001"))
                                      << "8";
-        QTest::newRow("1p energy") << "569996" << "Command4" << Texts{} << QList<QByteArray>{crc("011000800001020000")}
+        QTest::newRow("1p energy") << "569996" << "Command4" << NamedTexts{} << QList<QByteArray>{crc("011000800001020000")}
                                    << hexlog::packed(crc("011000800001")) << "8";
-        QTest::newRow("1p ranges") << "569996" << "Command10" << Texts{{"Text1", "400"}, {"Text2", "20"}}
+        QTest::newRow("1p ranges") << "569996" << "Command10" << NamedTexts{{"Text1", "400"}, {"Text2", "20"}}
                                    << QList<QByteArray>{crc("0110005300020401900014")} << "" << "8";
-        QTest::newRow("1p zero") << "569996" << "comi" << Texts{} << QList<QByteArray>{crc("01CE0A305253")}
+        QTest::newRow("1p zero") << "569996" << "comi" << NamedTexts{} << QList<QByteArray>{crc("01CE0A305253")}
                                  << QStringLiteral(" 10 0A 30 =>") + hexlog::spaced(ceReply(bytes("01CE0A305253"), 16)) << "16";
         // Nine bytes: the CRC after 0x1A 0x40, then the neutral code and 0x53 0x53.
-        QTest::newRow("1p initial phase") << "569996" << "Command7" << Texts{} << QList<QByteArray>{crc("01CE1A40") + bytes("185353")}
+        QTest::newRow("1p initial phase") << "569996" << "Command7" << NamedTexts{} << QList<QByteArray>{crc("01CE1A40") + bytes("185353")}
                                           << hexlog::spaced(ceReply(bytes("01CE1A40185353"), 8)) << "8";
     }
     void commands()
     {
         QFETCH(QString, model);
         QFETCH(QString, button);
-        QFETCH(Texts, typed);
+        QFETCH(NamedTexts, typed);
         QFETCH(QList<QByteArray>, frames);
         PanelRig rig(model);
         SentCommands sent(rig);

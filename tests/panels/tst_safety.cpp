@@ -16,8 +16,8 @@ using namespace qv::test;
 namespace {
 
 // The frames the module got (without their CRC) that are not poll reads.
-struct Frames {
-    explicit Frames(PanelRig &rig)
+struct SafetyFrames {
+    explicit SafetyFrames(PanelRig &rig)
     {
         QObject::connect(&rig.f.sim, &sim::SimBus::frameReceived, &rig.f.sim, [this](const QByteArray &fr) {
             if (fr.size() >= 2 && fr[1] != char(0x03))
@@ -123,7 +123,7 @@ private slots:
     void deferredOrder()
     {
         PanelRig rig("565795");
-        Frames frames(rig);
+        SafetyFrames frames(rig);
         rig.regs({{16, 0}, {17, 5000}});
         QVERIFY(rig.openHeld());
         for (const char *b : {"Command10", "Command8", "Command4", "Command5", "Command8"})
@@ -159,7 +159,7 @@ private slots:
     void deferredWaitsForReading()
     {
         PanelRig rig("565795");
-        Frames frames(rig);
+        SafetyFrames frames(rig);
         QVERIFY(rig.open());
         rig.debugMode();
         // The debug mode stops the poll timer, so no tick comes to serve the flag; the click
@@ -198,7 +198,7 @@ private slots:
         QFETCH(int, frames);
         QFETCH(QString, message);
         PanelRig rig("565795");
-        Frames sent(rig);
+        SafetyFrames sent(rig);
         QVERIFY(rig.openHeld());
         rig.p->find<QLineEdit>("Text1")->setText(voltage);
         if (silent)

@@ -20,19 +20,19 @@ using Named = QList<std::pair<QString, QString>>;
 constexpr int kTC = 0, kTI = 1, kRTD = 2, kRES = 3;
 const char *const kModels[] = {"QW62TC", "QW62TI", "QW90PT", "QW90R"};
 
-// Frames the module got (without CRC), in order.
-struct Frames {
-    explicit Frames(PanelRig &rig)
+// TemperatureFrames the module got (without CRC), in order.
+struct TemperatureFrames {
+    explicit TemperatureFrames(PanelRig &rig)
     {
         m_connection = QObject::connect(&rig.f.sim, &sim::SimBus::frameReceived, &rig.f.sim,
                                         [this](const QByteArray &fr) { all.append(fr.left(fr.size() - 2)); });
     }
-    ~Frames() { QObject::disconnect(m_connection); }
-    Frames(const Frames &) = delete;
-    Frames &operator=(const Frames &) = delete;
+    ~TemperatureFrames() { QObject::disconnect(m_connection); }
+    TemperatureFrames(const TemperatureFrames &) = delete;
+    TemperatureFrames &operator=(const TemperatureFrames &) = delete;
     QMetaObject::Connection m_connection;
     QList<QByteArray> all;
-    // Frames other than reads.
+    // TemperatureFrames other than reads.
     QList<QByteArray> writes() const
     {
         QList<QByteArray> l;
@@ -107,7 +107,7 @@ private slots:
     {
         PanelRig rig("QW62TC");
         openLoaded(rig);
-        Frames frames(rig);
+        TemperatureFrames frames(rig);
         rig.p->find<QRadioButton>(QStringLiteral("Opt_spd(3)"))->setChecked(true);
         rig.click("Comd13");
         rig.click("Command4");
@@ -183,7 +183,7 @@ private slots:
         QFETCH(QString, status);
         PanelRig rig(QString::fromLatin1(kModels[member]));
         openLoaded(rig);
-        Frames frames(rig);
+        TemperatureFrames frames(rig);
         for (const auto &[name, text] : typed)
             rig.p->find<QLineEdit>(name)->setText(text);
         if (!option.isEmpty())
@@ -394,7 +394,7 @@ private slots:
         PanelRig rig("QW65RI");
         QVERIFY(rig.openHeld());
         rig.debugMode();
-        Frames frames(rig);
+        TemperatureFrames frames(rig);
         rig.click(channel);
         if (!text5.isEmpty())
             rig.p->find<QLineEdit>(QStringLiteral("Text5"))->setText(text5);
@@ -426,7 +426,7 @@ private slots:
         QVERIFY(!rig.enabled("Command8"));
         rig.debugMode();
         QVERIFY(!rig.enabled("Command8"));
-        Frames frames(rig);
+        TemperatureFrames frames(rig);
         auto type = [&](const QString &channel, const QString &value) {
             rig.p->find<QLineEdit>(QStringLiteral("Text2"))->setText(channel);
             rig.p->find<QLineEdit>(QStringLiteral("Text1"))->setText(value);

@@ -14,7 +14,7 @@ using namespace qv::sim;
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+QByteArray fromHex(const char *h) { return QByteArray::fromHex(h); }
 
 QByteArray reply(SimBus &bus, const QByteArray &request)
 {
@@ -126,7 +126,7 @@ private slots:
         };
         for (const auto &r : rows)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(r.model), QLatin1String(r.op))))
-                << QString::fromLatin1(r.model) << hex(r.op) << r.length;
+                << QString::fromLatin1(r.model) << fromHex(r.op) << r.length;
     }
     void calibrationReplies()
     {
@@ -149,11 +149,11 @@ private slots:
     {
         SimBus bus;
         Module *m = bus.add(makeModule(7, QStringLiteral("566079")));
-        const QByteArray echo = hex("07CE0A305253");
+        const QByteArray echo = fromHex("07CE0A305253");
         m->setCalibrationReply(echo);
-        QCOMPARE(reply(bus, frame::calibration(7, hex("0A305253"))), echo);
-        m->setCalibrationReply(hex("07CE1A"));
-        QCOMPARE(reply(bus, frame::calibration(7, hex("1A315253"))), hex("07CE1A"));
+        QCOMPARE(reply(bus, frame::calibration(7, fromHex("0A305253"))), echo);
+        m->setCalibrationReply(fromHex("07CE1A"));
+        QCOMPARE(reply(bus, frame::calibration(7, fromHex("1A315253"))), fromHex("07CE1A"));
         QCOMPARE(m->calibrationLog().size(), 2);
     }
 
@@ -234,9 +234,9 @@ private slots:
         QTest::newRow("0x10 across 0x00E0") << frame::writeMultiple(7, 0x00DF, {5, 0, 5}) << true;
         QTest::newRow("0x10 next to 0x00E0") << frame::writeMultiple(7, 0x00E1, {0, 0}) << false;
         QTest::newRow("broadcast 0 to 0x00E0") << frame::writeSingle(BroadcastAddress, 0x00E0, 0) << true;
-        QTest::newRow("0xCE 3A 45") << frame::calibration(7, hex("3A455253")) << true;
-        QTest::newRow("0xCE 3A 46") << frame::calibration(7, hex("3A465253")) << false;
-        QTest::newRow("0xCE 3A") << frame::calibration(7, hex("3A")) << false;
+        QTest::newRow("0xCE 3A 45") << frame::calibration(7, fromHex("3A455253")) << true;
+        QTest::newRow("0xCE 3A 46") << frame::calibration(7, fromHex("3A465253")) << false;
+        QTest::newRow("0xCE 3A") << frame::calibration(7, fromHex("3A")) << false;
     }
     void energyCleared()
     {
@@ -275,10 +275,10 @@ private slots:
             << QList<QByteArray>{frame::writeSingle(7, 0x0148, 0xFF00), frame::writeSingle(7, 0x0149, 0xFF00),
                                  frame::writeSingle(7, 0x0148, 0x0000)}
             << 0b010 << QList<int>{0, 0xFF00, 0} << QList<bool>{false, true, false};
-        QTest::newRow("all coils closed") << QList<QByteArray>{frame::writeCoils(7, 0x00C8, 24, hex("FFFFFF"))} << 0b111
+        QTest::newRow("all coils closed") << QList<QByteArray>{frame::writeCoils(7, 0x00C8, 24, fromHex("FFFFFF"))} << 0b111
                                           << QList<int>{0xFF00, 0xFF00, 0xFF00} << QList<bool>{true, true, true};
         QTest::newRow("all closed, coil of relay 1 opened")
-            << QList<QByteArray>{frame::writeCoils(7, 0x00C8, 24, hex("FFFFFF")), frame::writeCoils(7, 0x00C8, 1, hex("00"))}
+            << QList<QByteArray>{frame::writeCoils(7, 0x00C8, 24, fromHex("FFFFFF")), frame::writeCoils(7, 0x00C8, 1, fromHex("00"))}
             << 0b110 << QList<int>{0, 0xFF00, 0xFF00} << QList<bool>{false, true, true};
         QTest::newRow("coils before the first relay") << QList<QByteArray>{frame::writeCoils(7, 0x0000, 0x00C8, QByteArray(25, '\xFF'))}
                                                       << 0 << QList<int>{0, 0, 0} << QList<bool>{false, false, false};

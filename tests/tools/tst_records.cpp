@@ -244,7 +244,7 @@ QList<QStringList> ofKind(const QList<QStringList> &rows, const QString &kind)
     return out;
 }
 
-QString hex(const QByteArray &b) { return QString::fromLatin1(b.toHex(' ').toUpper()); }
+QString hexText(const QByteArray &b) { return QString::fromLatin1(b.toHex(' ').toUpper()); }
 
 PanelRecording *recording(panel::Panel *p)
 {
@@ -413,7 +413,7 @@ private slots:
         const QList<QStringList> commands = ofKind(rows, QStringLiteral("command"));
         QCOMPARE(commands.size(), 1);
         QCOMPARE(commands[0][1], QStringLiteral("comi"));
-        QVERIFY2(commands[0][3].startsWith(hex(rig.lastCalibration())), qPrintable(commands[0][3]));
+        QVERIFY2(commands[0][3].startsWith(hexText(rig.lastCalibration())), qPrintable(commands[0][3]));
         QVERIFY2(commands[0][4].startsWith(QStringLiteral("01 CE 0A 30")), qPrintable(commands[0][4]));
         QCOMPARE(QByteArray::fromHex(commands[0][4].toLatin1()).size(), 16);
         QCOMPARE(commands[0][5], QStringLiteral("成功"));
