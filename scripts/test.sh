@@ -12,7 +12,9 @@ if ! grep -q '^ninja: no work to do' <<<"$again"; then
   exit 1
 fi
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+# One case more than there are CPUs: many cases spend much of their time waiting for a child
+# process or a scaled time limit.
+ctest --test-dir build --output-on-failure -j"$(( $(nproc) + 1 ))" --timeout 300
 # The Debian package: built from the same build/ and its contents checked.
 deb=$(bash scripts/package.sh | tail -n 1)
 bash scripts/check-package.sh "$deb"
