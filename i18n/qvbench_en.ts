@@ -334,6 +334,22 @@
         <translation>Module refused (exception code %1)</translation>
     </message>
     <message>
+        <source>模块拒绝执行(异常码%1 %2)</source>
+        <translation>Module refused (exception code %1 %2)</translation>
+    </message>
+    <message>
+        <source>模块拒绝执行</source>
+        <translation>Module refused</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>来源</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
         <source>串口未打开</source>
         <translation>Serial port not open</translation>
     </message>

@@ -15,7 +15,25 @@
 
 namespace qv {
 
-QString Reply::describe() const
+QString Reply::describe() const { return failureText(failure, exceptionCode); }
+
+QString exceptionName(int code)
+{
+    switch (code) {
+    case 0x01: return QvTr::tr("非法功能");
+    case 0x02: return QvTr::tr("非法数据地址");
+    case 0x03: return QvTr::tr("非法数据值");
+    case 0x04: return QvTr::tr("从站设备故障");
+    case 0x05: return QvTr::tr("确认");
+    case 0x06: return QvTr::tr("从站设备忙");
+    case 0x08: return QvTr::tr("存储奇偶性差错");
+    case 0x0A: return QvTr::tr("不可用网关路径");
+    case 0x0B: return QvTr::tr("网关目标设备响应失败");
+    default: return {};
+    }
+}
+
+QString failureText(Failure failure, int exceptionCode)
 {
     switch (failure) {
     case Failure::None: return QvTr::tr("成功");
@@ -23,7 +41,12 @@ QString Reply::describe() const
     case Failure::Short: return QvTr::tr("应答不完整");
     case Failure::Long: return QvTr::tr("应答长度错误");
     case Failure::Corrupt: return QvTr::tr("应答校验错误");
-    case Failure::Exception: return QvTr::tr("模块拒绝执行(异常码%1)").arg(exceptionCode);
+    case Failure::Exception: {
+        const QString code = QStringLiteral("%1").arg(exceptionCode, 2, 16, QLatin1Char('0')).toUpper();
+        const QString name = exceptionName(exceptionCode);
+        return name.isEmpty() ? QvTr::tr("模块拒绝执行(异常码%1)").arg(code)
+                              : QvTr::tr("模块拒绝执行(异常码%1 %2)").arg(code, name);
+    }
     case Failure::PortClosed: return QvTr::tr("串口未打开");
     case Failure::PortError: return QvTr::tr("串口出错");
     }
@@ -347,6 +370,8 @@ Reply Bus::finish(const Request &request, Reply reply, qint64 startedMs, const Q
     record.exceptionCode = reply.exceptionCode;
     record.elapsedUs = clock && clock->isValid() ? clock->nsecsElapsed() / 1000 : 0;
     record.broadcast = request.broadcast;
+    record.origin = originName(request.origin);
+    record.poll = request.poll;
     emit exchanged(record);
     return reply;
 }
@@ -356,12 +381,37 @@ QCoro::Task<Reply> Bus::exchange(QByteArray frame, Options o)
     // A plain function: the request below is built outside any co_await expression.
     Request request{.frame = std::move(frame), .discard = o.discard, .await = o.await, .limitMs = o.limitMs,
                     .deadlineAfterWrite = o.deadlineAfterWrite, .accept = o.accept, .broadcast = o.broadcast,
-                    .yieldBeforeRead = o.yieldBeforeRead};
+                    .yieldBeforeRead = o.yieldBeforeRead, .origin = o.origin, .poll = o.poll};
     return exchange(std::move(request));
+}
+
+int Bus::originId(const QString &name)
+{
+    if (name.isEmpty())
+        return 0;
+    const qsizetype at = m_origins.indexOf(name);
+    if (at >= 0)
+        return int(at) + 1;
+    m_origins.append(name);
+    return int(m_origins.size());
+}
+
+Bus::OriginScope::OriginScope(Bus &bus, int origin) : m_bus(&bus), m_serial(++bus.m_scopeSerial)
+{
+    bus.m_scopes.emplace_back(m_serial, origin);
+}
+
+Bus::OriginScope::~OriginScope()
+{
+    if (m_bus)
+        std::erase_if(m_bus->m_scopes, [this](const auto &s) { return s.first == m_serial; });
 }
 
 QCoro::Task<Reply> Bus::exchange(Request request)
 {
+    // The origin in force when the request is made (this runs before the first suspension).
+    if (request.origin == 0 && !m_scopes.empty())
+        request.origin = m_scopes.back().second;
     Reply reply;
     reply.failure = Failure::PortClosed;
     if (!isOpen())

@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <coroutine>
 #include <deque>
 #include <memory>
 #include <type_traits>
+#include <vector>
 #include <qcoro/qcorotask.h>
 
 namespace qv {
@@ -39,6 +41,8 @@ struct Request {
     Accept accept = Accept::Exactly;
     bool broadcast = false;         // write, pause 0.1 s, read nothing, judge nothing
     bool yieldBeforeRead = false;   // give the event loop one more turn before reading
+    int origin = 0;                 // what made it (Bus::originId); 0: the origin in force
+    bool poll = false;              // one of a poll tick's own reads
 };
 
 // A request without its frame (see the note on Request).
@@ -50,6 +54,8 @@ struct Options {
     Accept accept = Accept::Exactly;
     bool broadcast = false;
     bool yieldBeforeRead = false;
+    int origin = 0;
+    bool poll = false;
 };
 static_assert(std::is_trivially_destructible_v<Options>);
 
@@ -76,8 +82,14 @@ struct Reply {
     // and for the modules' own 0xCE blocks, which are never checked.
     bool sound = false;
     qsizetype size() const { return bytes.size(); }
-    QString describe() const; // short Chinese description of the failure
+    QString describe() const; // failureText() of this reply
 };
+
+// The one wording of an exchange's outcome that panels, the traffic monitor and the records
+// share ("模块无应答"; an exception with its code and standard name).
+QString failureText(Failure failure, int exceptionCode = 0);
+// The standard name of a Modbus exception code ("非法数据地址"), or an empty string.
+QString exceptionName(int code);
 
 // What one exchange did, as the bus publishes it when it ends (see Bus::exchanged).
 struct ExchangeRecord {
@@ -88,6 +100,8 @@ struct ExchangeRecord {
     int exceptionCode = 0;
     qint64 elapsedUs = 0;   // from the write to the end of the exchange
     bool broadcast = false;
+    QString origin;         // what made it: a command's name, "Timer1" for a tick, empty: unnamed
+    bool poll = false;      // one of a poll tick's own reads
     bool ok() const { return failure == Failure::None; }
 };
 
@@ -139,6 +153,24 @@ public:
 
     QCoro::Task<Reply> exchange(Request request);
     QCoro::Task<Reply> exchange(QByteArray frame, Options options);
+
+    // Origins: what made an exchange, carried from its request to its record. A name gets one
+    // number for the bus's life. A request without an origin takes the one in force when it is
+    // made: the innermost OriginScope still alive (a command names everything it sends).
+    int originId(const QString &name);
+    QString originName(int id) const { return id > 0 && id <= m_origins.size() ? m_origins[id - 1] : QString(); }
+    class OriginScope {
+    public:
+        OriginScope(Bus &bus, int origin);
+        OriginScope(Bus &bus, const QString &name) : OriginScope(bus, bus.originId(name)) {}
+        ~OriginScope();
+        OriginScope(const OriginScope &) = delete;
+        OriginScope &operator=(const OriginScope &) = delete;
+
+    private:
+        QPointer<Bus> m_bus;
+        quint64 m_serial;
+    };
 
     // Counters for benchmarks and diagnostics.
     quint64 exchanges() const { return m_exchanges; }
@@ -197,6 +229,11 @@ private:
     double m_pauseScale = -1; // negative: the time scale
     bool m_busy = false;
     std::deque<std::coroutine_handle<>> m_queue;
+    QStringList m_origins;
+    // The scopes alive, innermost last; each leaves by its serial (scopes of two coroutines may
+    // end in any order).
+    std::vector<std::pair<quint64, int>> m_scopes;
+    quint64 m_scopeSerial = 0;
     std::coroutine_handle<> m_sleeper;
     bool m_sleeperCounting = false; // the sleeper's Sleep::counting
     QBasicTimer m_deadline;

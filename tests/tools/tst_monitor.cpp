@@ -90,18 +90,18 @@ private slots:
         QTest::newRow("good") << id7 << 21 << ex << F::None << 0 << none << true << "成功";
         QTest::newRow("reply in two pieces") << id7 << 21 << ex << F::Split << 50 << none << true << "成功";
         QTest::newRow("stray bytes after the reply") << id7 << 21 << ex << F::Trailing << 200 << none << true << "成功";
-        QTest::newRow("module silent") << id7 << 21 << ex << F::Silence << 0 << none << true << "超时无应答";
-        QTest::newRow("nobody at the address") << frame::readHolding(9, 0x50, 8) << 21 << ex << F::None << 0 << none << true << "超时无应答";
-        QTest::newRow("late past the limit") << id7 << 21 << ex << F::Delay << 5000 << none << true << "超时无应答";
-        QTest::newRow("short") << id7 << 21 << ex << F::Short << 0 << none << true << "应答过短";
-        QTest::newRow("long") << id7 << 21 << ex << F::Long << 0 << none << true << "应答过长";
-        QTest::newRow("noise first, exact rule") << id7 << 21 << ex << F::Garbage << 0 << none << true << "CRC错误";
-        QTest::newRow("noise first, at-least rule") << id7 << 21 << Accept::AtLeast << F::Garbage << 0 << none << true << "CRC错误";
-        QTest::newRow("bad CRC") << id7 << 21 << ex << F::BadCrc << 0 << none << true << "CRC错误";
-        QTest::newRow("0x06 echo, bad CRC") << frame::writeSingle(7, 0x60, 1) << 8 << Accept::AtLeast << F::BadCrc << 0 << none << true << "CRC错误";
-        QTest::newRow("device failure") << id7 << 21 << ex << F::Exception << 0 << none << true << "异常 04 从站设备故障";
-        QTest::newRow("too many registers") << frame::readHolding(7, 0, 126) << 257 << ex << F::None << 0 << none << true << "异常 03 非法数据值";
-        QTest::newRow("register not readable") << frame::readHolding(7, 0xFFFF, 2) << 9 << ex << F::None << 0 << none << true << "异常 02 非法数据地址";
+        QTest::newRow("module silent") << id7 << 21 << ex << F::Silence << 0 << none << true << "模块无应答";
+        QTest::newRow("nobody at the address") << frame::readHolding(9, 0x50, 8) << 21 << ex << F::None << 0 << none << true << "模块无应答";
+        QTest::newRow("late past the limit") << id7 << 21 << ex << F::Delay << 5000 << none << true << "模块无应答";
+        QTest::newRow("short") << id7 << 21 << ex << F::Short << 0 << none << true << "应答不完整";
+        QTest::newRow("long") << id7 << 21 << ex << F::Long << 0 << none << true << "应答长度错误";
+        QTest::newRow("noise first, exact rule") << id7 << 21 << ex << F::Garbage << 0 << none << true << "应答校验错误（CRC错误）";
+        QTest::newRow("noise first, at-least rule") << id7 << 21 << Accept::AtLeast << F::Garbage << 0 << none << true << "应答校验错误（CRC错误）";
+        QTest::newRow("bad CRC") << id7 << 21 << ex << F::BadCrc << 0 << none << true << "应答校验错误（CRC错误）";
+        QTest::newRow("0x06 echo, bad CRC") << frame::writeSingle(7, 0x60, 1) << 8 << Accept::AtLeast << F::BadCrc << 0 << none << true << "应答校验错误（CRC错误）";
+        QTest::newRow("device failure") << id7 << 21 << ex << F::Exception << 0 << none << true << "模块拒绝执行(异常码04 从站设备故障)";
+        QTest::newRow("too many registers") << frame::readHolding(7, 0, 126) << 257 << ex << F::None << 0 << none << true << "模块拒绝执行(异常码03 非法数据值)";
+        QTest::newRow("register not readable") << frame::readHolding(7, 0xFFFF, 2) << 9 << ex << F::None << 0 << none << true << "模块拒绝执行(异常码02 非法数据地址)";
         QTest::newRow("link dies") << id7 << 21 << ex << F::Die << 50 << none << true << "串口出错";
         QTest::newRow("port closed") << id7 << 21 << ex << F::None << 0 << none << false << "串口未打开";
         QTest::newRow("broadcast") << frame::writeSingle(250, 0x60, 1) << 0 << ex << F::None << 0 << none << true << "广播";
@@ -111,14 +111,14 @@ private slots:
             return withCrc(QByteArray(1, char(address)) + char(function) + data);
         };
         const QByteArray data16 = QByteArray(1, char(16)) + QByteArray(16, '\x01');
-        QTest::newRow("another address answers") << id7 << 21 << ex << F::None << 0 << reply7(8, 0x03, data16) << true << "地址不符";
-        QTest::newRow("another function answers") << id7 << 21 << ex << F::None << 0 << reply7(7, 0x04, data16) << true << "功能码不符";
+        QTest::newRow("another address answers") << id7 << 21 << ex << F::None << 0 << reply7(8, 0x03, data16) << true << "应答校验错误（地址不符）";
+        QTest::newRow("another function answers") << id7 << 21 << ex << F::None << 0 << reply7(7, 0x04, data16) << true << "应答校验错误（功能码不符）";
         QTest::newRow("byte count lies") << id7 << 21 << ex << F::None << 0
-                                         << reply7(7, 0x03, QByteArray(1, char(14)) + QByteArray(16, '\x01')) << true << "字节数不符";
-        QTest::newRow("noise, wrong CRC") << id7 << 21 << ex << F::None << 0 << QByteArray(21, '\x55') << true << "CRC错误";
-        QTest::newRow("illegal function") << id7 << 21 << ex << F::None << 0 << reply7(7, 0x83, "\x01") << true << "异常 01 非法功能";
-        QTest::newRow("device busy") << id7 << 21 << ex << F::None << 0 << reply7(7, 0x83, "\x06") << true << "异常 06 从站设备忙";
-        QTest::newRow("unknown exception code") << id7 << 21 << ex << F::None << 0 << reply7(7, 0x83, "\x0C") << true << "异常 0C";
+                                         << reply7(7, 0x03, QByteArray(1, char(14)) + QByteArray(16, '\x01')) << true << "应答校验错误（字节数不符）";
+        QTest::newRow("noise, wrong CRC") << id7 << 21 << ex << F::None << 0 << QByteArray(21, '\x55') << true << "应答校验错误（CRC错误）";
+        QTest::newRow("illegal function") << id7 << 21 << ex << F::None << 0 << reply7(7, 0x83, "\x01") << true << "模块拒绝执行(异常码01 非法功能)";
+        QTest::newRow("device busy") << id7 << 21 << ex << F::None << 0 << reply7(7, 0x83, "\x06") << true << "模块拒绝执行(异常码06 从站设备忙)";
+        QTest::newRow("unknown exception code") << id7 << 21 << ex << F::None << 0 << reply7(7, 0x83, "\x0C") << true << "模块拒绝执行(异常码0C)";
     }
     void outcomes()
     {
@@ -267,8 +267,10 @@ private slots:
         f.add(9, "566079");
         QVERIFY(f.bus.open());
         MonitorWindow w(f.bus, &f.prompter);
+        // Each row carries the origin its request named.
+        const int origin = f.bus.originId(QStringLiteral("Command5"));
         for (int a : {7, 9, 7})
-            QCoro::waitFor(f.bus.exchange(frame::readHolding(a, 0x50, 8), {.await = 21, .limitMs = 1000}));
+            QCoro::waitFor(f.bus.exchange(frame::readHolding(a, 0x50, 8), {.await = 21, .limitMs = 1000, .origin = origin}));
         w.model().flush();
         w.setAddressFilter(7);
 
@@ -284,15 +286,16 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(saved.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0], QStringLiteral("时间\t地址\t功能\t请求\t应答\t结果\t应答时间"));
+        QCOMPARE(lines[0], QStringLiteral("时间\t地址\t功能\t请求\t应答\t结果\t应答时间\t来源"));
         for (int i = 1; i < 3; ++i) {
             const QStringList cells = lines[i].split('\t');
-            QCOMPARE(cells.size(), 7);
+            QCOMPARE(cells.size(), 8);
             QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$").match(cells[0]).hasMatch(), qPrintable(cells[0]));
             QCOMPARE(cells.mid(1, 3), (QStringList{"7", "03", hex(frame::readHolding(7, 0x50, 8))}));
             QCOMPARE(cells[4].split(' ').size(), 21);
             QCOMPARE(cells[5], QStringLiteral("成功"));
             QVERIFY(cells[6].endsWith(" ms"));
+            QCOMPARE(cells[7], QStringLiteral("Command5"));
         }
 
         // Into a folder that is not there: reported, and nothing else touched.
@@ -400,9 +403,9 @@ private slots:
             QCoro::waitFor(bus.exchange(frame::readHolding(a, 0x50, 8), {.await = 21, .limitMs = a == 9 ? 200 : 2000}));
         w.model().flush();
         QCOMPARE(w.model().rowCount(), 3);
-        QCOMPARE(w.model().cell(0, ExchangeModel::Result), QStringLiteral("CRC错误"));
+        QCOMPARE(w.model().cell(0, ExchangeModel::Result), QStringLiteral("应答校验错误（CRC错误）"));
         QCOMPARE(w.model().cell(1, ExchangeModel::Result), QStringLiteral("成功"));
-        QCOMPARE(w.model().cell(2, ExchangeModel::Result), QStringLiteral("超时无应答"));
+        QCOMPARE(w.model().cell(2, ExchangeModel::Result), QStringLiteral("模块无应答"));
         QCOMPARE(w.model().cell(1, ExchangeModel::Reply).split(' ').size(), 21);
         bus.close();
     }

@@ -31,7 +31,7 @@ QString hex(QByteArrayView bytes)
 const char *const kHeaders[ExchangeModel::ColumnCount] = {
     QT_TRANSLATE_NOOP("qvbench", "时间"), QT_TRANSLATE_NOOP("qvbench", "地址"), QT_TRANSLATE_NOOP("qvbench", "功能"),
     QT_TRANSLATE_NOOP("qvbench", "请求"), QT_TRANSLATE_NOOP("qvbench", "应答"), QT_TRANSLATE_NOOP("qvbench", "结果"),
-    QT_TRANSLATE_NOOP("qvbench", "应答时间")};
+    QT_TRANSLATE_NOOP("qvbench", "应答时间"), QT_TRANSLATE_NOOP("qvbench", "来源")};
 
 } // namespace
 
@@ -63,6 +63,15 @@ void ExchangeModel::add(const ExchangeRecord &record)
     s.exceptionCode = static_cast<quint8>(v.exceptionCode);
     s.failure = static_cast<quint8>(record.failure);
     s.broadcast = record.broadcast;
+    s.origin = 0;
+    if (!record.origin.isEmpty()) {
+        qsizetype at = m_origins.indexOf(record.origin);
+        if (at < 0 && m_origins.size() < 0xFFFF) {
+            m_origins.append(record.origin);
+            at = m_origins.size() - 1;
+        }
+        s.origin = static_cast<quint16>(at + 1);
+    }
     const auto requestSize = std::min<qsizetype>(record.request.size(), 0xFFFF);
     const auto replySize = std::min<qsizetype>(record.reply.size(), 0xFFFF);
     s.requestSize = static_cast<quint16>(requestSize);
@@ -145,6 +154,7 @@ MonitorRow ExchangeModel::row(int i) const
     r.record.failure = static_cast<Failure>(s.failure);
     r.record.exceptionCode = s.exceptionCode;
     r.record.broadcast = s.broadcast;
+    r.record.origin = s.origin ? m_origins.value(s.origin - 1) : QString();
     r.verdict = verdictOf(s);
     return r;
 }
@@ -185,6 +195,7 @@ QString ExchangeModel::cell(int row, int column, bool longTime) const
         if (req.isEmpty() || s.broadcast)
             return {};
         return QStringLiteral("%1 ms").arg(s.elapsedUs / 1000.0, 0, 'f', 1);
+    case Origin: return s.origin ? m_origins.value(s.origin - 1) : QString();
     }
     return {};
 }

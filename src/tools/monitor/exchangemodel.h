@@ -29,7 +29,7 @@ struct MonitorRow {
 class ExchangeModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Time, Address, Function, Request, Reply, Result, ReplyTime, ColumnCount };
+    enum Column { Time, Address, Function, Request, Reply, Result, ReplyTime, Origin, ColumnCount };
     static constexpr int DefaultCapacity = 10000;
     static constexpr int BatchMs = 100;
 
@@ -69,12 +69,13 @@ private:
     // One row in one cache line: an exchange writes 64 bytes. Request and reply bytes up to
     // InlineBytes together stay in the slot; longer ones go to a buffer of the slot's own, kept
     // for the next round of the ring.
-    static constexpr int InlineBytes = 43;
+    static constexpr int InlineBytes = 41;
     struct alignas(64) Slot {
         qint64 startedMs;
         quint32 elapsedUs;
         quint16 requestSize;
         quint16 replySize;
+        quint16 origin; // in m_origins, counted from 1; 0: none
         quint8 outcome;
         quint8 exceptionCode;
         quint8 failure;
@@ -99,6 +100,7 @@ private:
     quint64 m_end = 0;               // serial after the newest row added
     qint64 m_lastFlushNs = 0;
     QTimer m_timer;
+    QStringList m_origins; // the origins seen, each once
 };
 
 // What the monitor shows of the ring: every row, or one address, one outcome or every failure.

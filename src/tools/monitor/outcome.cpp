@@ -39,36 +39,24 @@ Verdict classify(const ExchangeRecord &r)
     return {Outcome::PortError};
 }
 
-QString exceptionName(int code)
-{
-    switch (code) {
-    case 0x01: return QvTr::tr("非法功能");
-    case 0x02: return QvTr::tr("非法数据地址");
-    case 0x03: return QvTr::tr("非法数据值");
-    case 0x04: return QvTr::tr("从站设备故障");
-    case 0x05: return QvTr::tr("确认");
-    case 0x06: return QvTr::tr("从站设备忙");
-    case 0x08: return QvTr::tr("存储奇偶性差错");
-    case 0x0A: return QvTr::tr("不可用网关路径");
-    case 0x0B: return QvTr::tr("网关目标设备响应失败");
-    default: return {};
-    }
-}
-
 QString outcomeName(Outcome outcome)
 {
+    // The bus's words; a corrupted reply with what the monitor found wrong in it.
+    const auto corrupt = [](const QString &what) {
+        return QvTr::tr("%1（%2）").arg(failureText(Failure::Corrupt), what);
+    };
     switch (outcome) {
-    case Outcome::Good: return QvTr::tr("成功");
-    case Outcome::NoReply: return QvTr::tr("超时无应答");
-    case Outcome::Short: return QvTr::tr("应答过短");
-    case Outcome::Long: return QvTr::tr("应答过长");
-    case Outcome::BadCrc: return QvTr::tr("CRC错误");
-    case Outcome::WrongAddress: return QvTr::tr("地址不符");
-    case Outcome::WrongFunction: return QvTr::tr("功能码不符");
-    case Outcome::BadByteCount: return QvTr::tr("字节数不符");
-    case Outcome::Exception: return QvTr::tr("异常应答");
-    case Outcome::PortError: return QvTr::tr("串口出错");
-    case Outcome::PortClosed: return QvTr::tr("串口未打开");
+    case Outcome::Good: return failureText(Failure::None);
+    case Outcome::NoReply: return failureText(Failure::NoReply);
+    case Outcome::Short: return failureText(Failure::Short);
+    case Outcome::Long: return failureText(Failure::Long);
+    case Outcome::BadCrc: return corrupt(QvTr::tr("CRC错误"));
+    case Outcome::WrongAddress: return corrupt(QvTr::tr("地址不符"));
+    case Outcome::WrongFunction: return corrupt(QvTr::tr("功能码不符"));
+    case Outcome::BadByteCount: return corrupt(QvTr::tr("字节数不符"));
+    case Outcome::Exception: return QvTr::tr("模块拒绝执行");
+    case Outcome::PortError: return failureText(Failure::PortError);
+    case Outcome::PortClosed: return failureText(Failure::PortClosed);
     case Outcome::Broadcast: return QvTr::tr("广播");
     }
     return {};
@@ -76,11 +64,7 @@ QString outcomeName(Outcome outcome)
 
 QString outcomeText(const Verdict &v)
 {
-    if (v.outcome != Outcome::Exception)
-        return outcomeName(v.outcome);
-    const QString code = QStringLiteral("%1").arg(v.exceptionCode, 2, 16, QLatin1Char('0')).toUpper();
-    const QString name = exceptionName(v.exceptionCode);
-    return name.isEmpty() ? QvTr::tr("异常 %1").arg(code) : QvTr::tr("异常 %1 %2").arg(code, name);
+    return v.outcome == Outcome::Exception ? failureText(Failure::Exception, v.exceptionCode) : outcomeName(v.outcome);
 }
 
 } // namespace qv::tools

@@ -6,7 +6,7 @@ namespace qv::tools {
 
 // What became of one exchange, as the traffic monitor shows it. The bus folds a bad CRC, a
 // reply from another address and a reply to another function into one failure; the monitor
-// tells them apart again from the bytes.
+// names which, within the bus's word for it.
 enum class Outcome {
     Good,
     NoReply,       // nothing came within the time limit
@@ -32,10 +32,9 @@ struct Verdict {
 // Pure: the outcome of a recorded exchange.
 Verdict classify(const ExchangeRecord &record);
 
-// The outcome's name ("CRC错误"); for an exception with its code and name ("异常 02 非法数据地址").
+// The outcome in the bus's words ("模块无应答", "应答校验错误（CRC错误）"); an exception with its
+// code and name ("模块拒绝执行(异常码02 非法数据地址)").
 QString outcomeText(const Verdict &verdict);
 QString outcomeName(Outcome outcome); // without the exception's code
-// The standard name of a Modbus exception code ("非法功能"), or an empty string.
-QString exceptionName(int code);
 
 } // namespace qv::tools
