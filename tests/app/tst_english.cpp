@@ -297,7 +297,7 @@ private slots:
         QVERIFY(waitUntil([&] { return p && ticks >= 2; }));
         QStringList bad = chineseTexts(p);
         // The trend chart of this panel (its value-box menu entry is checked by the trend test).
-        auto *trend = new tools::TrendWindow(*asPanel);
+        auto *trend = new tools::TrendWindow(asPanel->model(), asPanel->prompter());
         trend->show();
         bad += chineseTexts(trend);
         delete trend;

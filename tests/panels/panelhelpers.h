@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the panel tests: open a module's panel through the test action, run ticks, set
 // registers, read controls by name.
+#include "panels/common/counters.h"
 #include "app/testaction.h"
 #include "bus/crc.h"
 #include "fixture.h"
@@ -151,6 +152,8 @@ inline QByteArray ceReply(int address, const QByteArray &op, int length)
 // Types into a box or picks a combo's entry by its text.
 inline void setText(PanelRig &rig, const QString &name, const QString &text)
 {
+    if (rig.p->model().readingIndex(name) >= 0)
+        return rig.p->setShown(name, text);
     QWidget *w = rig.p->control(name);
     if (auto *c = qobject_cast<QComboBox *>(w))
         c->setCurrentText(text);

@@ -241,7 +241,7 @@ private slots:
         QVERIFY(rig.open());
         rig.debugMode();
         rig.click("Command2");
-        rig.p->find<QLabel>(QStringLiteral("Labfhzj"))->setText(QStringLiteral("5"));
+        rig.p->counters().set(QStringLiteral("Labfhzj"), 5);
         QVERIFY(rig.command(button));
         QCOMPARE(rig.lastCalibration(), QByteArray(1, char(1)) + char(0xCE) + op);
         const QByteArray r = ceReply(1, op, length);
@@ -359,7 +359,7 @@ private slots:
         rig.click("Option1");
         rig.click(button);
         QCOMPARE(rig.text("checkoutsendtxt"), QString::number(channel));
-        rig.p->find<QLabel>(QStringLiteral("Labfhzj"))->setText(QStringLiteral("3"));
+        rig.p->counters().set(QStringLiteral("Labfhzj"), 3);
         QVERIFY(rig.command("Comfzjz"));
         const QByteArray op = QByteArray(1, char(0x1A)) + char(channel) + char(0x52) + char(0x53);
         QCOMPARE(rig.lastCalibration(), QByteArray(1, char(1)) + char(0xCE) + op);

@@ -164,7 +164,7 @@ private slots:
         QVERIFY(rig.open());
         rig.debugMode();
         rig.click("Command2");
-        rig.p->find<QLabel>(QStringLiteral("Labfhzj"))->setText(QStringLiteral("5"));
+        rig.p->counters().set(QStringLiteral("Labfhzj"), 5);
         QVERIFY(rig.command(button));
         QCOMPARE(rig.lastCalibration(), QByteArray(1, char(1)) + char(0xCE) + op);
         QTEST(rig.p->text4(), "expected");

@@ -230,7 +230,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !rig.f.bus.busy(); })); // frmDc32 reads its sample rate at load
         prepare(rig, steps);
         rig.click("Command2");
-        rig.p->find<QLabel>(QStringLiteral("Labfhzj"))->setText(QStringLiteral("3"));
+        rig.p->counters().set(QStringLiteral("Labfhzj"), 3);
         rig.f.sim.clearReceived();
         QVERIFY(rig.command(button));
         const QByteArray frame = withCrc(sent);
@@ -654,7 +654,7 @@ private slots:
         QCOMPARE(rig.text("Check_Phase"), QStringLiteral("手动"));
         rig.click("Option1");
         prepare(rig, steps);
-        rig.p->find<QLabel>(QStringLiteral("Labfhzj"))->setText(QStringLiteral("3"));
+        rig.p->counters().set(QStringLiteral("Labfhzj"), 3);
         if (op.isEmpty()) {
             QVERIFY(rig.clickSendsNothing("Comfzjz"));
             QVERIFY(rig.module->calibrationLog().isEmpty());

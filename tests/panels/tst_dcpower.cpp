@@ -182,7 +182,7 @@ private slots:
         QVERIFY(rig.openHeld());
         prepare(rig, steps);
         rig.click("Command2");
-        rig.p->find<QLabel>(QStringLiteral("Labfhzj"))->setText(QStringLiteral("3"));
+        rig.p->counters().set(QStringLiteral("Labfhzj"), 3);
         rig.f.sim.clearReceived();
         rig.f.prompter.clear();
         QVERIFY(rig.command(button));

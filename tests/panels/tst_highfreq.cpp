@@ -163,7 +163,7 @@ private slots:
         if (c->findText(choice) >= 0)
             c->setCurrentIndex(c->findText(choice));
         c->setEditText(choice);
-        rig.p->find<QLabel>("Labfhzj")->setText(QStringLiteral("3"));
+        rig.p->counters().set(QStringLiteral("Labfhzj"), 3);
         QVERIFY(rig.command(button));
         QCOMPARE(rig.f.prompter.shown.size(), 1);
         QTEST(rig.f.prompter.shown[0].text, "question");

@@ -123,8 +123,8 @@ private slots:
         rig.regs({{14, 0xFF38}, {26, 0x2710}});
         QVERIFY(rig.openHeld());
         rig.tick();
-        panel::setTextColor(rig.p->box(14), Qt::red);
-        panel::setTextColor(rig.p->box(26), Qt::red);
+        rig.p->setShown(QStringLiteral("Text3(14)"), rig.box(14), Qt::red);
+        rig.p->setShown(QStringLiteral("Text3(26)"), rig.box(26), Qt::red);
         rig.tick();
         QCOMPARE(rig.boxColor(14), QColor(Qt::red));
         QCOMPARE(rig.boxColor(26), QColor(Qt::black));

@@ -157,6 +157,27 @@ private:
 };
 
 // The rows of one session: kind, name, value, request, reply, verdict.
+// A reading's rows: its text, caption, unit and number (numeric column, read back as a number).
+QList<QStringList> readings(const Target &t, qint64 session, const QString &control)
+{
+    QList<QStringList> rows;
+    QString why;
+    if (!open(t, QStringLiteral("readings"), &why))
+        return rows;
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("readings")));
+        q.prepare(QStringLiteral("SELECT value, caption, unit, number FROM entries WHERE session = ? AND name = ? ORDER BY id"));
+        q.addBindValue(session);
+        q.addBindValue(control);
+        q.exec();
+        while (q.next())
+            rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).isNull() ? QString() : QString::number(q.value(3).toDouble())};
+    }
+    close(QStringLiteral("readings"));
+    return rows;
+}
+
 QList<QStringList> entries(const Target &t, qint64 session)
 {
     static int serial = 0;
@@ -248,7 +269,7 @@ QString hexText(const QByteArray &b) { return QString::fromLatin1(b.toHex(' ').t
 
 PanelRecording *recording(panel::Panel *p)
 {
-    return p->findChild<PanelRecording *>(QStringLiteral("qvRecording"), Qt::FindDirectChildrenOnly);
+    return p->model().findChild<PanelRecording *>(QStringLiteral("qvRecording"), Qt::FindDirectChildrenOnly);
 }
 
 void useDatabase(const QString &setting)
@@ -301,10 +322,11 @@ private slots:
         QList<qint64> ids;
         for (int n = 0; n < 2; ++n) {
             const SessionHeader h{QDateTime::currentDateTimeUtc(), QStringLiteral("frmAc6"), QStringLiteral("566079"), 7 + n,
-                                  QStringLiteral("/dev/ttyUSB0"), QStringLiteral("bench-%1").arg(n)};
+                                  QStringLiteral("/dev/ttyUSB0"), QStringLiteral("bench-%1").arg(n), QStringLiteral("六路交流")};
             Recorder r(*target, h);
             QSignalSpy done(&r, &Recorder::finished);
-            r.add({.ms = t0, .kind = Entry::Kind::Poll, .name = QStringLiteral("Text3(1)"), .value = QStringLiteral("220.1")});
+            r.add({.ms = t0, .kind = Entry::Kind::Poll, .name = QStringLiteral("Text3(1)"), .value = QStringLiteral("220.1"),
+                   .caption = QStringLiteral("B相电压"), .unit = QStringLiteral("V"), .number = 220.1});
             r.add({.ms = t0 + 1, .kind = Entry::Kind::Command, .name = QStringLiteral("comi"), .request = request, .reply = reply,
                    .verdict = QStringLiteral("成功")});
             r.add({.ms = t0 + 2, .kind = Entry::Kind::Check, .name = QStringLiteral("CheAutodata"),
@@ -327,6 +349,7 @@ private slots:
             QCOMPARE(list[0].id, ids[1]); // newest first
             QCOMPARE(list[1].id, ids[0]);
             QCOMPARE(list[1].panel, QStringLiteral("frmAc6"));
+            QCOMPARE(list[1].title, QStringLiteral("六路交流"));
             QCOMPARE(list[1].model, QStringLiteral("566079"));
             QCOMPARE(list[1].address, 7);
             QCOMPARE(list[1].port, QStringLiteral("/dev/ttyUSB0"));
@@ -340,16 +363,18 @@ private slots:
             const QStringList lines = QString::fromUtf8(csv.data()).split(QStringLiteral("\r\n"));
             QVERIFY(csv.data().startsWith("\xEF\xBB\xBFsession,")); // the mark lets spreadsheets read UTF-8
             QCOMPARE(lines.size(), 5); // header, three entries, the empty rest after the last CRLF
-            QCOMPARE(lines[0], QStringLiteral("session,started,panel,model,address,port,host,time,kind,name,value,request,reply,verdict"));
+            QCOMPARE(lines[0], QStringLiteral("session,started,panel,model,address,port,host,time,kind,name,value,request,reply,verdict,"
+                                              "title,caption,unit,number"));
             const QString head = QStringLiteral("%1,%2,frmAc6,566079,7,/dev/ttyUSB0,bench-0,")
                                      .arg(ids[0])
                                      .arg(list[1].started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
             const auto at = [&](int ms) {
                 return QDateTime::fromMSecsSinceEpoch(t0 + ms).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
             };
-            QCOMPARE(lines[1], head + at(0) + QStringLiteral(",poll,Text3(1),220.1,,,"));
-            QCOMPARE(lines[2], head + at(1) + QStringLiteral(",command,comi,,01 CE 0A 30 52 53,01 CE 0A 30 00 01 02,成功"));
-            QCOMPARE(lines[3], head + at(2) + QStringLiteral(",check,CheAutodata,\"a,\"\"b\"\"\",,,A相电压超标"));
+            // A reading keeps its caption, unit and number beside its text and control.
+            QCOMPARE(lines[1], head + at(0) + QStringLiteral(",poll,Text3(1),220.1,,,,六路交流,B相电压,V,220.1"));
+            QCOMPARE(lines[2], head + at(1) + QStringLiteral(",command,comi,,01 CE 0A 30 52 53,01 CE 0A 30 00 01 02,成功,六路交流,,,"));
+            QCOMPARE(lines[3], head + at(2) + QStringLiteral(",check,CheAutodata,\"a,\"\"b\"\"\",,,A相电压超标,六路交流,,,"));
         }
         close(QStringLiteral("read"));
     }
@@ -396,18 +421,16 @@ private slots:
 
         const QList<QStringList> rows = entries(*Target::parse(file), session);
         const QList<QStringList> polls = ofKind(rows, QStringLiteral("poll"));
-        const int boxes = [&] {
-            int n = 0;
-            for (const auto &list : rig.p->valueBoxes())
-                for (QWidget *w : list)
-                    n += w != nullptr;
-            return n;
-        }();
+        const int boxes = int(rig.p->model().readings().size());
         QVERIFY(boxes >= 7);
         QCOMPARE(polls.size(), 3 * boxes); // two ticks and the check's tick; not the silent one
         QVERIFY(polls.contains(QStringList{"poll", "Text3(0)", "220", "", "", ""}));
         QVERIFY(polls.contains(QStringList{"poll", "Text3(1)", "220.1", "", "", ""}));
         QVERIFY(polls.contains(QStringList{"poll", "Text3(0)", "125.5超标", "", "", ""}));
+        // Each reading as the operator reads it: caption, unit and the number in its own column.
+        const QList<QStringList> text1 = readings(*Target::parse(file), session, QStringLiteral("Text3(1)"));
+        QVERIFY(!text1.isEmpty());
+        QCOMPARE(text1[0], (QStringList{"220.1", "Ub", "V", "220.1"}));
         QCOMPARE(ofKind(rows, QStringLiteral("check")),
                  (QList<QStringList>{{"check", "CheAutodata", "ComVolt=50 ComCurren=100", "", "", "A相电压超标"}}));
         const QList<QStringList> commands = ofKind(rows, QStringLiteral("command"));
@@ -562,9 +585,7 @@ private slots:
             toggle->click();
             QVERIFY(!toggle->isChecked());
             QVERIFY(rig.f.prompter.shown.isEmpty());
-            for (const auto &list : rig.p->valueBoxes())
-                for (QWidget *w : list)
-                    boxes += w != nullptr;
+            boxes = int(rig.p->model().readings().size());
             QVERIFY(boxes > 0);
             QVERIFY(waitUntil([&] { return !rig.f.prompter.shown.isEmpty(); }, 15000));
             QVERIFY(QSqlQuery(lock).exec(QStringLiteral("ROLLBACK")));

@@ -1,10 +1,12 @@
-// The trend chart: value boxes join it from their context menu on a real panel, readings arrive
-// after each poll tick, each line keeps one hour, the axis names the boxes' units, and the chart
-// saves as CSV and PNG (failures reported).
+// The trend chart: value boxes join it from their context menu on a real panel, the model's
+// readings arrive after each poll tick under their captions and units, each line keeps one hour,
+// the axis names the units, and the chart saves as CSV and PNG (failures reported).
 #include "../panels/panelhelpers.h"
 #include "guihelpers.h"
 #include "tools/trend/trend.h"
 #include "tools/trend/trendwindow.h"
+#include "panels/common/model.h"
+#include <cmath>
 #include <QChart>
 #include <QChartView>
 #include <QContextMenuEvent>
@@ -89,7 +91,7 @@ private slots:
         pick(v1, "qvAddTrend");
         pick(v1, "qvAddTrend"); // already on the chart
         QCOMPARE(openChart(), w);
-        QCOMPARE(w->seriesNames(), (QStringList{"Text3(0)", "Text3(1)"}));
+        QCOMPARE(w->seriesNames(), (QStringList{"Ua (V)", "Ub (V)"}));
 
         rig.tick();
         rig.tick();
@@ -102,7 +104,7 @@ private slots:
         QVERIFY(waitUntil([w] { return w->shownPoints(1) == 3; }, 3000));
 
         // A box without a reading adds nothing; closing the chart stops the readings.
-        v0->setText(QStringLiteral("超标"));
+        rig.p->setShown(QStringLiteral("Text3(0)"), QStringLiteral("超标"));
         w->sampleAt(QDateTime::currentMSecsSinceEpoch());
         QCOMPARE(w->points(0).size(), std::size_t(3));
         QCOMPARE(w->points(1).size(), std::size_t(4));
@@ -133,10 +135,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, reading);
         QFETCH(double, value);
-        const auto v = tools::boxNumber(text);
-        QCOMPARE(v.has_value(), reading);
+        const double v = panel::numberIn(text);
+        QCOMPARE(!std::isnan(v), reading);
         if (reading)
-            QCOMPARE(*v, value);
+            QCOMPARE(v, value);
     }
 
     // The value axis names the unit the panel puts in a box's caption; several units say so.
@@ -152,32 +154,29 @@ private slots:
     void units()
     {
         QFETCH(QStringList, captions);
-        PanelRig rig("566079");
-        QVERIFY(rig.openHeld());
-        QWidget grid;
-        auto *g = new QGridLayout(&grid);
-        TrendWindow w(*rig.p);
+        panel::PanelModel model;
+        ScriptedPrompter prompter;
+        TrendWindow w(model, prompter);
         for (int i = 0; i < captions.size(); ++i) {
-            auto *box = new QLineEdit(&grid);
-            box->setObjectName(QStringLiteral("Box%1").arg(i));
-            g->addWidget(new QLabel(captions[i], &grid), i, 0);
-            g->addWidget(box, i, 1);
-            QVERIFY(w.addBox(box));
+            model.addReading(QStringLiteral("Box%1").arg(i), captions[i]);
+            QVERIFY(w.addReading(QStringLiteral("Box%1").arg(i)));
         }
+        QVERIFY(!w.addReading(QStringLiteral("Box0"))); // once
+        QVERIFY(!w.addReading(QStringLiteral("Text4"))); // no reading
         QTEST(w.valueAxisTitle(), "title");
     }
 
     // Each line keeps the last hour; the window shows its own span; pause freezes the picture.
     void window()
     {
-        PanelRig rig("566079");
-        QVERIFY(rig.openHeld());
-        TrendWindow w(*rig.p);
-        QLineEdit *box = rig.p->box(0);
-        QVERIFY(w.addBox(box));
+        panel::PanelModel model;
+        ScriptedPrompter prompter;
+        TrendWindow w(model, prompter);
+        const int box = model.addReading(QStringLiteral("Text3(0)"), QStringLiteral("Ua:"), QStringLiteral("V"));
+        QVERIFY(w.addReading(QStringLiteral("Text3(0)")));
         const qint64 t0 = 1'700'000'000'000;
         for (int minute = 0; minute <= 70; ++minute) {
-            box->setText(QString::number(minute));
+            model.setReading(box, QString::number(minute));
             w.sampleAt(t0 + minute * 60'000);
         }
         const auto kept = w.points(0);
@@ -191,7 +190,7 @@ private slots:
         }
         w.setWindowIndex(0);
         w.setPaused(true);
-        box->setText(QStringLiteral("99"));
+        model.setReading(box, QStringLiteral("99"));
         w.sampleAt(t0 + 71 * 60'000);
         // Any redraw while paused, a timed one or not, keeps the picture where it stopped.
         w.redraw();
@@ -210,16 +209,16 @@ private slots:
     {
         PanelRig rig("566079");
         QVERIFY(rig.openHeld());
-        TrendWindow w(*rig.p);
+        TrendWindow w(rig.p->model(), rig.f.prompter);
         w.show();
         QVERIFY(w.addBox(rig.p->box(0)));
         QVERIFY(w.addBox(rig.p->box(1)));
         const QDateTime t1(QDate(2025, 3, 14), QTime(9, 30, 0, 125));
-        rig.p->box(0)->setText("1.5");
-        rig.p->box(1)->setText("-2");
+        rig.p->setShown("Text3(0)", "1.5");
+        rig.p->setShown("Text3(1)", "-2");
         w.sampleAt(t1.toMSecsSinceEpoch());
-        rig.p->box(0)->setText("2.25");
-        rig.p->box(1)->setText("超标");
+        rig.p->setShown("Text3(0)", "2.25");
+        rig.p->setShown("Text3(1)", "超标");
         w.sampleAt(t1.toMSecsSinceEpoch() + 200);
 
         QTemporaryDir dir;
@@ -227,7 +226,7 @@ private slots:
         QFile f(dir.filePath("t.csv"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         // UTF-8 with a byte-order mark (spreadsheets then read the Chinese header right).
-        QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("时间,Text3(0),Text3(1)\r\n"
+        QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("时间,Ua (V) [Text3(0)],Ub (V) [Text3(1)]\r\n"
                                                                             "2025-03-14 09:30:00.125,1.5,-2\r\n"
                                                                             "2025-03-14 09:30:00.325,2.25,\r\n")
                                                                 .toUtf8());

@@ -96,6 +96,8 @@ Description ac6()
                             scaled(4, 4, QStringLiteral("Text2"), QStringLiteral("Ib:")),
                             scaled(5, 5, QStringLiteral("Text2"), QStringLiteral("Ic:")),
                             hundredths(6, 6, QvTr::tr("频率:"))};
+    for (int k = 0; k < 7; ++k)
+        a.fields[k].unit = k < 3 ? QStringLiteral("V") : k < 6 ? QStringLiteral("A") : QStringLiteral("Hz");
     d.blocks = {a};
     d.clearText4EachTick = true;
     OpCodeBox box;

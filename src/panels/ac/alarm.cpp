@@ -152,8 +152,7 @@ protected:
             store().store(r.bytes.mid(3, 2 * b.count));
             decodeBlock(index);
             if (!rd.word.isEmpty())
-                if (QWidget *w = control(rd.word))
-                    panel::setBoxText(w, QString::number(store().hi(0) * 256 + store().lo(0)));
+                setShown(rd.word, QString::number(store().hi(0) * 256 + store().lo(0)));
             if (status && (rd.statusOnFailure || rd.markOnFailure)) {
                 status->setText(kGood());
                 setTextColor(status, Qt::black);

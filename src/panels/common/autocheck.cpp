@@ -4,6 +4,7 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
+#include "panels/common/model.h"
 #include "panels/common/host.h"
 #include "base/tr.h"
 #include <QCheckBox>
@@ -71,16 +72,17 @@ AutoCheck::AutoCheck(PanelHost &host, LinearPoints points, QWidget *parent) : m_
     setTextColor(t5, Qt::black);
     controls.add(t5);
     v->addWidget(t5);
+    m_host.model().check.control = check->objectName();
     QObject::connect(check, &QCheckBox::toggled, w, [this](bool on) {
         m_host.controls().get(QStringLiteral("Fravolt"))->setEnabled(on);
         m_host.controls().get(QStringLiteral("Fraline"))->setEnabled(on);
+        m_host.model().check.running = on && m_points.check != LinearPoints::Hold;
     });
 }
 
 bool AutoCheck::active() const
 {
-    auto *check = m_host.controls().find<QCheckBox>(QStringLiteral("CheAutodata"));
-    return check && check->isChecked();
+    return m_points.check != LinearPoints::None && m_host.model().input(QStringLiteral("CheAutodata")) == QLatin1String("1");
 }
 
 void AutoCheck::clearSummary()
@@ -120,11 +122,9 @@ void AutoCheck::run(const ReplyStore &store)
             if (!voltage)
                 currents.append(text);
             // The text colour is left as it is while the check runs; a failure turns it red.
-            QWidget *box = controls.get(f.boxName());
-            setBoxText(box, text);
+            m_host.setShown(f.boxName(), text);
             if (!calib::withinPoint(reading, range, decode::val(point))) {
-                setBoxText(box, text + QvTr::tr("超标"));
-                setTextColor(box, Qt::red);
+                m_host.setShown(f.boxName(), text + QvTr::tr("超标"), Qt::red);
                 summary += (voltage && k == 0 ? QvTr::tr("A相") : QStringList{QvTr::tr(" A相"), QvTr::tr(" B相"), QvTr::tr(" C相")}.value(k));
                 failed = true;
             }
@@ -135,6 +135,7 @@ void AutoCheck::run(const ReplyStore &store)
             currentFailed = true;
     }
     controls.find<QLineEdit>(QStringLiteral("Text5"))->setText(summary);
+    publish(summary);
     if (currentFailed && currents.size() == 3) {
         const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" A:") + currents[0]
             + QStringLiteral(" B:") + currents[1] + QStringLiteral(" C:") + currents[2];
@@ -143,6 +144,16 @@ void AutoCheck::run(const ReplyStore &store)
     }
     if (m_points.check == LinearPoints::ThreePhase && !m_points.phasePoints.isEmpty())
         runPower(store);
+}
+
+void AutoCheck::publish(const QString &verdict)
+{
+    CheckState &c = m_host.model().check;
+    c.verdict = verdict.trimmed();
+    c.points.clear();
+    for (const QString &n : {QStringLiteral("ComVolt"), QStringLiteral("ComCurren"), QStringLiteral("Comphase")})
+        if (m_host.model().hasInput(n))
+            c.points << n + QLatin1Char('=') + m_host.model().input(n).trimmed();
 }
 
 namespace {
@@ -163,17 +174,13 @@ void AutoCheck::runPower(const ReplyStore &store)
     const double u = m_host.number(QStringLiteral("ComVolt")) / 100;
     const double i = m_host.number(QStringLiteral("ComCurren")) / 100;
     auto *t5 = controls.find<QLineEdit>(QStringLiteral("Text5"));
-    auto show = [&](int box, const QString &text) {
-        if (QWidget *w = controls.get(QStringLiteral("Text3(%1)").arg(box)))
-            setBoxText(w, text);
-    };
+    auto name = [](int box) { return QStringLiteral("Text3(%1)").arg(box); };
+    auto show = [&](int box, const QString &text) { m_host.setShown(name(box), text); };
     auto fail = [&](int box, const QString &message) {
-        if (QWidget *w = controls.get(QStringLiteral("Text3(%1)").arg(box))) {
-            setBoxText(w, boxText(w) + QvTr::tr("超标"));
-            setTextColor(w, Qt::red);
-        }
+        m_host.setShown(name(box), m_host.shown(name(box)) + QvTr::tr("超标"), Qt::red);
         t5->setVisible(true);
         t5->setText(t5->text() + message);
+        publish(t5->text());
     };
 
     // The phase-angle point from the power factor's first four characters and the reactive sign.
@@ -219,11 +226,8 @@ void AutoCheck::runPower(const ReplyStore &store)
 
     const double f = (store.hi(9) * 256 + store.lo(9)) / 1000.0;
     show(10, decode::shortest(f));
-    if (QWidget *ua = controls.get(QStringLiteral("Text3(1)")); ua && boxText(ua) != QLatin1String("0") && (f < 49 || f > 61)) {
-        QWidget *box = controls.get(QStringLiteral("Text3(10)"));
-        setBoxText(box, boxText(box) + QvTr::tr("不正常"));
-        setTextColor(box, Qt::red);
-    }
+    if (controls.get(name(1)) && m_host.shown(name(1)) != QLatin1String("0") && (f < 49 || f > 61))
+        m_host.setShown(name(10), m_host.shown(name(10)) + QvTr::tr("不正常"), Qt::red);
 
     const QStringList phases{QvTr::tr(" Pa有功功率超标"), QvTr::tr(" Pb有功功率超标"), QvTr::tr(" Pc有功功率超标")};
     for (int k = 0; k < 3; ++k)

@@ -25,6 +25,8 @@ public:
 private:
     // The power meters' part: powers, power factor and frequency against the phase-angle point.
     void runPower(const ReplyStore &store);
+    // The verdict and the points into the model's check.
+    void publish(const QString &verdict);
 
     PanelHost &m_host;
     LinearPoints m_points;

@@ -80,6 +80,7 @@ QCoro::Task<void> CommandRunner::runDeferred()
         if (!m_pending.contains(name))
             continue;
         m_pending.remove(name);
+        const Bus::OriginScope origin(m_host.bus(), name);
         if (const auto action = m_deferredActions.value(name))
             co_await action();
         else
@@ -98,6 +99,8 @@ QCoro::Task<void> CommandRunner::run(const QString &name)
 
 QCoro::Task<void> CommandRunner::run(Command c)
 {
+    // Everything the command sends is its own.
+    const Bus::OriginScope origin(m_host.bus(), c.name);
     QPointer<QWidget> self(m_host.window());
     Prompter &prompter = m_host.prompter();
     if (!c.confirm.isEmpty()) {

@@ -17,6 +17,8 @@ bool ControlMap::add(QWidget *w, std::optional<Mode> mode)
     m_controls.insert(name, w);
     if (mode)
         m_modes.insert(name, *mode);
+    if (onAdd)
+        onAdd(w);
     return true;
 }
 

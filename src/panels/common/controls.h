@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -24,6 +25,9 @@ public:
     void applyLoad();
     // A mode change: Debug controls follow !reading, Reading controls follow reading.
     void applyMode(bool reading);
+
+    // Called with every control taken (the view binds the operator's inputs to the model).
+    std::function<void(QWidget *)> onAdd;
 
 private:
     QHash<QString, QWidget *> m_controls;

@@ -1,6 +1,7 @@
 #include "panels/common/counters.h"
 #include "panels/common/controls.h"
 #include "panels/common/decode.h"
+#include "panels/common/model.h"
 #include "base/tr.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +9,8 @@
 
 namespace qv::panel {
 
-Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget *parent, QHBoxLayout *row)
-    : m_section(section), m_controls(controls)
+Counters::Counters(const CounterSection &section, ControlMap &controls, PanelModel &model, QWidget *parent, QHBoxLayout *row)
+    : m_section(section), m_controls(controls), m_model(model)
 {
     auto label = [&](const QString &name, const QString &text) {
         auto *l = new QLabel(text, parent);
@@ -26,6 +27,7 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
         QLabel *l = label(name, QStringLiteral("0"));
         l->setTextFormat(Qt::PlainText); // digits only: no rich-text test on every count
         l->setFixedSize(l->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), l->sizeHint().height());
+        model.setCounter(name, 0);
     };
     label({}, QvTr::tr("返回字节数:"));
     count(QStringLiteral("Labfhzj"));
@@ -58,40 +60,23 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, QWidget 
     QObject::connect(c9, &QPushButton::clicked, c9, [this] { zero(); });
 }
 
-Counters::Shown *Counters::shown(const QString &name) const
+bool Counters::known(const QString &label) const
 {
-    for (Shown &s : m_shown)
-        if (s.label && s.name == name)
-            return &s;
-    auto *l = m_controls.find<QLabel>(name);
+    if (m_model.hasCounter(label))
+        return true;
+    const auto *l = m_controls.find<QLabel>(label);
     if (!l)
-        return nullptr;
-    std::erase_if(m_shown, [&](const Shown &s) { return s.name == name; }); // a label that went
-    const QString text = l->text();
-    m_shown.push_back({name, l, text, qint64(decode::val(text))});
-    return &m_shown.back();
+        return false;
+    m_model.setCounter(label, qint64(decode::val(l->text())));
+    return true;
 }
 
-qint64 Counters::value(const QString &label) const
-{
-    Shown *s = shown(label);
-    if (!s)
-        return 0;
-    if (const QString text = s->label->text(); text != s->text) {
-        s->text = text;
-        s->value = qint64(decode::val(text));
-    }
-    return s->value;
-}
+qint64 Counters::value(const QString &label) const { return known(label) ? m_model.counter(label) : 0; }
 
 void Counters::set(const QString &label, qint64 v)
 {
-    Shown *s = shown(label);
-    if (!s)
-        return;
-    s->text = QString::number(v);
-    s->value = v;
-    s->label->setText(s->text);
+    if (known(label))
+        m_model.setCounter(label, v);
 }
 
 void Counters::zero()

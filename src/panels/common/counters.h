@@ -1,8 +1,6 @@
 #pragma once
 #include "panels/common/description.h"
-#include <QPointer>
 #include <QString>
-#include <vector>
 
 class QHBoxLayout;
 class QLabel;
@@ -10,13 +8,14 @@ class QWidget;
 
 namespace qv::panel {
 class ControlMap;
+class PanelModel;
 
 // The counters of the debug frame: Labfhzj (reply bytes), LabErr (communication errors), the
-// traffic counter (LabTX or Label16) and, where the panel has it, Labtx1. Counters live in their
-// label texts: read as a number, add, write back.
+// traffic counter (LabTX or Label16) and, where the panel has it, Labtx1. They are the model's;
+// their labels show them.
 class Counters {
 public:
-    Counters(const CounterSection &section, ControlMap &controls, QWidget *parent, QHBoxLayout *row);
+    Counters(const CounterSection &section, ControlMap &controls, PanelModel &model, QWidget *parent, QHBoxLayout *row);
 
     qint64 value(const QString &label) const;
     void set(const QString &label, qint64 v);
@@ -29,19 +28,12 @@ public:
     void zero();
 
 private:
-    // Each counter label asked for, found once by name, with the last text it showed and its
-    // number: a label that still shows that text is not parsed again.
-    struct Shown {
-        QString name;
-        QPointer<QLabel> label;
-        QString text;
-        qint64 value;
-    };
-    Shown *shown(const QString &name) const; // nullptr: no such label
+    // A count label of the panel's own becomes a counter of the model the first time it is used.
+    bool known(const QString &label) const;
 
     CounterSection m_section;
     ControlMap &m_controls;
-    mutable std::vector<Shown> m_shown;
+    PanelModel &m_model;
 };
 
 } // namespace qv::panel

@@ -44,6 +44,7 @@ struct Field {
     QString array = QStringLiteral("Text3"); // value-box array: Text3, Txt3, TxtP, Text7 ...
     bool asLabel = false; // the box is a label (LabP ...) rather than a text box
     QString label{};        // caption beside the box
+    QString unit{};         // the reading's unit, where the panel names one ("V", "kWh")
     Rule rule = Rule::Magnitude;
     QStringList ranges{};   // range boxes whose values multiply the reading
     double divisor = 10000;
@@ -71,6 +72,7 @@ struct ExtraBox {
     QString label{};
     QString array = QStringLiteral("Text3");
     bool asLabel = false;
+    QString unit{};
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@ namespace panel {
 class ControlMap;
 class Counters;
 class Display;
+class PanelModel;
 
 // What the frame's pieces may ask of their panel: the module's address, the bus, the display
 // box, the counters, the prompter, the controls by name and the poll timer.
@@ -36,6 +38,11 @@ public:
     virtual double number(const QString &name) const = 0;
     // Timer1 alone stopped (true) or restarted at its period (false), the mode unchanged.
     virtual void holdPolling(bool hold) = 0;
+    virtual PanelModel &model() = 0;
+    // A reading by its control name (into the model; another control directly), and what it shows.
+    virtual void setShown(const QString &name, const QString &text) = 0;
+    virtual void setShown(const QString &name, const QString &text, const QColor &color) = 0;
+    virtual QString shown(const QString &name) const = 0;
 };
 
 } // namespace panel

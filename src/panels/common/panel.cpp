@@ -11,6 +11,7 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
+#include "panels/common/view.h"
 #include "base/tr.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,6 +50,12 @@ Panel::Panel(Context &ctx, Description description, QWidget *parent)
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     connect(m_timer1, &QTimer::timeout, this, &Panel::onTimer1);
+    m_model = new PanelModel(this);
+    m_model->name = m_desc.name;
+    m_model->title = m_desc.caption;
+    m_view = new PanelView(*m_model, m_controls, this);
+    m_controls.onAdd = [this](QWidget *w) { m_view->bind(w); };
+    connect(this, &Panel::commandFinished, m_model, &PanelModel::commandFinished);
     m_commands = std::make_unique<CommandRunner>(*this);
     m_commands->finished = [this](const QString &name) { emit commandFinished(name); };
 
@@ -81,11 +88,15 @@ void Panel::load()
     // named on the status line.
     if (!m_bus.isOpen() && !m_bus.open())
         m_portProblem = m_bus.lastError();
+    m_model->module.model = m_session.CurrentModel;
+    address(false); // the module's address into the model
+    m_model->module.voltage = m_session.Voltage;
+    m_model->module.current = m_session.Current;
     for (const RangeBox &r : m_desc.ranges.boxes) {
         if (r.load == RangeBox::FromVoltage)
-            find<QLineEdit>(r.name)->setText(QString::number(m_session.Voltage));
+            m_model->setInput(r.name, QString::number(m_session.Voltage));
         else if (r.load == RangeBox::FromCurrent)
-            find<QLineEdit>(r.name)->setText(QString::number(m_session.Current));
+            m_model->setInput(r.name, QString::number(m_session.Current));
     }
     m_controls.applyLoad();
     switch (m_desc.modes.start) {
@@ -99,7 +110,7 @@ void Panel::load()
         if (QWidget *w = control(n))
             w->setEnabled(false);
     syncPortCaption();
-    m_status->setText(QvTr::tr("模块地址：%1").arg(m_session.modAddress));
+    m_model->setStatus(QvTr::tr("模块地址：%1").arg(m_session.modAddress), true);
     m_statusGoodFor.reset();
     if (portDown())
         showStatus(false);
@@ -111,6 +122,7 @@ void Panel::load()
 
 void Panel::applyMode(bool reading)
 {
+    m_model->setReadingMode(reading);
     if (reading) {
         startTimer1();
         if (m_clock)
@@ -127,21 +139,7 @@ void Panel::applyMode(bool reading)
 
 void Panel::startTimer1() { m_timer1->start(std::max(1, m_bus.scaled(m_interval))); }
 
-bool Panel::readingMode() const
-{
-    auto *o2 = find<QRadioButton>(QStringLiteral("Option2"));
-    if (o2 && o2->isChecked())
-        return true;
-    // Windows whose Option1 polls as well (it only changes what the window shows).
-    if (m_desc.modes.bothPoll)
-        if (auto *o1 = find<QRadioButton>(QStringLiteral("Option1")); o1 && o1->isChecked())
-            return true;
-    // A further option that polls (a window's own "开始读数,停止修改") reads as well.
-    for (const ModeOption &m : m_desc.modes.more)
-        if (auto *o = find<QRadioButton>(m.name); m.reading && o && o->isChecked())
-            return true;
-    return false;
-}
+bool Panel::readingMode() const { return m_model->readingMode(); }
 
 void Panel::chooseReading() { find<QRadioButton>(QStringLiteral("Option2"))->setChecked(true); }
 void Panel::chooseDebug() { find<QRadioButton>(QStringLiteral("Option1"))->setChecked(true); }
@@ -239,10 +237,22 @@ QCoro::Task<void> Panel::pollOnce()
     bool good = true;
     bool down = false; // the port is down after an error: nothing more is sent this tick
     // Text4 changes in memory over the reads and is laid out once after them.
+    // So do the readings: the view shows a tick's changes once.
     struct Hold {
         QPointer<Panel> panel;
-        explicit Hold(Panel *p) : panel(p) { p->m_display->hold(); }
-        void release() { if (panel) panel->m_display->release(); }
+        explicit Hold(Panel *p) : panel(p)
+        {
+            p->m_display->hold();
+            p->m_model->hold();
+        }
+        void release()
+        {
+            if (panel) {
+                panel->m_display->release();
+                panel->m_model->release();
+            }
+            panel = nullptr;
+        }
         ~Hold() { release(); }
     } hold(this);
     for (int i = 0; i < m_desc.blocks.size() && !ended && !down; ++i) {
@@ -271,7 +281,9 @@ QCoro::Task<void> Panel::pollOnce()
                                .await = b.awaited(),
                                .limitMs = b.limitMs,
                                .accept = b.accept,
-                               .yieldBeforeRead = true};
+                               .yieldBeforeRead = true,
+                               .origin = blockOrigin(i),
+                               .poll = true};
             if (b.requestLog)
                 appendText4(b.requestLog(read.frame));
             if (b.logTraffic)
@@ -296,6 +308,8 @@ QCoro::Task<void> Panel::pollOnce()
         if (!down) {
             if (m_counters->trafficKind() == Counter::Label16)
                 m_counters->bump(QStringLiteral("Label16"));
+            // What the tick sends beyond its reads is the poll timer's.
+            const Bus::OriginScope origin(m_bus, QStringLiteral("Timer1"));
             co_await afterBlocks();
             if (!self)
                 co_return;
@@ -307,6 +321,17 @@ QCoro::Task<void> Panel::pollOnce()
     }
     m_ticking = false;
     emit tickFinished();
+    if (self)
+        emit m_model->tickFinished(good && !down);
+}
+
+int Panel::blockOrigin(int index)
+{
+    if (m_blockOrigins.size() <= index)
+        m_blockOrigins.resize(index + 1, 0);
+    if (!m_blockOrigins[index])
+        m_blockOrigins[index] = m_bus.originId(QStringLiteral("Timer1/%1").arg(index + 1));
+    return m_blockOrigins[index];
 }
 
 bool Panel::handleBlock(int index, const Block &b, const Reply &r)
@@ -338,8 +363,7 @@ void Panel::showStatus(bool good)
     if (good) {
         m_lastGood.start();
         m_statusGoodFor = m_session.modAddress;
-        panel::setBoxText(m_status, where + QvTr::tr("通讯正常"));
-        setTextColor(m_status, kBlack);
+        m_model->setStatus(where + QvTr::tr("通讯正常"), true);
         return;
     }
     m_statusGoodFor.reset();
@@ -352,8 +376,7 @@ void Panel::showStatus(bool good)
     else
         stale = m_lastGood.isValid() ? QvTr::tr("通讯中断 %1 秒，显示的是最后一次读到的数值").arg(seconds)
                                      : QvTr::tr("模块无应答，尚未读到数值");
-    panel::setBoxText(m_status, where + stale);
-    setTextColor(m_status, Qt::red);
+    m_model->setStatus(where + stale, false);
 }
 
 void Panel::onPortError(const QString &message)
@@ -369,8 +392,7 @@ void Panel::onOpenChanged(bool open)
     // Open again: the line names the module until the next tick says how it answers.
     m_portProblem.clear();
     m_statusGoodFor.reset();
-    panel::setBoxText(m_status, QvTr::tr("模块地址：%1").arg(m_session.modAddress));
-    setTextColor(m_status, kBlack);
+    m_model->setStatus(QvTr::tr("模块地址：%1").arg(m_session.modAddress), true);
 }
 
 void Panel::failBlock(const Block &b)
@@ -379,15 +401,12 @@ void Panel::failBlock(const Block &b)
     switch (f.form) {
     case BlockFailure::SetText4: setText4(f.text); break;
     case BlockFailure::AppendText4: appendText4(f.text); break;
-    case BlockFailure::StatusLabel:
-        if (QWidget *w = control(f.label))
-            panel::setBoxText(w, f.text);
-        break;
+    case BlockFailure::StatusLabel: setShown(f.label, f.text); break;
     case BlockFailure::BlankBoxes:
     case BlockFailure::MarkBoxes:
         for (const Field &field : b.fields)
-            if (QWidget *w = control(field.boxName()))
-                panel::setBoxText(w, f.form == BlockFailure::BlankBoxes ? QString() : f.text);
+            if (const int at = readingOf(field); at >= 0)
+                m_model->setReading(at, f.form == BlockFailure::BlankBoxes ? QString() : f.text);
         break;
     }
 }
@@ -407,42 +426,52 @@ void Panel::decodeBlock(int index)
         // A field beyond the registers this block reads has no reading of its own: the bytes
         // there are another block's, so the box stays blank.
         if (f.reg + fieldWidth(f) > b.count && !f.everyTick) {
-            if (QWidget *w = fieldBox(f))
-                panel::setBoxText(w, QString());
+            if (const int at = readingOf(f); at >= 0)
+                m_model->setReading(at, QString());
             continue;
         }
         applyField(f);
     }
 }
 
-QWidget *Panel::fieldBox(const Field &f)
+int Panel::readingOf(const Field &f)
 {
     // Looked up by name once per box: a tick then touches no names at all.
     // The fields of a block mostly run through one array: the last one is kept at hand.
-    if (!m_lastBoxes || f.array != m_lastArray) {
-        m_lastBoxes = &m_fieldBoxes[f.array];
+    if (!m_lastReadings || f.array != m_lastArray) {
+        m_lastReadings = &m_fieldReadings[f.array];
         m_lastArray = f.array;
     }
-    QVector<QWidget *> &boxes = *m_lastBoxes;
+    QVector<int> &at = *m_lastReadings;
     if (f.box < 0)
-        return nullptr;
-    if (boxes.size() <= f.box)
-        boxes.resize(f.box + 1, nullptr);
-    if (!boxes[f.box])
-        boxes[f.box] = control(f.boxName());
-    return boxes[f.box];
+        return -1;
+    if (at.size() <= f.box)
+        at.resize(f.box + 1, -2);
+    if (at[f.box] == -2) {
+        // A box the family built itself becomes a reading the first time a field fills it.
+        const QString name = f.boxName();
+        at[f.box] = m_model->readingIndex(name);
+        if (at[f.box] < 0 && control(name)) {
+            at[f.box] = m_model->addReading(name, f.label, f.unit);
+            m_view->bind(control(name));
+        }
+    }
+    return at[f.box];
 }
 
 void Panel::applyField(const Field &f)
 {
-    QWidget *w = fieldBox(f);
-    if (!w)
+    const int at = readingOf(f);
+    if (at < 0)
         return;
     decodeFieldInto(f, m_store, [this](const QString &n) { return number(n); }, m_decoded);
     const bool keepColor = f.keepColorWhenNegative && m_decoded.negative;
-    panel::setBoxText(w, m_decoded.text);
+    // A code ("断线") or a text of the field's own shows no number; else the decoded value.
+    const bool coded = f.codes.contains(m_decoded.raw) || f.format;
+    m_model->setReading(at, m_decoded.text,
+                        coded ? std::numeric_limits<double>::quiet_NaN() : (m_decoded.negative ? -m_decoded.value : m_decoded.value));
     if (!keepColor)
-        setTextColor(w, kBlack);
+        m_model->setReadingColor(at, kBlack);
 }
 
 QString Panel::fieldText(const Field &f) const
@@ -452,14 +481,44 @@ QString Panel::fieldText(const Field &f) const
 
 void Panel::setBoxText(int index, const QString &text, const QColor &color)
 {
-    if (QLineEdit *e = box(index)) {
-        panel::setBoxText(e, text);
-        setTextColor(e, color);
+    setShown(QStringLiteral("Text3(%1)").arg(index), text, color);
+}
+
+void Panel::setShown(const QString &name, const QString &text)
+{
+    if (const int at = m_model->readingIndex(name); at >= 0)
+        m_model->setReading(at, text);
+    else if (QWidget *w = control(name))
+        panel::setBoxText(w, text);
+}
+
+void Panel::setShown(const QString &name, const QString &text, const QColor &color)
+{
+    if (const int at = m_model->readingIndex(name); at >= 0) {
+        m_model->setReading(at, text);
+        m_model->setReadingColor(at, color);
+    } else if (QWidget *w = control(name)) {
+        panel::setBoxText(w, text);
+        setTextColor(w, color);
     }
+}
+
+QString Panel::shown(const QString &name) const
+{
+    if (const int at = m_model->readingIndex(name); at >= 0)
+        return m_model->reading(at).text;
+    const QWidget *w = control(name);
+    return w ? boxText(w) : QString();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Commands
+
+QCoro::Task<void> Panel::named(QString origin, std::function<QCoro::Task<void>()> action)
+{
+    const Bus::OriginScope scope(m_bus, origin);
+    co_await action();
+}
 
 QCoro::Task<void> Panel::correct()
 {
@@ -477,10 +536,17 @@ QCoro::Task<void> Panel::phaseAngle()
 
 std::optional<std::uint8_t> Panel::address(bool tell)
 {
-    const AddressResult a = parseAddress(m_session.modAddress);
-    if (!a.address && tell)
-        m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), a.error);
-    return a.address;
+    // The address as a number lives in the model; it is framed again only when the operator's
+    // text changed.
+    Module &m = m_model->module;
+    if (m.addressText != m_session.modAddress || (!m.address && tell)) {
+        const AddressResult a = parseAddress(m_session.modAddress);
+        m.addressText = m_session.modAddress;
+        m.address = a.address;
+        if (!a.address && tell)
+            m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), a.error);
+    }
+    return m.address;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -490,55 +556,16 @@ QString Panel::text4() const { return m_display->text(); }
 void Panel::setText4(const QString &text) { m_display->set(text); }
 void Panel::appendText4(const QString &text) { m_display->append(text); }
 
-Panel::ParsedBox *Panel::parsedBox(const QString &name) const
-{
-    // The box asked for last is at hand without a lookup.
-    if (m_lastParsed && m_lastParsed->box && name == m_lastParsedName)
-        return m_lastParsed;
-    auto it = m_parsed.find(name);
-    if (it == m_parsed.end() || !it->box) {
-        QWidget *w = control(name);
-        if (!w)
-            return nullptr;
-        ParsedBox p;
-        p.box = w;
-        auto *self = const_cast<Panel *>(this);
-        auto stale = [self, name] {
-            if (auto at = self->m_parsed.find(name); at != self->m_parsed.end())
-                at->fresh = false;
-        };
-        if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            connect(e, &QLineEdit::textChanged, self, stale);
-            p.watched = true;
-        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
-            connect(c, &QComboBox::currentTextChanged, self, stale);
-            connect(c, &QComboBox::editTextChanged, self, stale);
-            p.watched = true;
-        }
-        m_lastParsed = nullptr; // an insertion may move every entry
-        it = m_parsed.insert(name, p);
-    }
-    m_lastParsed = &*it;
-    m_lastParsedName = name;
-    return m_lastParsed;
-}
-
 double Panel::number(const QString &name) const
 {
-    // Every field of a tick asks for the same few range boxes: a text parsed once is kept.
-    ParsedBox *p = parsedBox(name);
-    if (!p)
-        return 0;
-    if (p->watched && p->fresh)
-        return p->value;
-    const auto *c = qobject_cast<QComboBox *>(p->box);
-    const QString text = c ? c->currentText() : boxText(p->box);
-    if (!p->fresh || p->text != text) {
-        p->text = text;
-        p->value = decode::val(text);
-        p->fresh = true;
-    }
-    return p->value;
+    // Every field of a tick asks for the same few range boxes: the model parses an input once
+    // per text.
+    if (m_model->hasInput(name))
+        return m_model->inputNumber(name);
+    if (const int at = m_model->readingIndex(name); at >= 0)
+        return decode::val(m_model->reading(at).text);
+    const QWidget *w = control(name);
+    return w ? decode::val(boxText(w)) : 0;
 }
 
 qint64 Panel::count(const QString &label) const { return m_counters->value(label); }

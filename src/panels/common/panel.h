@@ -6,6 +6,7 @@
 #include "panels/common/fields.h"
 #include "panels/common/host.h"
 #include "panels/common/inspect.h"
+#include "panels/common/model.h"
 #include "panels/common/replystore.h"
 #include <QElapsedTimer>
 #include <QHash>
@@ -36,6 +37,7 @@ class CommandRunner;
 class Counters;
 class DebugBoxPiece;
 class Display;
+class PanelView;
 
 // The frame every test panel shares. It assembles the pieces a description asks for (clock and
 // period, counters, display box, debug box, commands, linear points and automatic check), keeps
@@ -91,8 +93,17 @@ public:
     ReplyStore &store() { return m_store; }
     // The row at the right of the status line where the operator's tools put their buttons.
     QHBoxLayout *toolStrip() const { return m_tools; }
-    // The value boxes the poll fills, by array name and index (an index without a box is null).
-    const QHash<QString, QVector<QWidget *>> &valueBoxes() const { return m_fieldBoxes; }
+
+    // The panel's state: readings, inputs, counters, mode, status, module.
+    PanelModel &model() override { return *m_model; }
+    const PanelModel &model() const { return *m_model; }
+    PanelView &view() { return *m_view; }
+    // A reading by its control name into the model (the view shows it); a name that is no
+    // reading is written into its control as before.
+    void setShown(const QString &name, const QString &text) override;
+    void setShown(const QString &name, const QString &text, const QColor &color) override;
+    // What a reading (or another control) shows.
+    QString shown(const QString &name) const override;
 
     // Raises a deferred command's flag as its button does.
     void raise(const QString &name);
@@ -147,7 +158,7 @@ protected:
     QLabel *addNote(const QString &text, const QString &name = {});
     QVBoxLayout *extraArea() const { return m_extra; }
 
-    // Counters live in label texts: read, add, write back.
+    // The counters of the model.
     qint64 count(const QString &label) const;
     void setCount(const QString &label, qint64 v);
     void bump(const QString &label, qint64 by = 1);
@@ -174,9 +185,12 @@ private:
     void onTimer1();
     void togglePort();
     void syncPortCaption();
+    // Runs a button's own coroutine with what it sends named after the button.
+    QCoro::Task<void> named(QString origin, std::function<QCoro::Task<void>()> action);
     void release();
     void failBlock(const Block &b);
-    QWidget *fieldBox(const Field &f);
+    int readingOf(const Field &f); // -1: the field has no box
+    int blockOrigin(int index);    // the origin of a block's read: "Timer1/1"
     // The status line: the module's address, and in red how long the readings have been stale
     // and, while the port is down after an error, what happened to it.
     void showStatus(bool good);
@@ -203,23 +217,13 @@ private:
     QHBoxLayout *m_tools = nullptr;
     std::optional<QString> m_statusGoodFor; // the address the status line shows as answering
     QString m_portProblem; // why the port closed or would not open (empty while it is sound)
-    QHash<QString, QVector<QWidget *>> m_fieldBoxes;          // value boxes by array and index
-    QString m_lastArray;                  // the array fieldBox() looked up last
-    QVector<QWidget *> *m_lastBoxes = nullptr; // and its boxes (reset by every lookup in the hash)
-    // A box a number is read from and that number. A line edit or combo box says when its text
-    // changes, so its number is parsed again only then; other boxes are compared by text.
-    struct ParsedBox {
-        QPointer<QWidget> box;
-        bool watched = false;
-        bool fresh = false;
-        QString text;
-        double value = 0;
-    };
-    ParsedBox *parsedBox(const QString &name) const; // nullptr: no such control
-    mutable QHash<QString, ParsedBox> m_parsed;
+    PanelModel *m_model = nullptr;
+    PanelView *m_view = nullptr;
+    QHash<QString, QVector<int>> m_fieldReadings; // reading indexes by array and box index
+    QString m_lastArray;                         // the array readingOf() looked up last
+    QVector<int> *m_lastReadings = nullptr;       // and its indexes
+    QVector<int> m_blockOrigins;
     Decoded m_decoded; // every field of a tick is decoded into this one (its text buffer kept)
-    mutable ParsedBox *m_lastParsed = nullptr; // the entry number() gave last, and its name
-    mutable QString m_lastParsedName;
     bool m_released = false;
     QVBoxLayout *m_extra = nullptr;
     QGridLayout *m_commandGrid = nullptr;

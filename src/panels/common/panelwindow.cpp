@@ -13,6 +13,7 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
+#include "panels/common/view.h"
 #include "base/tr.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -69,6 +70,7 @@ void Panel::build()
     m_status = new QLabel(content);
     m_status->setObjectName(QStringLiteral("LabStatus"));
     m_controls.add(m_status);
+    m_view->setStatusLabel(m_status);
     // The status line, and at its right the operator's tools (monitor, trend, records).
     auto *statusRow = new QHBoxLayout;
     statusRow->addWidget(m_status, 1);
@@ -132,6 +134,7 @@ QWidget *Panel::buildRanges()
         e->setObjectName(r.name);
         e->setMaximumWidth(90);
         m_controls.add(e);
+        m_model->setInputCaption(r.name, r.caption);
         h->addWidget(e);
     }
     if (!m_desc.ranges.unit.isEmpty())
@@ -148,7 +151,7 @@ void Panel::buildValues(QGridLayout *grid)
     std::map<std::pair<QString, int>, ExtraBox> boxes;
     for (const Block &b : m_desc.blocks)
         for (const Field &f : b.fields)
-            boxes.try_emplace({f.array, f.box}, ExtraBox{f.box, f.label, f.array, f.asLabel});
+            boxes.try_emplace({f.array, f.box}, ExtraBox{f.box, f.label, f.array, f.asLabel, f.unit});
     for (const ExtraBox &x : m_desc.extraBoxes)
         boxes.try_emplace({x.array, x.index}, x);
     QWidget *parent = grid->parentWidget();
@@ -175,6 +178,7 @@ void Panel::buildValues(QGridLayout *grid)
         }
         w->setObjectName(QStringLiteral("%1(%2)").arg(x.array).arg(x.index));
         setTextColor(w, QColor(0, 0, 0));
+        m_model->addReading(w->objectName(), x.label, x.unit);
         m_controls.add(w);
         grid->addWidget(l, row + i / 4, 2 * (i % 4));
         grid->addWidget(w, row + i / 4, 2 * (i % 4) + 1);
@@ -234,14 +238,16 @@ QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
     m_debugBox = DebugBoxPiece::make(*this, m_desc.debugBox);
     if (m_debugBox) {
         m_debugBox->build(f, top, below);
-        connect(button(QStringLiteral("Comfzjz")), &QPushButton::clicked, this, [this] { correct(); });
+        connect(button(QStringLiteral("Comfzjz")), &QPushButton::clicked, this,
+                [this] { named(QStringLiteral("Comfzjz"), [this] { return correct(); }); });
     }
     if (m_desc.phase) {
         auto *pa = new QPushButton(QvTr::tr("相位调试"), f);
         pa->setObjectName(QStringLiteral("ComPhaseAngle"));
         m_controls.add(pa, m_desc.phase->mode);
         top->addWidget(pa);
-        connect(pa, &QPushButton::clicked, this, [this] { phaseAngle(); });
+        connect(pa, &QPushButton::clicked, this,
+                [this] { named(QStringLiteral("ComPhaseAngle"), [this] { return phaseAngle(); }); });
         auto *manual = new QCheckBox(QvTr::tr("相位手动"), f);
         manual->setObjectName(QStringLiteral("Check_Phase"));
         m_controls.add(manual);
@@ -262,7 +268,7 @@ QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
     v->addLayout(mid);
 
     auto *counters = new QHBoxLayout;
-    m_counters = std::make_unique<Counters>(m_desc.counters, m_controls, f, counters);
+    m_counters = std::make_unique<Counters>(m_desc.counters, m_controls, *m_model, f, counters);
     if (m_desc.clearButton) {
         auto *c2 = new QPushButton(QvTr::tr("清空显示"), f);
         c2->setObjectName(QStringLiteral("Command2"));
@@ -288,6 +294,7 @@ QWidget *Panel::buildCommands()
         e->setObjectName(in.name);
         e->setMaximumWidth(60);
         m_controls.add(e);
+        m_model->setInputCaption(in.name, in.caption);
         row->addWidget(e);
         row->addStretch(1);
         m_commandGrid->addLayout(row, 100 + m_commandGrid->rowCount(), 0, 1, 6);

@@ -103,8 +103,7 @@ Command labelledWrite(const QString &name, const QString &caption, std::function
         if (!self)
             co_return false;
         const bool done = r.size() == 8;
-        if (QWidget *l = host.controls().get(QStringLiteral("Label4")))
-            setBoxText(l, done ? QvTr::tr("写入成功") : QvTr::tr("写入失败"));
+        host.setShown(QStringLiteral("Label4"), done ? QvTr::tr("写入成功") : QvTr::tr("写入失败"));
         // The range write also shows the reply's length and empties Text4.
         if (shown) {
             host.counters().set(QStringLiteral("Labfhzj"), r.size());
@@ -324,9 +323,8 @@ void checkPower8(Panel &p)
     auto *curr = controls.find<QComboBox>(QStringLiteral("ComCurren"));
     QString summary, failedVoltages, failedCurrents, failedPowers;
     QStringList currents;
-    auto mark = [&](QWidget *box, const QString &text, bool pass) {
-        setBoxText(box, pass ? text : text + QvTr::tr("超标"));
-        setTextColor(box, pass ? QColor(Qt::black) : QColor(Qt::red));
+    auto mark = [&](const QString &box, const QString &text, bool pass) {
+        p.setShown(box, pass ? text : text + QvTr::tr("超标"), pass ? QColor(Qt::black) : QColor(Qt::red));
     };
     auto channel = [](QString &list, int c) { list += (list.isEmpty() ? QString() : QStringLiteral(" ")) + QvTr::tr("%1路").arg(c); };
     for (int c = 1; c <= 8; ++c) {
@@ -344,9 +342,9 @@ void checkPower8(Panel &p)
         // The power point: the product of both points on the product of both ranges.
         const double pp = decode::val(pv) * decode::val(pi) / 100;
         const bool okP = calib::withinPoint(w, vr * ir, pp);
-        mark(controls.get(fv.boxName()), tv, okV);
-        mark(controls.get(fi.boxName()), ti, okI);
-        mark(controls.get(fp.boxName()), tp, okP);
+        mark(fv.boxName(), tv, okV);
+        mark(fi.boxName(), ti, okI);
+        mark(fp.boxName(), tp, okP);
         if (!okV)
             channel(failedVoltages, c);
         if (!okI)
@@ -479,7 +477,7 @@ protected:
             co_return;
         }
         QString refusal;
-        const auto op = calib::phaseABOperation(box(19)->text(), box(20)->text(), &refusal);
+        const auto op = calib::phaseABOperation(shown(QStringLiteral("Text3(19)")), shown(QStringLiteral("Text3(20)")), &refusal);
         if (!op) {
             m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), refusal);
             co_return;

@@ -478,7 +478,7 @@ QCoro::Task<void> RelayPanel::correct()
     if (low == QLatin1String("75") || low == QLatin1String("6c")) {
         const bool voltage = low == QLatin1String("75");
         code = low;
-        digits = calib::VItoverifyhex(m_prompter, this, box(voltage ? 1 : 2)->text(), find<QLineEdit>(voltage ? kText1 : kText2)->text());
+        digits = calib::VItoverifyhex(m_prompter, this, shown(QStringLiteral("Text3(%1)").arg(voltage ? 1 : 2)), find<QLineEdit>(voltage ? kText1 : kText2)->text());
         if (!self)
             co_return;
     } else if (t.size() == 8) {
@@ -549,9 +549,7 @@ void RelayPanel::autoCheck()
     const bool okI = std::abs(i - expectedI) <= ti9;
     const bool okP = std::abs(w - expectedV * expectedI) <= 0.9 / 100 * vr * ir;
     auto mark = [this](const Field &f, const QString &text, bool pass) {
-        QWidget *w = control(f.boxName());
-        panel::setBoxText(w, pass ? text : text + QvTr::tr("超标"));
-        setTextColor(w, pass ? QColor(Qt::black) : QColor(Qt::red));
+        setShown(f.boxName(), pass ? text : text + QvTr::tr("超标"), pass ? QColor(Qt::black) : QColor(Qt::red));
     };
     mark(fields[0], tv, okV);
     mark(fields[1], ti, okI);

@@ -334,10 +334,10 @@ std::optional<int> Meter::channelCode(PanelHost &host, const PhaseAdjust &a, int
             host.prompter().message(host.window(), Prompter::Icon::Critical, title, text);
         return std::nullopt;
     };
-    auto *pfBox = host.controls().find<QLineEdit>(QStringLiteral("Text3(%1)").arg(a.pfBase + n));
-    if (n < 1 || n > a.channels || (!pfBox && pfText.isNull()))
+    const QString pfBox = QStringLiteral("Text3(%1)").arg(a.pfBase + n);
+    if (n < 1 || n > a.channels || (!host.controls().find<QLineEdit>(pfBox) && pfText.isNull()))
         return refuse(QvTr::tr("调试错误提示"), QvTr::tr("请在调试命令发送框中输入1～%1的通道号！").arg(a.channels));
-    const QString pf = pfText.isNull() ? pfBox->text() : pfText;
+    const QString pf = pfText.isNull() ? host.shown(pfBox) : pfText;
     if (!a.precondition.isEmpty()
         && std::none_of(a.precondition.begin(), a.precondition.end(), [&](const QString &p) { return pf.startsWith(p); }))
         return refuse(QvTr::tr("调试错误提示"), a.refusal);

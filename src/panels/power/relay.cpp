@@ -100,7 +100,8 @@ public:
                            .discard = true,
                            .await = 5 + 2 * n,
                            .limitMs = 300,
-                           .accept = Accept::AtLeast};
+                           .accept = Accept::AtLeast,
+                           .poll = true}; // one of the tick's own reads
         const Reply r = co_await m_host.bus().exchange(read);
         if (!self || !r.ok)
             co_return;
@@ -117,6 +118,8 @@ public:
         QPointer<QWidget> self(m_host.window());
         const auto value = static_cast<std::uint16_t>(*m_pulse);
         m_pulse.reset();
+        // The pulse is the button's, though a tick sends it.
+        const Bus::OriginScope origin(m_host.bus(), QStringLiteral("Command5"));
         const Request write{.frame = frame::writeSingle(addr, kPulseRegister, value),
                             .discard = true,
                             .await = 8,
@@ -336,7 +339,7 @@ protected:
                 co_return;
             }
         } else {
-            const QString text = box(4)->text();
+            const QString text = shown(QStringLiteral("Text3(4)"));
             code = calib::phaseCode(decode::val(text));
             if (!code) {
                 m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), calib::phaseCodeRefusal(QStringLiteral("A"), text));
@@ -449,7 +452,8 @@ private:
                               .discard = true,
                               .await = 5 + 2 * count,
                               .limitMs = 300,
-                              .accept = Accept::AtLeast};
+                              .accept = Accept::AtLeast,
+                              .poll = true}; // the tick's own reads
         co_return co_await m_bus.exchange(request);
     }
 

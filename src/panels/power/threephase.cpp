@@ -410,7 +410,7 @@ QCoro::Task<void> PhaseAB::phaseAngle()
         co_return;
     }
     const QList<int> boxes = description().phase->powerFactorBoxes;
-    auto pf = [&](int i) { return box(boxes[i]) ? box(boxes[i])->text() : QString(); };
+    auto pf = [&](int i) { return shown(QStringLiteral("Text3(%1)").arg(boxes[i])); };
     QString refusal;
     const auto op = calib::phaseABOperation(pf(0), pf(1), &refusal);
     if (!op) {

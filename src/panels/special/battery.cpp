@@ -45,6 +45,7 @@ QList<Field> cells(int n)
     cell.divisor = 1000;
     cell.form = Form::Fixed4;
     cell.sign = true;
+    cell.unit = QStringLiteral("V");
     return series(cell, n, QvTr::tr("第%1节电压:"));
 }
 
@@ -111,6 +112,7 @@ public:
             auto *e = new QLineEdit(m_frame54);
             e->setReadOnly(true);
             e->setObjectName(QStringLiteral("Text3(%1)").arg(cell + 4));
+            model().addReading(e->objectName(), QvTr::tr("第%1节电压:").arg(cell), QStringLiteral("V"));
             controls().add(e);
             g->addWidget(e, i / 4, 2 * (i % 4) + 1);
         }

@@ -221,11 +221,7 @@ SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, senso
     loadReads();
 }
 
-void SensorPanel::setLabel(const QString &name, const QString &text)
-{
-    if (QWidget *w = control(name))
-        panel::setBoxText(w, text);
-}
+void SensorPanel::setLabel(const QString &name, const QString &text) { setShown(name, text); }
 
 int SensorPanel::selectedOption(const QString &pattern, int n) const
 {

@@ -194,11 +194,7 @@ protected:
     }
 
 private:
-    void label(const QString &name, const QString &text)
-    {
-        if (QWidget *w = control(name))
-            panel::setBoxText(w, text);
-    }
+    void label(const QString &name, const QString &text) { setShown(name, text); }
     void option(const QString &name)
     {
         if (auto *o = find<QRadioButton>(name))

@@ -335,16 +335,26 @@ bool createSchema(QSqlDatabase &db, QString *error)
                            : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     const QString stamp = pg ? QStringLiteral("TIMESTAMPTZ") : QStringLiteral("TEXT");
     const QString ref = pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
-    const QStringList statements{
+    const QString real = pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    QStringList statements{
         QStringLiteral("CREATE TABLE IF NOT EXISTS sessions (id %1, started %2 NOT NULL, panel TEXT NOT NULL, "
-                       "model TEXT NOT NULL, address INTEGER, port TEXT NOT NULL, host TEXT NOT NULL)")
+                       "model TEXT NOT NULL, address INTEGER, port TEXT NOT NULL, host TEXT NOT NULL, title TEXT)")
             .arg(key, stamp),
         QStringLiteral("CREATE TABLE IF NOT EXISTS entries (id %1, session %3 NOT NULL REFERENCES sessions(id), "
                        "time %2 NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL, value TEXT, request TEXT, "
-                       "reply TEXT, verdict TEXT)")
-            .arg(key, stamp, ref),
+                       "reply TEXT, verdict TEXT, caption TEXT, unit TEXT, number %4)")
+            .arg(key, stamp, ref, real),
         QStringLiteral("CREATE INDEX IF NOT EXISTS entries_session ON entries (session, time)"),
     };
+    // The columns later versions added, added to a database an earlier one made (its rows keep
+    // them empty).
+    const QList<std::pair<QString, QString>> later{{QStringLiteral("sessions"), QStringLiteral("title TEXT")},
+                                                   {QStringLiteral("entries"), QStringLiteral("caption TEXT")},
+                                                   {QStringLiteral("entries"), QStringLiteral("unit TEXT")},
+                                                   {QStringLiteral("entries"), QStringLiteral("number ") + real}};
+    for (const auto &[table, column] : later)
+        if (db.tables(QSql::Tables).contains(table) && !db.record(table).contains(column.section(QLatin1Char(' '), 0, 0)))
+            statements.append(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, column));
     QSqlQuery q(db);
     // "already exists, skipping" is no news on every start.
     if (pg)
@@ -379,7 +389,7 @@ QList<SessionInfo> sessions(QSqlDatabase &db, QString *error)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT s.id, s.started, s.panel, s.model, s.address, s.port, s.host, "
-                               "(SELECT COUNT(*) FROM entries e WHERE e.session = s.id) "
+                               "(SELECT COUNT(*) FROM entries e WHERE e.session = s.id), s.title "
                                "FROM sessions s ORDER BY s.id DESC"))) {
         if (error)
             *error = q.lastError().text();
@@ -395,6 +405,7 @@ QList<SessionInfo> sessions(QSqlDatabase &db, QString *error)
         s.port = q.value(5).toString();
         s.host = q.value(6).toString();
         s.entries = q.value(7).toLongLong();
+        s.title = q.value(8).toString();
         list << s;
     }
     return list;
@@ -435,7 +446,7 @@ bool exportCsv(QSqlDatabase &db, qint64 session, QIODevice &out, QString *error)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT s.id, s.started, s.panel, s.model, s.address, s.port, s.host, "
-                             "e.time, e.kind, e.name, e.value, e.request, e.reply, e.verdict "
+                             "e.time, e.kind, e.name, e.value, e.request, e.reply, e.verdict, s.title, e.caption, e.unit, e.number "
                              "FROM entries e JOIN sessions s ON s.id = e.session WHERE e.session = ? ORDER BY e.id"));
     q.addBindValue(session);
     if (!q.exec()) {
@@ -447,11 +458,14 @@ bool exportCsv(QSqlDatabase &db, qint64 session, QIODevice &out, QString *error)
     data += csvLine({QStringLiteral("session"), QStringLiteral("started"), QStringLiteral("panel"), QStringLiteral("model"),
                      QStringLiteral("address"), QStringLiteral("port"), QStringLiteral("host"), QStringLiteral("time"),
                      QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("request"),
-                     QStringLiteral("reply"), QStringLiteral("verdict")});
+                     QStringLiteral("reply"), QStringLiteral("verdict"), QStringLiteral("title"), QStringLiteral("caption"),
+                     QStringLiteral("unit"), QStringLiteral("number")});
     while (q.next()) {
         QStringList row;
-        for (int c = 0; c < 14; ++c)
+        for (int c = 0; c < 17; ++c)
             row << ((c == 1 || c == 7) ? timeText(q.value(c)) : q.value(c).toString());
+        // The number as written, in the C locale's shortest form.
+        row << (q.value(17).isNull() ? QString() : QString::number(q.value(17).toDouble(), 'g', 15));
         data += csvLine(row);
         if (data.size() < (1 << 20))
             continue;

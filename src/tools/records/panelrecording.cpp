@@ -1,68 +1,45 @@
 #include "tools/records/panelrecording.h"
 #include "core/prompter.h"
-#include "core/session.h"
-#include "panels/common/controls.h"
+#include "panels/common/model.h"
 #include "panels/common/panel.h"
 #include "base/tr.h"
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QSysInfo>
 #include <QToolButton>
-#include <algorithm>
 #include <memory>
 
 namespace qv::tools::records {
 
 namespace {
 
-SessionHeader headerOf(panel::Panel &p)
+SessionHeader headerOf(const panel::PanelModel &m, const Bus &bus)
 {
     SessionHeader h;
     h.started = QDateTime::currentDateTimeUtc();
-    h.panel = p.panelName();
-    h.model = p.session().CurrentModel;
-    h.address = p.session().modAddress.toInt();
-    h.port = p.bus().link() ? p.bus().link()->description() : QString();
+    h.panel = m.name;
+    h.title = m.title;
+    h.model = m.module.model;
+    h.address = m.module.address ? *m.module.address : m.module.addressText.toInt();
+    h.port = bus.link() ? bus.link()->description() : QString();
     h.host = QSysInfo::machineHostName();
     return h;
 }
 
-// A tick's own reads: function 0x03 (nothing written counts as a failed read).
-bool pollRead(const ExchangeRecord &r) { return r.request.size() < 2 || quint8(r.request.at(1)) == 0x03; }
-
-QString outcome(const ExchangeRecord &r)
-{
-    if (r.broadcast)
-        return QvTr::tr("广播");
-    Reply reply;
-    reply.failure = r.failure;
-    reply.exceptionCode = r.exceptionCode;
-    return reply.describe();
-}
-
-// The entry of a command that sent nothing.
-ExchangeRecord silentRecord(qint64 ms)
-{
-    ExchangeRecord r;
-    r.startedMs = ms;
-    return r;
-}
+QString outcome(const ExchangeRecord &r) { return r.broadcast ? QvTr::tr("广播") : failureText(r.failure, r.exceptionCode); }
 
 } // namespace
 
-PanelRecording::PanelRecording(panel::Panel &panel, const Target &target)
-    : QObject(&panel), m_panel(panel), m_recorder(target, headerOf(panel))
+PanelRecording::PanelRecording(panel::PanelModel &model, Bus &bus, const Target &target)
+    : QObject(&model), m_model(model), m_recorder(target, headerOf(model, bus))
 {
     setObjectName(QStringLiteral("qvRecording"));
-    m_links << connect(&panel.bus(), &Bus::exchanged, this, &PanelRecording::onExchanged)
-            << connect(&panel, &panel::Panel::tickFinished, this, &PanelRecording::onTickFinished)
-            << connect(&panel, &panel::Panel::commandFinished, this, &PanelRecording::onCommandFinished);
+    m_links << connect(&bus, &Bus::exchanged, this, &PanelRecording::onExchanged)
+            << connect(&model, &panel::PanelModel::tickFinished, this, &PanelRecording::onTickFinished)
+            << connect(&model, &panel::PanelModel::commandFinished, this, &PanelRecording::onCommandFinished);
     connect(&m_recorder, &Recorder::failed, this, [this](const QString &message) {
         detach();
         emit failed(message);
@@ -84,84 +61,70 @@ void PanelRecording::stop()
     detach();
     // Still writing what it collected, it is no longer the panel's recording.
     setObjectName(QString());
-    for (const Silent &c : std::as_const(m_silent))
-        addCommand(c.name, silentRecord(c.ms));
-    m_silent.clear();
-    // What no command claimed: the window's own, or a tick's own when one still runs.
-    for (const Held &h : std::as_const(m_unclaimed))
-        addCommand(h.inTick ? tickOrigin() : m_panel.panelName(), h.record);
-    m_unclaimed.clear();
+    flushSilent(true);
     m_recorder.stop();
 }
 
 void PanelRecording::onExchanged(const ExchangeRecord &r)
 {
-    const bool inTick = m_panel.tickRunning();
-    if (inTick && pollRead(r)) {
+    if (r.poll) {
         ++m_tickReads;
         m_tickBad = m_tickBad || !r.ok();
         return;
     }
-    m_unclaimed.append({r, inTick});
+    const QString name = r.origin.isEmpty() ? m_model.name : r.origin;
+    m_sent.insert(name);
+    // What a tick sends for a command that raised a flag is that command's entry.
+    m_silent.removeIf([&](const Silent &s) { return s.name == name; });
+    addCommand(name, r);
 }
 
-void PanelRecording::onTickFinished()
+void PanelRecording::flushSilent(bool all)
 {
-    ++m_ticks;
-    if (!m_unclaimed.isEmpty() && !m_silent.isEmpty()) {
-        // What the tick sent on behalf of the command that raised it.
-        const Silent c = m_silent.takeLast();
-        for (const Held &h : std::as_const(m_unclaimed))
-            addCommand(c.name, h.record);
-        m_unclaimed.clear();
-    }
-    // A command that a whole tick followed without sending anything acted on the window alone.
-    while (!m_silent.isEmpty() && m_silent.first().tick < m_ticks - 1) {
-        addCommand(m_silent.first().name, silentRecord(m_silent.first().ms));
+    while (!m_silent.isEmpty() && (all || m_silent.first().tick < m_ticks - 1)) {
+        ExchangeRecord silent;
+        silent.startedMs = m_silent.first().ms;
+        addCommand(m_silent.first().name, silent);
         m_silent.removeFirst();
     }
-    const bool good = m_tickReads > 0 && !m_tickBad;
+}
+
+void PanelRecording::onTickFinished(bool good)
+{
+    ++m_ticks;
+    flushSilent(false);
+    good = good && m_tickReads > 0 && !m_tickBad;
     m_tickReads = 0;
     m_tickBad = false;
     if (!good)
         return;
     ++m_goodTicks;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const auto &boxes = m_panel.valueBoxes();
-    QStringList arrays = boxes.keys();
-    std::sort(arrays.begin(), arrays.end());
-    for (const QString &a : std::as_const(arrays))
-        for (QWidget *w : boxes.value(a))
-            if (w)
-                m_recorder.add({.ms = now, .kind = Entry::Kind::Poll, .name = w->objectName(), .value = panel::boxText(w)});
-    const auto &linear = m_panel.description().linear;
-    if (!linear || linear->check == panel::LinearPoints::None || linear->check == panel::LinearPoints::Hold)
+    for (const panel::Reading &r : m_model.readings())
+        m_recorder.add({.ms = now,
+                        .kind = Entry::Kind::Poll,
+                        .name = r.name,
+                        .value = r.text,
+                        .caption = r.caption,
+                        .unit = r.unit,
+                        .number = r.hasNumber() ? std::optional<double>(r.number) : std::nullopt});
+    const panel::CheckState &check = m_model.check;
+    if (!check.running)
         return;
-    auto *check = m_panel.find<QCheckBox>(QStringLiteral("CheAutodata"));
-    auto *summary = m_panel.find<QLineEdit>(QStringLiteral("Text5"));
-    if (!check || !check->isChecked() || !summary)
-        return;
-    const QString verdict = summary->text().trimmed();
-    QStringList points;
-    for (const QString &n : {QStringLiteral("ComVolt"), QStringLiteral("ComCurren"), QStringLiteral("Comphase")})
-        if (auto *c = m_panel.find<QComboBox>(n))
-            points << n + QLatin1Char('=') + c->currentText().trimmed();
     m_recorder.add({.ms = now,
                     .kind = Entry::Kind::Check,
-                    .name = QStringLiteral("CheAutodata"),
-                    .value = points.join(QLatin1Char(' ')),
-                    .verdict = verdict.isEmpty() ? QvTr::tr("合格") : verdict});
+                    .name = check.control,
+                    .value = check.points.join(QLatin1Char(' ')),
+                    .verdict = check.verdict.isEmpty() ? QvTr::tr("合格") : check.verdict});
 }
 
 void PanelRecording::onCommandFinished(const QString &name)
 {
-    if (m_unclaimed.isEmpty()) {
-        m_silent.append({name, QDateTime::currentMSecsSinceEpoch(), m_ticks});
+    // A command that only acted on the window (or raised a flag a later tick serves under its
+    // name) is recorded by its name alone.
+    if (m_sent.remove(name))
         return;
-    }
-    for (const Held &h : std::as_const(m_unclaimed))
-        addCommand(name, h.record);
-    m_unclaimed.clear();
+    m_silent.append({name, QDateTime::currentMSecsSinceEpoch(), m_ticks});
 }
 
 void PanelRecording::addCommand(const QString &name, const ExchangeRecord &r)
@@ -207,7 +170,7 @@ void attachRecords(panel::Panel &p)
                                  QvTr::tr("测试记录的数据库设置有误：%1").arg(why));
             return;
         }
-        auto *r = new PanelRecording(p, *target);
+        auto *r = new PanelRecording(p.model(), p.bus(), *target);
         *current = r;
         b->setToolTip(QvTr::tr("正在记录到 %1").arg(target->shown()));
         QObject::connect(&r->recorder(), &Recorder::opened, b, [b, r, current, shown = target->shown()](qint64 id) {

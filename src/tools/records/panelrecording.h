@@ -4,41 +4,34 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
-#include <QVector>
+#include <QSet>
 
 namespace qv::panel {
 class Panel;
+class PanelModel;
 }
 
 namespace qv::tools::records {
 
-// Records one panel into a session: after every tick whose reads all came back, each value box
-// by its name and text; every other exchange with the name of what made it, the request, the
-// reply and its outcome; after every good tick of a running automatic check, its verdict.
-//
-// Exchanges are told apart by when they happen: a read (function 0x03) while a tick runs is
-// the poll's own traffic (it decides whether the tick was good; its values are taken from the
-// boxes). Every other exchange waits for the next commandFinished() and is recorded under
-// that command's name: commands run one at a time, outside a tick or, when deferred, at the
-// tick's end after its reads. A command that sent nothing itself (one that only raises a flag,
-// like a relay pulse the next tick serves) claims what a tick sends after it without a command
-// of its own; otherwise it is recorded alone once a whole tick has passed. (A command's
-// exchange may end inside a tick and the command only after it, behind its message box: an
-// exchange waits for a command, not for the tick's end.) What no command claimed is recorded
-// when the recording stops under the name of what made it: a tick's own sending beside its
-// reads under the poll timer's name "Timer1", what the window sent outside a tick (the
-// settings some panels read when they open) under the panel's name.
+// Records one panel, through its model, into a session: after every tick whose reads all came
+// back, each reading with its caption, unit, number, text and control; every other exchange
+// under the origin its request carried (the command that sent it, "Timer1" for what a tick
+// sends beside its reads, the panel's name for what the window sent on its own), with the
+// request, the reply and its outcome; after every good tick of a running automatic check, its
+// points and verdict. A command that finished without sending (one that raises a flag a later
+// tick serves under its name) is recorded by its name alone only when a whole tick passed, or
+// the recording stopped, without anything sent under that name.
 class PanelRecording : public QObject {
     Q_OBJECT
 public:
-    // Starts at once (the session's header from the panel's state now); parented to the panel.
-    PanelRecording(panel::Panel &panel, const Target &target);
+    // Starts at once (the session's header from the model now); parented to the model.
+    PanelRecording(panel::PanelModel &model, Bus &bus, const Target &target);
     ~PanelRecording() override;
 
     Recorder &recorder() { return m_recorder; }
     // Ticks whose reads all came back, recorded so far.
     int goodTicks() const { return m_goodTicks; }
-    // Disconnects from the panel and the bus and closes the session (finished() follows).
+    // Disconnects from the model and the bus and closes the session (finished() follows).
     void stop();
 
 signals:
@@ -47,30 +40,26 @@ signals:
 
 private:
     void onExchanged(const ExchangeRecord &r);
-    void onTickFinished();
+    void onTickFinished(bool good);
     void onCommandFinished(const QString &name);
     void detach();
     void addCommand(const QString &name, const ExchangeRecord &r);
-    // The origin of what a tick sends beside its reads: the poll timer.
-    static QString tickOrigin() { return QStringLiteral("Timer1"); }
 
-    panel::Panel &m_panel;
+    panel::PanelModel &m_model;
     Recorder m_recorder;
     QList<QMetaObject::Connection> m_links;
     int m_goodTicks = 0;
     int m_tickReads = 0;
     bool m_tickBad = false;
-    struct Held {
-        ExchangeRecord record;
-        bool inTick = false; // made while a tick ran
-    };
-    QVector<Held> m_unclaimed;
+    void flushSilent(bool all);
+
+    QSet<QString> m_sent; // commands that sent something since they last finished
     struct Silent {
         QString name;
         qint64 ms = 0;
         int tick = 0;
     };
-    QVector<Silent> m_silent; // commands that finished without an exchange of their own
+    QList<Silent> m_silent; // commands that finished without sending
     int m_ticks = 0;
 };
 

@@ -41,10 +41,11 @@ public:
         }
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         QSqlQuery s(db);
-        s.prepare(QStringLiteral("INSERT INTO sessions (started, panel, model, address, port, host) "
-                                 "VALUES (?, ?, ?, ?, ?, ?) RETURNING id"));
+        s.prepare(QStringLiteral("INSERT INTO sessions (started, panel, title, model, address, port, host) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id"));
         s.addBindValue(m_header.started.toUTC());
         s.addBindValue(m_header.panel);
+        s.addBindValue(m_header.title);
         s.addBindValue(m_header.model);
         s.addBindValue(m_header.address);
         s.addBindValue(m_header.port);
@@ -56,8 +57,8 @@ public:
         }
         m_session = s.value(0).toLongLong();
         m_insert = std::make_unique<QSqlQuery>(db);
-        if (!m_insert->prepare(QStringLiteral("INSERT INTO entries (session, time, kind, name, value, request, reply, verdict) "
-                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"))) {
+        if (!m_insert->prepare(QStringLiteral("INSERT INTO entries (session, time, kind, name, value, request, reply, verdict, "
+                                              "caption, unit, number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
             m_dead = true;
             emit failed(m_insert->lastError().text());
             return;
@@ -83,6 +84,10 @@ public:
                 m_insert->bindValue(5, e.kind == Entry::Kind::Command ? QVariant(hex(e.request)) : QVariant());
                 m_insert->bindValue(6, e.kind == Entry::Kind::Command ? QVariant(hex(e.reply)) : QVariant());
                 m_insert->bindValue(7, e.kind == Entry::Kind::Poll ? QVariant() : QVariant(e.verdict));
+                const bool poll = e.kind == Entry::Kind::Poll;
+                m_insert->bindValue(8, poll ? QVariant(e.caption) : QVariant());
+                m_insert->bindValue(9, poll && !e.unit.isEmpty() ? QVariant(e.unit) : QVariant());
+                m_insert->bindValue(10, poll && e.number ? QVariant(*e.number) : QVariant(QMetaType(QMetaType::Double)));
                 if (!m_insert->exec()) {
                     error = m_insert->lastError().text();
                     break;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 #include <QTimer>
 #include <QVector>
 
@@ -14,28 +15,32 @@ namespace qv::tools::records {
 
 class Writer;
 
-// One row of a session: a named value of a good poll, one exchange of a command, or the
-// verdict of an automatic check.
+// One row of a session: a reading of a good poll, one exchange of a command, or the verdict of
+// an automatic check.
 struct Entry {
     enum class Kind { Poll, Command, Check };
     qint64 ms = 0; // wall-clock time, ms since the epoch
     Kind kind = Kind::Poll;
-    QString name{};
-    QString value{};      // poll: the box's text
+    QString name{};       // poll: the reading's control; command: what sent it; check: its control
+    QString value{};      // poll: the reading's text as shown; check: its points
     QByteArray request{}; // command: the frame written
     QByteArray reply{};   // command: the bytes read
     QString verdict{};    // command: the exchange's outcome; check: the summary
+    QString caption{};    // poll: the reading's caption ("I1")
+    QString unit{};       // poll: its unit ("A")
+    std::optional<double> number{}; // poll: the number it shows
 };
 QString kindName(Entry::Kind k); // "poll", "command", "check"
 
 // What a session is about.
 struct SessionHeader {
     QDateTime started;
-    QString panel;
+    QString panel; // the form name
     QString model;
     int address = 0;
     QString port;
     QString host; // the bench: this machine's name
+    QString title{}; // the panel's window title, as the operator knows it
 };
 
 // Writes a session's entries in batches. Entries are collected in memory and handed every

@@ -93,9 +93,10 @@ void RecordsWindow::refresh()
     for (const SessionInfo &s : list) {
         auto *item = new QTreeWidgetItem(m_list, {QString::number(s.id),
                                                   s.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                                  s.panel, s.model, QString::number(s.address), s.port, s.host,
-                                                  QString::number(s.entries)});
+                                                  s.title.isEmpty() ? s.panel : s.title, s.model,
+                                                  QString::number(s.address), s.port, s.host, QString::number(s.entries)});
         item->setData(0, Qt::UserRole, s.id);
+        item->setToolTip(2, s.panel);
     }
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <optional>
 
 class QLineEdit;
 class QMenu;
@@ -26,14 +25,5 @@ TrendWindow *trendWindow(panel::Panel &panel, bool create = true);
 // "qvAddTrend"). The caller owns the menu.
 QMenu *trendMenu(panel::Panel &panel, QLineEdit *box);
 
-// The number a value box shows ("220.1", "+100.0000", "50.00Hz"); nullopt for texts that are no
-// reading ("超标", blank, "0x1A").
-std::optional<double> boxNumber(const QString &text);
-
-// The unit the panel names for a box in its caption ("电压(V):" gives V, "kWH1:" gives kWh), or
-// an empty string.
-QString unitFromCaption(const QString &caption);
-// The caption beside a value box in the panel's grid, or an empty string.
-QString boxCaption(QLineEdit *box);
 
 } // namespace qv::tools

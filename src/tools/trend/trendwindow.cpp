@@ -1,6 +1,7 @@
 #include "tools/trend/trendwindow.h"
 #include "core/prompter.h"
-#include "panels/common/panel.h"
+#include "core/prompter.h"
+#include "panels/common/model.h"
 #include "tools/trend/trend.h"
 #include "base/tr.h"
 #include <QChart>
@@ -43,11 +44,12 @@ QString stamp(qint64 ms, const QString &format)
 
 } // namespace
 
-TrendWindow::TrendWindow(panel::Panel &panel) : QWidget(nullptr, Qt::Window), m_panel(&panel)
+TrendWindow::TrendWindow(panel::PanelModel &model, Prompter &prompter)
+    : QWidget(nullptr, Qt::Window), m_model(&model), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("qvTrend"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QvTr::tr("趋势图 - %1").arg(panel.windowTitle()));
+    setWindowTitle(QvTr::tr("趋势图 - %1").arg(model.title));
 
     auto *chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -95,26 +97,31 @@ TrendWindow::TrendWindow(panel::Panel &panel) : QWidget(nullptr, Qt::Window), m_
     connect(png, &QPushButton::clicked, this, &TrendWindow::askSavePng);
     connect(csvButton, &QPushButton::clicked, this, &TrendWindow::askSaveCsv);
     // Readings are taken only while the chart is open: the connection goes with the window.
-    connect(&panel, &panel::Panel::tickFinished, this, &TrendWindow::onTick);
+    connect(&model, &panel::PanelModel::tickFinished, this, &TrendWindow::onTick);
     updateAxisTitle();
     redraw();
 }
 
 TrendWindow::~TrendWindow() = default;
 
-bool TrendWindow::addBox(QLineEdit *box)
+bool TrendWindow::addBox(QLineEdit *box) { return box && addReading(box->objectName()); }
+
+bool TrendWindow::addReading(const QString &name)
 {
-    if (!box)
+    const int at = m_model ? m_model->readingIndex(name) : -1;
+    if (at < 0)
         return false;
     for (const Line &l : m_lines)
-        if (l.box == box)
+        if (l.reading == at)
             return false;
+    const panel::Reading &r = m_model->reading(at);
     Line l;
-    l.box = box;
-    l.name = box->objectName();
-    l.unit = unitFromCaption(boxCaption(box));
+    l.reading = at;
+    l.name = r.name;
+    l.title = r.title();
+    l.unit = r.unit;
     l.series = new QLineSeries;
-    l.series->setName(l.unit.isEmpty() ? l.name : QStringLiteral("%1 (%2)").arg(l.name, l.unit));
+    l.series->setName(l.title);
     l.series->setObjectName(l.name);
     QChart *chart = m_view->chart();
     chart->addSeries(l.series);
@@ -129,7 +136,7 @@ QStringList TrendWindow::seriesNames() const
 {
     QStringList names;
     for (const Line &l : m_lines)
-        names << l.name;
+        names << l.title;
     return names;
 }
 
@@ -177,10 +184,10 @@ void TrendWindow::sampleAt(qint64 ms)
 {
     bool any = false;
     for (Line &l : m_lines) {
-        if (!l.box)
-            continue;
-        if (const auto v = boxNumber(l.box->text())) {
-            l.points.emplace_back(ms, *v);
+        if (!m_model)
+            break;
+        if (const panel::Reading &r = m_model->reading(l.reading); r.hasNumber()) {
+            l.points.emplace_back(ms, r.number);
             any = true;
         }
         // Each line keeps the longest window, no more.
@@ -252,7 +259,7 @@ QByteArray TrendWindow::csv() const
         }
     QStringList header{QvTr::tr("时间")};
     for (const Line &l : m_lines)
-        header << csvField(l.unit.isEmpty() ? l.name : QStringLiteral("%1 (%2)").arg(l.name, l.unit));
+        header << csvField(QStringLiteral("%1 [%2]").arg(l.title, l.name));
     QString text = header.join(QLatin1Char(',')) + QLatin1String("\r\n");
     for (const auto &[t, row] : rows)
         text += stamp(t, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char(',') + row.join(QLatin1Char(','))
@@ -300,8 +307,7 @@ bool TrendWindow::savePng(const QString &path)
 
 void TrendWindow::report(const QString &path)
 {
-    if (m_panel)
-        m_panel->prompter().error(this, QvTr::tr("保存失败"),
+    m_prompter.error(this, QvTr::tr("保存失败"),
                                   QvTr::tr("无法保存文件 %1：%2").arg(QDir::toNativeSeparators(path), m_error));
 }
 

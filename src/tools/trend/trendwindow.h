@@ -16,14 +16,17 @@ class QDateTimeAxis;
 class QLineSeries;
 class QValueAxis;
 
+namespace qv {
+class Prompter;
+}
 namespace qv::panel {
-class Panel;
+class PanelModel;
 }
 
 namespace qv::tools {
 
-// The trend chart of one panel (趋势图): the readings of some of its value boxes over time, one
-// line each. A reading is taken from every box after each poll tick; the chart shows the chosen
+// The trend chart of one panel (趋势图): some of its readings over time, one line each, named by
+// caption and unit ("I1 (A)"). The model's numbers are taken after each poll tick; the chart shows the chosen
 // time window (1 min, 10 min, 1 h) and is redrawn at most twice a second. Each line keeps the
 // last hour of points, older ones are dropped. Pausing freezes the picture while the readings
 // go on being kept. The chart saves as PNG and the readings as CSV.
@@ -33,13 +36,15 @@ public:
     static constexpr qint64 kKeepMs = 3600 * 1000; // the longest window: what each line keeps
     static constexpr int kRedrawMs = 500;
 
-    explicit TrendWindow(panel::Panel &panel);
+    TrendWindow(panel::PanelModel &model, Prompter &prompter);
     ~TrendWindow() override;
 
-    // Adds a box as a line of its own (a box already on the chart is not added again).
+    // Adds a reading, by its control name, as a line of its own (a reading already on the chart,
+    // or a name that is no reading, is not added).
+    bool addReading(const QString &name);
     bool addBox(QLineEdit *box);
     int seriesCount() const { return static_cast<int>(m_lines.size()); }
-    QStringList seriesNames() const;
+    QStringList seriesNames() const; // "I1 (A)"
     QString valueAxisTitle() const;
 
     // The time window in ms (60 000, 600 000 or 3 600 000), as chosen in the combo.
@@ -57,7 +62,8 @@ public:
     // Redraws now instead of at the next redraw turn.
     void redraw();
 
-    // Time, then one column per line. True when written; a failure is reported to the operator
+    // Time, then one column per line headed by its title and control name ("I1 (A) [Text3(1)]").
+    // True when written; a failure is reported to the operator
     // (and error() tells why).
     bool saveCsv(const QString &path);
     QByteArray csv() const;
@@ -71,8 +77,9 @@ protected:
 
 private:
     struct Line {
-        QPointer<QLineEdit> box;
-        QString name;
+        int reading = -1;
+        QString name;  // the control
+        QString title; // caption and unit
         QString unit;
         QLineSeries *series = nullptr;
         std::deque<std::pair<qint64, double>> points;
@@ -84,7 +91,8 @@ private:
     void askSaveCsv();
     void report(const QString &path);
 
-    QPointer<panel::Panel> m_panel;
+    QPointer<panel::PanelModel> m_model;
+    Prompter &m_prompter;
     std::vector<Line> m_lines;
     QChartView *m_view = nullptr;
     QDateTimeAxis *m_time = nullptr;
