@@ -104,6 +104,8 @@ QList<Field> settings(int n, int box, const QString &label) { return series(sett
 
 // ---------------------------------------------------------------------------------------------
 
+// A subclass because each read fails in its own way (blanked boxes, red X, status label: handleBlock)
+// and Option3 leaves the calibration buttons as they were; the commands in code end in reading mode.
 // The frame of both windows: the status label instead of a clock, the reads with their own
 // failure forms, the setting editors, relays and the calibration sweep. Every setting and relay
 // command ends in reading mode again.
@@ -470,6 +472,8 @@ Description alarm6(const Member &m)
     return d;
 }
 
+// A subclass for its commands written in code: the setting editors, relay writes and state, energy
+// clearing, and the sweep that repeats 1A 32 on each channel until it reads above 80 % of full scale.
 class Alarm6 final : public AlarmPanel {
 public:
     explicit Alarm6(Context &ctx) : Alarm6(ctx, alarm6Member()) {}
@@ -678,6 +682,8 @@ Description alarm24(const Member &m)
     return d;
 }
 
+// A subclass because the relay-state read goes into Text4 as its bytes (handleBlock), and for its
+// commands in code: editor and relay writes, AD reset, a sweep that waits for each signal on, then off.
 class Alarm24 final : public AlarmPanel {
 public:
     explicit Alarm24(Context &ctx) : Alarm24(ctx, alarm24Member()) {}

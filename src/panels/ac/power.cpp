@@ -137,6 +137,7 @@ Description ac16()
     return d;
 }
 
+// A subclass for Check2, a tick no description has: block() regroups the channels' range boxes by it.
 // frmAc8's Check2 "56605H勾选": ticked, channels 1 and 5 scale by Text1(0) and channels 2-4 and
 // 6-8 by Text1(1), and the range captions say so; the grouping follows the tick on every poll.
 class Ac8 final : public Panel {
@@ -331,6 +332,7 @@ Description ac6Harmonic()
     return d;
 }
 
+// A subclass because CheAutodata must not stop the decoding (decodeBlock) and 相位调试 sends nothing here.
 class Ac6Harmonic final : public Panel {
 public:
     explicit Ac6Harmonic(Context &ctx) : Panel(ctx, ac6Harmonic()) {}

@@ -84,6 +84,8 @@ Description dc32()
     return d;
 }
 
+// A subclass because the measurement option chooses which registers block 0 reads (block() override)
+// and the settings are read back into their combos (decodeBlock); the AD status goes to Label4.
 class Dc32Panel final : public Panel {
 public:
     Dc32Panel(Context &ctx) : Panel(ctx, dc32())

@@ -170,6 +170,8 @@ Description dc16()
     return d;
 }
 
+// A subclass because the decimal-point rule places the readings by the module's rated range (decodeBlock)
+// and the first read's failures go uncounted (handleBlock); the gain options and channel row are its own.
 class Dc16Panel final : public Panel {
 public:
     explicit Dc16Panel(Context &ctx) : Panel(ctx, dc16())
@@ -401,6 +403,7 @@ Description iso12A()
     return d;
 }
 
+// A subclass because the settings read after the readings go into its own combos and boxes (decodeBlock).
 class Iso12APanel final : public Panel {
 public:
     explicit Iso12APanel(Context &ctx) : Panel(ctx, iso12A())

@@ -99,6 +99,7 @@ std::optional<Correction> iso24Correction(int n, double shown, double range)
 
 namespace {
 
+// A subclass because 单路校正 computes its correction from the shown reading and its group's range (correct).
 class Iso24Panel final : public Panel {
 public:
     explicit Iso24Panel(Context &ctx) : Panel(ctx, iso24())
@@ -318,6 +319,7 @@ Description iso12()
     return d;
 }
 
+// A subclass only to put the named "%" label beside Texta and to make the mode options follow the port.
 class Iso12Panel final : public Panel {
 public:
     explicit Iso12Panel(Context &ctx) : Panel(ctx, iso12())

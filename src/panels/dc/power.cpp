@@ -208,6 +208,7 @@ Description power4()
     return d;
 }
 
+// A subclass for 手动读数 (one whole poll tick on a click), which with Option2 is usable only on an open port.
 class Power4Panel final : public Panel {
 public:
     explicit Power4Panel(Context &ctx) : Panel(ctx, power4())
@@ -368,6 +369,7 @@ void checkPower8(Panel &p)
     }
 }
 
+// A subclass because its automatic check is its own, over eight channels (decodeBlock), with a Comphase point.
 class Power8Panel final : public Panel {
 public:
     explicit Power8Panel(Context &ctx) : Panel(ctx, power8())
@@ -453,6 +455,7 @@ Description power3Signed()
     return d;
 }
 
+// A subclass because Chk_56675, which no description has, turns the phase adjustment to A and B (phaseAngle).
 // With Chk_56675 "56675选中调相位" ticked the phase adjustment computes phases A and B only and
 // sends 0 as the third code.
 class Power3SignedPanel final : public Panel {

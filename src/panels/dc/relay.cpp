@@ -316,6 +316,8 @@ QByteArray relayCorrectionFrame(std::uint8_t address, std::uint8_t code, const Q
 
 namespace {
 
+// A subclass because a failed read logs its request in Text4 (handleBlock), the check is its own
+// (decodeBlock) and 单路校正 sends the nine-byte relay frame (correct); the address box is its own too.
 class RelayPanel final : public Panel {
 public:
     RelayPanel(Context &ctx, Variant v) : Panel(ctx, relayPanel(v))

@@ -130,6 +130,7 @@ QStringList phasePoints();
 // currents in 1, 3, 5 shown in Text3(1)-Text3(6), then powers, power factor and frequency.
 LinearPoints powerCheck();
 
+// A subclass because its phase adjustment works per channel by a rule, or as a run over channels (phaseAngle).
 // A power panel: the frame with the single-channel or three-phase phase adjustments.
 class Meter : public Panel {
 public:
@@ -152,6 +153,7 @@ private:
     std::optional<AutoPhase> m_auto;
 };
 
+// A subclass because Chk_56675, which no description has, turns the phase adjustment to A and B (phaseAngle).
 // frmPower3pPerPhase and frmPower3pRelay: with Chk_56675 "56675选中调相位" ticked the
 // three-phase phase adjustment computes phases A and B only and sends 0 as the third code.
 class PhaseAB : public Meter {

@@ -276,6 +276,8 @@ Description relay1p()
     return d;
 }
 
+// A subclass because each tick also reads the alarm block and serves the relay pulse (afterBlocks),
+// and the phase code goes out in the nine-byte phase frame (phaseAngle); decoding ignores CheAutodata.
 class Relay1p final : public Meter {
 public:
     explicit Relay1p(Context &ctx) : Meter(ctx, relay1p())
@@ -378,6 +380,8 @@ private:
 // ---------------------------------------------------------------------------------------------
 // frmPower3pRelay
 
+// A subclass because each tick adds its own reads, the alarm block and the relay pulse (afterBlocks),
+// and while the port is closed a tick ends at once, counting nothing (handleBlock).
 class Relay3p final : public PhaseAB {
 public:
     Relay3p(Context &ctx, Description d) : PhaseAB(ctx, std::move(d))

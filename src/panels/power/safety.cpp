@@ -362,6 +362,8 @@ Description wireless()
     return d;
 }
 
+// A subclass because frmSafety3p swaps in the four-temperature fields by model (block() override),
+// decoding ignores CheAutodata, and the wireless window's port button switches the mode with the port.
 class Safety final : public Panel {
 public:
     Safety(Context &ctx, Description d) : Panel(ctx, std::move(d))

@@ -280,6 +280,7 @@ Description loop()
     return d;
 }
 
+// A subclass because the second read must not overwrite the kept reply (handleBlock restores the store).
 // frmPower3pLoop: the second request's reply is decoded and not kept, so the energies of the
 // first request are still there for the ticks whose first request fails.
 class Loop final : public Meter {

@@ -227,6 +227,8 @@ Description power1p12C()
     return d;
 }
 
+// A subclass because later reads must not overwrite the kept reply (handleBlock), voltage and frequency
+// swap by model (block()), and the corrections send 55 02/55 03 with the channel (correct, phaseAngle).
 // The twelve-channel panels: each request keeps its own reply; the image of the first request
 // (its energies follow the range boxes on every tick) is not overwritten by the later ones.
 class Twelve final : public Panel {

@@ -82,6 +82,8 @@ std::optional<int> calibrationValue(int defaultValue, int m)
     }
 }
 
+// A subclass because the poll always runs (readingMode), the calibration read counts failures in LabERR1
+// and its enable word switches the calibration buttons (handleBlock, decodeBlock); Combo1 sets the reference.
 class AnalogOutPanel final : public Panel {
 public:
     AnalogOutPanel(Context &ctx, Description d) : Panel(ctx, std::move(d))

@@ -97,6 +97,8 @@ Block block54()
     return b;
 }
 
+// A subclass because Option1/Option2 choose the 24- or 54-cell layout of the poll's read (block() override)
+// and show cells 25-54 with it; the baud-rate options are its own.
 class BatteryPanel final : public Panel {
 public:
     BatteryPanel(Context &ctx, Description d) : Panel(ctx, std::move(d))

@@ -160,6 +160,8 @@ QList<ExtraBox> timingBoxes()
 
 const QStringList kCalibration{"Comfzjz", "ComPhaseAngle", "Command7", "comzbzj", "Command10", "Comv", "comi", "FraOrder"};
 
+// A subclass because the settings read back go into their combos, which scale the frequencies and pulse
+// widths (decodeBlock); Option4 polls too (readingMode) and 单路校正 sends CE 32 for the channel (correct).
 class HighFreqPanel final : public Panel {
 public:
     HighFreqPanel(Context &ctx, Description d) : Panel(ctx, std::move(d))

@@ -48,6 +48,8 @@ struct SensorMember {
     QStringList speeds;      // the four Opt_spd captions
 };
 
+// A subclass because replies are logged in Text4 and a failed read is named in the error label
+// (handleBlock), and types, range and speed are read at load and by pending commands in code.
 // The window of the 8/16-channel members.
 class SensorPanel : public Panel {
 public:

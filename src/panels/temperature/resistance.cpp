@@ -133,6 +133,8 @@ Description resistanceB()
     return d;
 }
 
+// A subclass because the settings reads tick options and fill labels, uncounted (handleBlock), and the
+// compensation write is open only between unlock and lock; the channel editors are its own.
 class ResistanceBPanel final : public Panel {
 public:
     explicit ResistanceBPanel(Context &ctx) : Panel(ctx, resistanceB())
