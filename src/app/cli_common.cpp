@@ -12,6 +12,7 @@
 #include "base/tr.h"
 #include "discovery/scanner.h"
 #include "panels/common/panel.h"
+#include "panels/common/view.h"
 #include "panels/registry.h"
 #include <QJsonDocument>
 #include <QPointer>
@@ -303,6 +304,9 @@ QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice)
         co_return result;
     }
     p->holdTimers();
+    // Nobody looks at the window: the poll lays nothing out ("dump" brings the controls up to
+    // date once, before it reads them).
+    p->view().setLive(false);
     result.panel = p;
     result.name = name;
     co_return result;

@@ -2,14 +2,29 @@
 
 namespace qv::power {
 
-Field voltage(int reg, int box, const QString &label, const Ranges &r) { return scaled(reg, box, r.voltage, label); }
+namespace {
+Field withUnit(Field f, const QString &unit)
+{
+    f.unit = unit;
+    return f;
+}
+} // namespace
 
-Field current(int reg, int box, const QString &label, const Ranges &r) { return scaled(reg, box, r.current, label); }
+Field voltage(int reg, int box, const QString &label, const Ranges &r)
+{
+    return withUnit(scaled(reg, box, r.voltage, label), QStringLiteral("V"));
+}
+
+Field current(int reg, int box, const QString &label, const Ranges &r)
+{
+    return withUnit(scaled(reg, box, r.current, label), QStringLiteral("A"));
+}
 
 Field frequency(int reg, int box, const QString &label)
 {
     Field f = field(reg, box, label);
     f.divisor = 100;
+    f.unit = QStringLiteral("Hz");
     return f;
 }
 
@@ -17,6 +32,10 @@ Field power(int reg, int box, const QString &label, const Ranges &r)
 {
     Field f = signedScaled(reg, box, {r.voltage, r.current}, label);
     f.keepColorWhenNegative = true;
+    // Range volts times range amps: watts, or var and VA for the reactive and apparent powers.
+    const bool reactive = label.startsWith(QLatin1Char('Q')) || label.contains(QStringLiteral("无功"));
+    const bool apparent = label.startsWith(QLatin1Char('S')) || label.contains(QStringLiteral("视在"));
+    f.unit = reactive ? QStringLiteral("var") : apparent ? QStringLiteral("VA") : QStringLiteral("W");
     return f;
 }
 
@@ -39,6 +58,9 @@ Field energy(Energy kind, int reg, int box, const QString &label, const Ranges &
     } else {
         f.divisor = 1000;
     }
+    f.unit = label.contains(QStringLiteral("var"), Qt::CaseInsensitive) || label.contains(QStringLiteral("无功"))
+        ? QStringLiteral("kvarh")
+        : QStringLiteral("kWh");
     return f;
 }
 

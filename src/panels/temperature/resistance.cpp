@@ -56,6 +56,7 @@ SensorMember resistance()
     r.divisor = 100;
     r.minus = true;
     r.codes = {{0xFFFFFFFFLL, QvTr::tr("超量程或断线")}};
+    r.unit = QStringLiteral("Ω");
     m.poll = read(0x0000, 32, 1000);
     m.poll.storeAtLeast = m.poll.awaited();
     m.poll.requestLog = [](const QByteArray &request) { return QvTr::tr(" >>读电阻:") + requestText(request); };
@@ -95,6 +96,7 @@ Description resistanceB()
     r.rule = Rule::Energy;
     r.divisor = 100;
     r.codes = {{0x7FFFFFFFLL, QvTr::tr("断线")}, {0xFFFFFFFFLL, QvTr::tr("断线")}};
+    r.unit = QStringLiteral("Ω");
     Block readings = read(0x0000, 16, 1000);
     readings.storeAtLeast = readings.awaited();
     readings.requestLog = [](const QByteArray &request) { return QvTr::tr(" >>读电阻:") + requestText(request); };
@@ -107,6 +109,7 @@ Description resistanceB()
     c.rule = Rule::TwosComplement;
     c.divisor = 1000;
     c.minus = true;
+    c.unit = QStringLiteral("Ω");
     Block compensations = read(0x02E0, 8, 1000, 50);
     compensations.fields = series(c, 8, QvTr::tr("%1路补偿:"));
 
