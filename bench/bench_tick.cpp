@@ -17,25 +17,25 @@
 // CPU times are the scheduler's exact on-CPU times (this process: CLOCK_PROCESS_CPUTIME_ID;
 // mbpoll: /proc/PID/schedstat before it is reaped). qvsim's own CPU counts on neither side.
 //
-// Both sides run --rounds times per panel (default 3), alternating, and the best of each counts:
-// the machine is shared, and the best is the one least disturbed by others. On our side that is
-// the best round; on mbpoll's, whose figure is a difference of two runs, the best run of each
-// length per block (the smallest difference would come from a round whose shorter run was
-// disturbed, and make a read look cheaper than any undisturbed run shows).
+// Both sides run --rounds times per panel (default 3), alternating: each round is a pair, ours
+// and mbpoll's under the same load, and its ratio is ours over theirs. The table gives the
+// median over the rounds of each side's figure and of the paired ratios (the best round of
+// each side would flatter both, and not the same way).
 //
 // The targets: our tick at most 1.5 times mbpoll's reads of the same blocks, and at most 1 ms for
 // the largest panel (the one that decodes the most fields per tick, marked with *).
 //
 // A tick that pauses between its blocks sleeps inside the tick, and a process that has slept
 // finds its caches cold: its tick costs several times the CPU of the same work done back to
-// back. --gap MS spaces both sides like a polling timer, so that every read on both sides starts
-// cold, as in the product, whose Timer1 ticks every 200 ms: ours pauses MS before each tick and
+// back. --gap MS (default 200: the product's period, the headline figures) spaces both sides
+// like a polling timer, so that every read on both sides starts cold, as in the product, whose
+// Timer1 ticks every 200 ms: ours pauses MS before each tick and
 // counts the pause with it (the whole period: the wake-up, and the repaints of a shown window
 // wherever the event loop runs them); mbpoll polls with -l MS, one address, stopped with SIGINT
 // after N periods, its CPU per read taken over the reads it made (its sleeps and wake-ups
 // included likewise).
 //
-// Back to back (no --gap) a tick's reads follow each other with no pause between them, as
+// Back to back (--gap 0) a tick's reads follow each other with no pause between them, as
 // mbpoll's reads do: the pauses a description sets before its blocks (50 ms in most panels,
 // 200 ms before the first block of frmDcIso12A) would make our process sleep and wake up cold
 // inside the tick, a price mbpoll's side never pays. The loop still turns once where a pause
@@ -49,7 +49,7 @@
 // On a shared machine our process is now and then moved between CPUs or preempted on most
 // ticks of a round (other work, the kernel's own terminal workers among it, lands on its CPU);
 // such a round costs up to a third more. Each of our rounds says how often that happened
-// (from /proc/self/sched where the kernel keeps it), and the best round counts.
+// (from /proc/self/sched where the kernel keeps it).
 //
 // --cpu N keeps this program, qvsim and mbpoll on CPU N, so that every hand-over between a master
 // and the simulator is a switch on that one CPU for both sides alike (left to the scheduler, they
@@ -74,6 +74,7 @@
 #include "core/session.h"
 #include "panels/common/counters.h"
 #include "panels/common/panel.h"
+#include "panels/common/view.h"
 #include "panels/registry.h"
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -248,15 +249,6 @@ struct RunPair {
         const int reads = longer.done - shorter.done;
         return reads > 0 ? (longer.cpu - shorter.cpu) / reads : 0;
     }
-    // The least disturbed of each kind of run, taken apart: the smallest of several differences
-    // would pick the round whose short run a disturbance made slow, and so a read too cheap.
-    void keepBest(const RunPair &other)
-    {
-        if (other.shorter.cpu < shorter.cpu)
-            shorter = other.shorter;
-        if (other.longer.cpu < longer.cpu)
-            longer = other.longer;
-    }
 };
 
 struct TheirRound {
@@ -318,6 +310,15 @@ int fieldsPerTick(const qv::panel::Description &d)
     return n;
 }
 
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 QString loadAverage()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -331,8 +332,9 @@ struct Row {
     QString blocks;
     int fields = 0;
     double reads = 0;      // requests per tick on our side
-    double ours = 0;       // best µs per tick
-    double theirs = 0;     // best µs per tick (one more read of every block)
+    double ours = 0;       // median µs per tick over the rounds
+    double theirs = 0;     // median µs per tick (one more read of every block)
+    double ratio = 0;      // median of the rounds' ratios
     double theirStart = 0; // µs, start-up and exit of one mbpoll run per block
     QString mbpollBlocks; // what mbpoll reads for one tick
     bool ownBlocks = true; // mbpoll reads what one of our ticks read
@@ -355,7 +357,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qv::chooseEventLoop(); // the event loop the tool runs on
     QApplication app(argc, argv);
-    int count = 300, rounds = 3, gap = 0;
+    int count = 0, rounds = 3, gap = 200;
     double scale = 1.0;
     int cpu = -1;
     bool show = false, withMbpoll = true;
@@ -381,6 +383,8 @@ int main(int argc, char **argv)
         else
             return usage();
     }
+    if (count == 0)
+        count = gap > 0 ? 50 : 300; // ten seconds a round at the product's period
     if (gap > 0 && gap < 10) {
         std::fprintf(stderr, "bench_tick: --gap is 0 or at least 10 ms (mbpoll polls at most every 10 ms)\n");
         return 2;
@@ -415,7 +419,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("qvsim %s; %d ticks per round%s%s, best of %d rounds; platform %s, event dispatcher %s%s\n",
+    std::printf("qvsim %s; %d ticks per round%s%s, medians of %d paired rounds; platform %s, event dispatcher %s%s\n",
                 qPrintable(qvsim), count,
                 gap > 0 ? qPrintable(QStringLiteral(" %1 ms apart").arg(gap)) : " back to back",
                 scale < 1 ? qPrintable(QString::fromLatin1(gap > 0 ? ", limits and pauses x%1" : ", limits x%1, no pauses").arg(scale)) : (gap > 0 ? "" : ", no pauses"), rounds,
@@ -475,6 +479,8 @@ int main(int argc, char **argv)
         panel->holdTimers();
         if (show)
             panel->show();
+        else
+            panel->view().setLive(false); // nobody looks: nothing is laid out, as with dump and record
         QList<qv::panel::Block> blocks = panel->description().blocks;
         row.blocks = blocksText(blocks);
         row.fields = fieldsPerTick(panel->description());
@@ -494,8 +500,7 @@ int main(int argc, char **argv)
         std::printf("  warm-up %d ticks, %lld errors, %.1f requests per tick; mbpoll reads %s\n", warm.ticks,
                     static_cast<long long>(warm.errors), row.reads, qPrintable(row.mbpollBlocks));
 
-        double best = std::numeric_limits<double>::max();
-        std::vector<RunPair> bestTheirs; // mbpoll's least disturbed runs of each block
+        std::vector<double> oursPer, theirsPer, ratios; // per round, paired
         for (int r = 0; r < rounds; ++r) {
             bus.open();
             const OurRound ours = QCoro::waitFor(runTicks(&bus, panel, count, gap));
@@ -503,7 +508,7 @@ int main(int argc, char **argv)
             bus.close();
             if (ours.errors > 0)
                 allGood = false;
-            best = std::min(best, ours.cpuPer());
+            oursPer.push_back(1e6 * ours.cpuPer());
             std::printf("  round %d: ours   %8.1f us/tick, wall %6.2f ms/tick, %lld errors in %d ticks%s\n",
                         r + 1, 1e6 * ours.cpuPer(), 1e3 * ours.wall / std::max(1, ours.ticks),
                         static_cast<long long>(ours.errors), ours.ticks,
@@ -521,27 +526,26 @@ int main(int argc, char **argv)
             }
             if (!theirs.allGood)
                 allGood = false;
-            if (!row.theirsMeasured) {
-                bestTheirs = theirs.blocks;
-                row.theirStart = theirs.startup;
-                row.theirsMeasured = true;
-            } else {
-                for (size_t i = 0; i < bestTheirs.size() && i < theirs.blocks.size(); ++i)
-                    bestTheirs[i].keepBest(theirs.blocks[i]);
-                row.theirStart = std::min(row.theirStart, theirs.startup);
-            }
-            std::printf("  round %d: mbpoll %8.1f us/tick%s, start-up and exit %.0f us, at least %d reads per block, %s\n",
+            row.theirStart = row.theirsMeasured ? std::min(row.theirStart, theirs.startup) : theirs.startup;
+            row.theirsMeasured = true;
+            const double tick = 1e6 * theirs.cpuPer;
+            theirsPer.push_back(tick);
+            if (tick > 0)
+                ratios.push_back(oursPer.back() / tick);
+            std::printf("  round %d: mbpoll %8.1f us/tick%s, start-up and exit %.0f us, at least %d reads per block, %s; "
+                        "ratio %.2f\n",
                         r + 1, 1e6 * theirs.cpuPer,
                         gap > 0 ? "" : qPrintable(QStringLiteral(", wall %1 ms/tick").arg(1e3 * theirs.wallPer, 6, 'f', 2)),
-                        1e6 * theirs.startup, theirs.fewest, theirs.allGood ? "all good" : "SOME FAILED");
+                        1e6 * theirs.startup, theirs.fewest, theirs.allGood ? "all good" : "SOME FAILED",
+                        ratios.empty() || tick <= 0 ? 0.0 : ratios.back());
         }
         if (prompter.asked != asked0)
             std::printf("  the ticks asked %d questions\n", prompter.asked - asked0);
         row.measured = true;
-        row.ours = 1e6 * best;
-        row.theirs = 0;
-        for (const RunPair &pair : bestTheirs)
-            row.theirs += 1e6 * pair.perRead();
+        row.ours = median(oursPer);
+        row.theirs = median(theirsPer);
+        row.ratio = median(ratios);
+        row.theirsMeasured = row.theirsMeasured && !ratios.empty();
         table << row;
 
         delete panel;
@@ -561,13 +565,20 @@ int main(int argc, char **argv)
     for (int i = 0; i < table.size(); ++i) {
         const Row &r = table[i];
         const QString name = r.target.panel + (i == largest ? QStringLiteral(" *") : QString());
-        const QString ratio = r.theirsMeasured && r.theirs > 0 ? QString::number(r.ours / r.theirs, 'f', 2) : QStringLiteral("-");
-        const char *within = !r.theirsMeasured ? "-" : r.ours <= 1.5 * r.theirs ? "yes" : "NO";
+        const QString ratio = r.theirsMeasured ? QString::number(r.ratio, 'f', 2) : QStringLiteral("-");
+        const char *within = !r.theirsMeasured ? "-" : r.ratio <= 1.5 ? "yes" : "NO";
         std::printf("%-15s %-7s %-22s %6d %5.1f %12.1f %12s %8s %7s %7s\n", qPrintable(name),
                     qPrintable(r.target.model), qPrintable(r.mbpollBlocks + (r.ownBlocks ? "" : " !")), r.fields, r.reads, r.ours,
                     r.theirsMeasured ? qPrintable(QString::number(r.theirs, 'f', 1)) : "-", qPrintable(ratio), within,
                     r.ours <= 1000 ? "yes" : "NO");
     }
+    std::vector<double> all;
+    for (const Row &r : table)
+        if (r.theirsMeasured)
+            all.push_back(r.ratio);
+    if (!all.empty())
+        std::printf("median ratio over the panels: %.2f\n", median(all));
+    std::printf("Figures are medians over the rounds; ratio: the median of each round's ours / mbpoll.\n");
     std::printf("* the largest panel (most fields per tick). mbpoll us/tick: one more read of every block, start-up\n"
                 "  and exit left out (one mbpoll run costs them once per block; see the rounds above).\n"
                 "  blocks: the reads of one of our ticks, which mbpoll makes once each per tick (the registers\n"
