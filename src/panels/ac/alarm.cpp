@@ -29,14 +29,6 @@ QString kNoSignal() { return QvTr::tr("未读到信号，校准停止"); }
 QString kThresholdTitle() { return QvTr::tr("报警阀值错误"); }
 QString kFunctionTitle() { return QvTr::tr("报警功能码错误"); }
 
-// What one poll read of these panels shows besides its fields.
-struct Read {
-    Block block;
-    QList<int> blankOnFailure{}; // boxes emptied by a failed read
-    bool markOnFailure = false;  // the read's boxes show a red "X" when it fails
-    bool statusOnFailure = false; // the status label turns "通讯错误!" in red
-    QString word{};               // a box that shows the one register as a whole number
-};
 
 // A setting editor: its value box, its channel box, the first registers of its two groups and
 // of its single writes (relay n at single + n), and how its value is checked.
@@ -60,7 +52,7 @@ struct Member {
     int thresholdMax = 110;
     QString thresholdRefusal{};
     QStringList calibration{};    // controls that Option3 leaves as they were
-    QList<Read> reads{};
+    QList<Block> reads{};
     QList<Editor> editors{};
 };
 
@@ -89,32 +81,57 @@ Field setting(int reg, int box, const QString &label)
     return f;
 }
 
-Read read(quint16 start, quint16 count, int limitMs, int pauseMs, Accept accept = Accept::Exactly)
+// A read of these panels: a failure shows nothing in Text4 (the status label tells).
+Block read(quint16 start, quint16 count, int limitMs, int pauseMs, Accept accept = Accept::Exactly)
 {
-    Read r;
-    r.block.start = start;
-    r.block.count = count;
-    r.block.limitMs = limitMs;
-    r.block.pauseBeforeMs = pauseMs;
-    r.block.accept = accept;
-    return r;
+    Block b;
+    b.start = start;
+    b.count = count;
+    b.limitMs = limitMs;
+    b.pauseBeforeMs = pauseMs;
+    b.accept = accept;
+    b.failure = {BlockFailure::Nothing, {}};
+    return b;
+}
+
+// A read of the measurements: the status label says "通讯正常!" after it, "通讯错误!" in red
+// when it fails, and the given boxes are emptied then.
+Block measuring(Block b, QList<int> blank)
+{
+    b.status = BlockStatus{kStatus, kGood(), kFault()};
+    b.failure.blank = std::move(blank);
+    return b;
+}
+
+// A read of settings: its boxes show a red "X" when it fails; the status label says "通讯正常!"
+// after it.
+Block settingsRead(Block b)
+{
+    b.status = BlockStatus{kStatus, kGood(), {}};
+    b.failure = {BlockFailure::MarkBoxes, QStringLiteral("X"), {}, Qt::red};
+    return b;
+}
+
+// A read whose one register goes into a setting box as a whole number.
+Block wordRead(Block b, const QString &box)
+{
+    b.wordBox = box;
+    return b;
 }
 
 QList<Field> settings(int n, int box, const QString &label) { return series(setting(0, box, {}), n, label); }
 
 // ---------------------------------------------------------------------------------------------
 
-// A subclass because each read fails in its own way (blanked boxes, red X, status label: handleBlock)
-// and Option3 leaves the calibration buttons as they were; the commands in code end in reading mode.
-// The frame of both windows: the status label instead of a clock, the reads with their own
-// failure forms, the setting editors, relays and the calibration sweep. Every setting and relay
-// command ends in reading mode again.
+// A subclass because Option3 leaves the calibration buttons as they were and the commands written
+// in code (setting editors, relays, the calibration sweep) end in reading mode again.
+// The frame of both windows: the status label instead of a clock, the setting editors, relays and
+// the calibration sweep.
 class AlarmPanel : public Panel {
 public:
     AlarmPanel(Context &ctx, Description d, Member m) : Panel(ctx, std::move(d)), m_member(std::move(m))
     {
-        if (auto *status = find<QLabel>(kStatus))
-            status->setText(QvTr::tr("通讯正常"));
+        setShown(kStatus, QvTr::tr("通讯正常"));
         // Option3 leaves the calibration buttons as they were: on after debug mode, off after reading.
         auto *o1 = find<QRadioButton>(QStringLiteral("Option1"));
         auto *o2 = find<QRadioButton>(QStringLiteral("Option2"));
@@ -146,33 +163,6 @@ public:
     }
 
 protected:
-    bool handleBlock(int index, const Block &b, const Reply &r) override
-    {
-        const Read &rd = m_member.reads[index];
-        auto *status = find<QLabel>(kStatus);
-        if (r.ok) {
-            store().store(r.bytes.mid(3, 2 * b.count));
-            decodeBlock(index);
-            if (!rd.word.isEmpty())
-                setShown(rd.word, QString::number(store().hi(0) * 256 + store().lo(0)));
-            if (status && (rd.statusOnFailure || rd.markOnFailure)) {
-                status->setText(kGood());
-                setTextColor(status, Qt::black);
-            }
-            return true;
-        }
-        for (int i : rd.blankOnFailure)
-            setBoxText(i, {}, Qt::black);
-        if (rd.markOnFailure)
-            for (const Field &f : b.fields)
-                setBoxText(f.box, QStringLiteral("X"), Qt::red);
-        if (rd.statusOnFailure && status) {
-            status->setText(kFault());
-            setTextColor(status, Qt::red);
-        }
-        return true;
-    }
-
     // A relay or channel number typed in `box`, 1 to the member's count; anything else is refused.
     std::optional<int> channel(const QString &box)
     {
@@ -347,44 +337,41 @@ Member alarm6Member()
     const QStringList i{QStringLiteral("Text11")};
     const QStringList ui{QStringLiteral("Text10"), QStringLiteral("Text11")};
 
-    Read measurements = read(0x0000, 26, 900, 0);
+    Block measurements = read(0x0000, 26, 900, 0);
     Field frequency = field(0, 0, QvTr::tr("频率:"));
     frequency.divisor = 100;
     frequency.form = Form::Fixed2;
-    measurements.block.fields = QList<Field>{frequency, measured(1, 1, QvTr::tr("总电压:"), u)}
+    measurements.fields = QList<Field>{frequency, measured(1, 1, QvTr::tr("总电压:"), u)}
         + series(measured(2, 2, {}, i), 6, QvTr::tr("%1路电流:")) + series(measured(8, 8, {}, ui), 6, QvTr::tr("%1路有功功率:"))
         + series(measured(14, 14, {}, {}), 6, QvTr::tr("%1路功率因素:"))
         + series(measured(20, 20, {}, ui), 6, QvTr::tr("%1路无功功率:"));
-    measurements.blankOnFailure = {20, 21, 22, 23, 24, 25};
-    measurements.statusOnFailure = true;
+    measurements = measuring(measurements, {20, 21, 22, 23, 24, 25});
 
-    Read forward = read(0x001A, 24, 900, 50, Accept::AtLeast);
-    forward.block.fields = series(energyPair(0, 26, {}), 6, QvTr::tr("%1路正有功电度:"), 1, 2)
+    Block forward = read(0x001A, 24, 900, 50, Accept::AtLeast);
+    forward.fields = series(energyPair(0, 26, {}), 6, QvTr::tr("%1路正有功电度:"), 1, 2)
         + series(energyPair(12, 32, {}), 6, QvTr::tr("%1路正无功电度:"), 1, 2);
-    forward.blankOnFailure = {32, 33, 34, 35, 36, 37};
-    forward.statusOnFailure = true;
-    Read reverse = read(0x0032, 24, 900, 50, Accept::AtLeast);
-    reverse.block.fields = series(energyPair(0, 38, {}), 6, QvTr::tr("%1路反有功电度:"), 1, 2)
+    forward = measuring(forward, {32, 33, 34, 35, 36, 37});
+    Block reverse = read(0x0032, 24, 900, 50, Accept::AtLeast);
+    reverse.fields = series(energyPair(0, 38, {}), 6, QvTr::tr("%1路反有功电度:"), 1, 2)
         + series(energyPair(12, 44, {}), 6, QvTr::tr("%1路反无功电度:"), 1, 2);
-    reverse.blankOnFailure = {44, 45, 46, 47, 48, 49};
-    reverse.statusOnFailure = true;
+    reverse = measuring(reverse, {44, 45, 46, 47, 48, 49});
 
-    Read threshold1 = read(0x0133, 7, 900, 50);
-    threshold1.block.fields = settings(7, 50, QvTr::tr("继电器%1阈值:"));
-    threshold1.markOnFailure = true;
-    Read functions = read(0x0141, 7, 900, 50);
-    functions.block.fields = settings(7, 57, QvTr::tr("继电器%1功能:"));
-    functions.markOnFailure = true;
-    Read threshold2 = read(0x013A, 7, 900, 50);
-    threshold2.block.fields = settings(7, 64, QvTr::tr("继电器%1阈值2:"));
-    threshold2.markOnFailure = true;
-    Read delay = read(0x012A, 1, 500, 50);
-    delay.word = QStringLiteral("Text12");
-    Read hysteresis = read(0x012B, 1, 500, 0);
-    hysteresis.word = QStringLiteral("Text13");
-    Read parameters = read(0x012C, 7, 900, 50);
-    parameters.block.fields = settings(7, 71, QvTr::tr("继电器%1报警:"));
-    parameters.markOnFailure = true;
+    Block threshold1 = read(0x0133, 7, 900, 50);
+    threshold1.fields = settings(7, 50, QvTr::tr("继电器%1阈值:"));
+    threshold1 = settingsRead(threshold1);
+    Block functions = read(0x0141, 7, 900, 50);
+    functions.fields = settings(7, 57, QvTr::tr("继电器%1功能:"));
+    functions = settingsRead(functions);
+    Block threshold2 = read(0x013A, 7, 900, 50);
+    threshold2.fields = settings(7, 64, QvTr::tr("继电器%1阈值2:"));
+    threshold2 = settingsRead(threshold2);
+    Block delay = read(0x012A, 1, 500, 50);
+    delay = wordRead(delay, QStringLiteral("Text12"));
+    Block hysteresis = read(0x012B, 1, 500, 0);
+    hysteresis = wordRead(hysteresis, QStringLiteral("Text13"));
+    Block parameters = read(0x012C, 7, 900, 50);
+    parameters.fields = settings(7, 71, QvTr::tr("继电器%1报警:"));
+    parameters = settingsRead(parameters);
     m.reads = {measurements, forward, reverse, threshold1, functions, threshold2, delay, hysteresis, parameters};
 
     auto editor = [](const QString &value, const QString &channel, const QString &g1, const QString &g2, const QString &single,
@@ -437,8 +424,7 @@ Description alarmFrame(const QString &name, const QString &caption, const Member
     // No counters: the status label tells how the poll goes; Command2 and Command9 are editors'.
     d.counters.shown = false;
     d.clearButton = false;
-    for (const Read &r : m.reads)
-        d.blocks << r.block;
+    d.blocks = m.reads;
     d.extraBoxes = {ExtraBox{5, QString(), QStringLiteral("Label3"), true}};
     d.debugBox = channelBox({}, {5, 13000, HexForm::LeadingBlank, true});
     d.notes = {QvTr::tr("0:自动报警关闭"), QvTr::tr("1:下限报警"), QvTr::tr("2:上限报警"), QvTr::tr("3:区域外报警"),
@@ -615,23 +601,24 @@ Member alarm24Member()
     m.thresholdRefusal = QvTr::tr("写入的报警阀值不正确,请重新输入!阀值范围为5-110!");
     m.calibration = {QStringLiteral("comi"),      QStringLiteral("Comv"),      QStringLiteral("comzbzj"),
                      QStringLiteral("Command10"), QStringLiteral("Comfzjz"),   QStringLiteral("Command19")};
-    Read channels = read(0x0000, 24, 900, 0);
-    channels.block.fields = series(measured(0, 0, {}, {QStringLiteral("Text1(0)")}), 24, QvTr::tr("%1路:"));
+    Block channels = read(0x0000, 24, 900, 0);
+    channels.fields = series(measured(0, 0, {}, {QStringLiteral("Text1(0)")}), 24, QvTr::tr("%1路:"));
+    QList<int> all;
     for (int i = 0; i < 24; ++i)
-        channels.blankOnFailure << i;
-    channels.statusOnFailure = true;
-    Read upper = read(0x0064, 24, 900, 0);
-    upper.block.fields = settings(24, 24, QvTr::tr("%1路上限阀值:"));
-    upper.markOnFailure = true;
-    Read functions = read(0x007C, 24, 900, 0);
-    functions.block.fields = settings(24, 48, QvTr::tr("%1路功能:"));
-    functions.markOnFailure = true;
-    Read second = read(0x0094, 24, 900, 0);
-    second.block.fields = settings(24, 72, QvTr::tr("%1路阀值2:"));
-    second.markOnFailure = true;
-    Read status = read(0x0018, 2, 500, 0);
-    Read delay = read(0x0061, 1, 500, 0);
-    delay.word = QStringLiteral("Txtbjys");
+        all << i;
+    channels = measuring(channels, all);
+    Block upper = read(0x0064, 24, 900, 0);
+    upper.fields = settings(24, 24, QvTr::tr("%1路上限阀值:"));
+    upper = settingsRead(upper);
+    Block functions = read(0x007C, 24, 900, 0);
+    functions.fields = settings(24, 48, QvTr::tr("%1路功能:"));
+    functions = settingsRead(functions);
+    Block second = read(0x0094, 24, 900, 0);
+    second.fields = settings(24, 72, QvTr::tr("%1路阀值2:"));
+    second = settingsRead(second);
+    Block status = read(0x0018, 2, 500, 0);
+    Block delay = read(0x0061, 1, 500, 0);
+    delay = wordRead(delay, QStringLiteral("Txtbjys"));
     m.reads = {channels, upper, functions, second, status, delay};
     auto editor = [](const QString &value, const QString &channel, const QString &g1, const QString &g2, const QString &single,
                      quint16 start, quint16 singleBase, Editor::Check group) {

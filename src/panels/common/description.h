@@ -2,6 +2,7 @@
 #include "bus/bus.h"
 #include "base/tr.h"
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -85,11 +86,22 @@ struct BlockFailure {
         AppendText4, // text appended to Text4
         StatusLabel, // label `label` <- text
         BlankBoxes,  // the block's boxes emptied
-        MarkBoxes,   // the block's boxes <- text
+        MarkBoxes,   // the block's boxes <- text, in `color`
+        Nothing,     // none of these (the boxes below and the block's status line may still tell)
     };
     Form form = SetText4;
     QString text = QvTr::tr("Error! 通讯错误 ");
     QString label{};
+    QColor color = QColor(0, 0, 0);
+    QList<int> blank{}; // Text3 boxes emptied (in black) besides what the form shows
+};
+
+// A label that tells how a block's reads go: `good` in black after a good reply, `bad` in red
+// after a failed one (empty: a failure leaves it as it is).
+struct BlockStatus {
+    QString label{};
+    QString good{};
+    QString bad{};
 };
 
 // One read of the poll tick.
@@ -114,6 +126,10 @@ struct Block {
     bool logTraffic = false;
     // Text appended to Text4 just before the request goes out (a window's own request log).
     std::function<QString(const QByteArray &request)> requestLog;
+    std::optional<BlockStatus> status;
+    // A setting box the read fills with its first register as a whole number (the operator may
+    // edit it before writing it back).
+    QString wordBox{};
     QList<Field> fields{};
     int awaited() const { return 5 + 2 * count; }
     // The data bytes of a failed reply that storeAtLeast still keeps; empty: nothing is kept.

@@ -340,6 +340,10 @@ bool Panel::handleBlock(int index, const Block &b, const Reply &r)
         // Only a reply that passed the bus's checks reaches the store.
         m_store.store(r.bytes.mid(3, 2 * b.count));
         decodeBlock(index);
+        if (!b.wordBox.isEmpty())
+            setShown(b.wordBox, QString::number(m_store.hi(0) * 256 + m_store.lo(0)));
+        if (b.status)
+            setShown(b.status->label, b.status->good, kBlack);
         const QString counter = b.successCounter.value_or(
             m_counters->trafficKind() == Counter::LabTX ? QStringLiteral("LabTX") : QString());
         if (!counter.isEmpty())
@@ -398,6 +402,10 @@ void Panel::onOpenChanged(bool open)
 void Panel::failBlock(const Block &b)
 {
     const BlockFailure &f = b.failure;
+    for (int i : f.blank)
+        setBoxText(i, QString(), kBlack);
+    if (b.status && !b.status->bad.isEmpty())
+        setShown(b.status->label, b.status->bad, Qt::red);
     switch (f.form) {
     case BlockFailure::SetText4: setText4(f.text); break;
     case BlockFailure::AppendText4: appendText4(f.text); break;
@@ -405,9 +413,13 @@ void Panel::failBlock(const Block &b)
     case BlockFailure::BlankBoxes:
     case BlockFailure::MarkBoxes:
         for (const Field &field : b.fields)
-            if (const int at = readingOf(field); at >= 0)
+            if (const int at = readingOf(field); at >= 0) {
                 m_model->setReading(at, f.form == BlockFailure::BlankBoxes ? QString() : f.text);
+                if (f.form == BlockFailure::MarkBoxes)
+                    m_model->setReadingColor(at, f.color);
+            }
         break;
+    case BlockFailure::Nothing: break;
     }
 }
 
