@@ -203,11 +203,14 @@ struct RangeSection {
     QStringList notes{};  // hint labels beside the range boxes
 };
 
-// A typed input box of the command area (Txt_Phase, thresholds ...).
+// A typed input box of the command area (Txt_Phase, thresholds ...), with its unit shown beside
+// it (in a label of the given name, when the window names it).
 struct InputBox {
     QString name{};
     QString caption{};
     QString defaultText{};
+    QString unit{};
+    QString unitLabel{};
 };
 
 enum class HexForm { Spaced, LeadingBlank, LeadingBlankUnpadded, Packed };

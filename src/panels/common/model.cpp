@@ -147,10 +147,12 @@ void PanelModel::setInput(const QString &name, const QString &text, bool fromVie
         emit inputChanged(name, text);
 }
 
-void PanelModel::setInputCaption(const QString &name, const QString &caption)
+void PanelModel::setInputCaption(const QString &name, const QString &caption, const QString &unit)
 {
-    if (const int at = m_inputAt.value(name, -1); at >= 0)
+    if (const int at = m_inputAt.value(name, -1); at >= 0) {
         m_inputs[at].caption = captionOf(caption);
+        m_inputs[at].unit = unit;
+    }
 }
 
 void PanelModel::setCounter(const QString &name, qint64 value)

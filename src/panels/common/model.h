@@ -31,6 +31,7 @@ struct Input {
     QString name;
     QString caption;
     QString text;
+    QString unit{};
 };
 
 // The module the panel serves.
@@ -86,7 +87,7 @@ public:
     double inputNumber(const QString &name) const;
     // From code: the view shows it. From the view: `fromView` keeps it from being sent back.
     void setInput(const QString &name, const QString &text, bool fromView = false);
-    void setInputCaption(const QString &name, const QString &caption);
+    void setInputCaption(const QString &name, const QString &caption, const QString &unit = {});
 
     // ---- counters (LabErr, LabTX, Label16, Labtx1, Labfhzj)
     qint64 counter(const QString &name) const { return m_counters.value(name, 0); }

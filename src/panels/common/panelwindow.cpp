@@ -294,8 +294,16 @@ QWidget *Panel::buildCommands()
         e->setObjectName(in.name);
         e->setMaximumWidth(60);
         m_controls.add(e);
-        m_model->setInputCaption(in.name, in.caption);
+        m_model->setInputCaption(in.name, in.caption, in.unit);
         row->addWidget(e);
+        if (!in.unit.isEmpty()) {
+            auto *unit = new QLabel(in.unit, g);
+            if (!in.unitLabel.isEmpty()) {
+                unit->setObjectName(in.unitLabel);
+                m_controls.add(unit);
+            }
+            row->addWidget(unit);
+        }
         row->addStretch(1);
         m_commandGrid->addLayout(row, 100 + m_commandGrid->rowCount(), 0, 1, 6);
     }

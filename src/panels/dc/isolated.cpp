@@ -289,7 +289,7 @@ Description iso12()
     }
     d.blocks = {polar, fine, raw};
     d.debugBox = NoDebugBox{};
-    d.inputs = {{QStringLiteral("Texta"), QvTr::tr("零点值写入值:"), QStringLiteral("10")}};
+    d.inputs = {{QStringLiteral("Texta"), QvTr::tr("零点值写入值:"), QStringLiteral("10"), QStringLiteral("%"), QStringLiteral("LabTexta")}};
     d.notes = {QvTr::tr("极性十万分之一: 1-12   万分之一分辨率: 13-24   AD原始数值: 25-36")};
     Command zero = shownWrite(
         QStringLiteral("Command25"), QvTr::tr("零点屏蔽设定"), 0x00EE,
@@ -312,22 +312,14 @@ Description iso12()
         energyClearPacked(QStringLiteral("Command4")),
     };
     d.portToggle = PortToggle{QStringLiteral("Command16"), Mode::Always};
+    // The mode options follow the port.
     d.afterLoad = [](Panel &p) -> QCoro::Task<void> {
         p.find<QRadioButton>(QStringLiteral("Option4"))->setChecked(true);
+        followPort(p, QStringLiteral("Command16"));
         co_return;
     };
     return d;
 }
-
-// A subclass only to put the named "%" label beside Texta and to make the mode options follow the port.
-class Iso12Panel final : public Panel {
-public:
-    explicit Iso12Panel(Context &ctx) : Panel(ctx, iso12())
-    {
-        addNote(QStringLiteral("%"), QStringLiteral("LabTexta"));
-        followPort(*this, QStringLiteral("Command16"));
-    }
-};
 
 } // namespace
 
@@ -335,7 +327,7 @@ void registerIsolatedPanels()
 {
     registerPanel(QStringLiteral("frmDcIso24"), [](Context &ctx) -> QWidget * { return new Iso24Panel(ctx); });
     registerPanel(QStringLiteral("frmDcIso24A"), [](Context &ctx) -> QWidget * { return new Panel(ctx, iso24A(ctx.session->CurrentModel)); });
-    registerPanel(QStringLiteral("frmDcIso12"), [](Context &ctx) -> QWidget * { return new Iso12Panel(ctx); });
+    registerPanel(QStringLiteral("frmDcIso12"), [](Context &ctx) -> QWidget * { return new Panel(ctx, iso12()); });
 }
 
 } // namespace qv::dc
