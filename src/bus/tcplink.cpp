@@ -5,31 +5,38 @@
 
 namespace qv {
 
-bool TcpLink::isTcp(const QString &spec) { return spec.trimmed().startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive); }
-
-std::optional<TcpLink::Address> TcpLink::parse(const QString &spec, QString *error)
+bool NetLink::isTcp(const QString &spec)
 {
-    static const QRegularExpression re(QStringLiteral("^tcp://(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9._-]+):([0-9]{1,5})$"),
+    const QString s = spec.trimmed();
+    return s.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("mbtcp://"), Qt::CaseInsensitive);
+}
+
+std::optional<NetLink::Address> NetLink::parse(const QString &spec, QString *error)
+{
+    static const QRegularExpression re(QStringLiteral("^(tcp|mbtcp)://(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9._-]+)(?::([0-9]{1,5}))?$"),
                                        QRegularExpression::CaseInsensitiveOption);
     const QString s = spec.trimmed();
     const auto m = re.match(s);
-    const int port = m.hasMatch() ? m.captured(2).toInt() : 0;
+    const bool gateway = s.startsWith(QLatin1String("mbtcp://"), Qt::CaseInsensitive);
+    const bool portGiven = m.hasMatch() && m.hasCaptured(3);
+    const int port = !m.hasMatch() ? 0 : portGiven ? m.captured(3).toInt() : gateway ? gatewayPort : 0;
     if (!m.hasMatch() || port < 1 || port > 65535) {
         if (error)
-            *error = QvTr::tr("网络端口“%1”格式无效，应为 tcp://主机:端口（端口 1～65535），例如 tcp://192.168.1.200:4001").arg(s);
+            *error = gateway ? QvTr::tr("网络端口“%1”格式无效，应为 mbtcp://主机[:端口]（端口 1～65535，默认 502），例如 mbtcp://192.168.1.200").arg(s)
+                             : QvTr::tr("网络端口“%1”格式无效，应为 tcp://主机:端口（端口 1～65535），例如 tcp://192.168.1.200:4001").arg(s);
         return std::nullopt;
     }
-    QString host = m.captured(1);
+    QString host = m.captured(2);
     if (host.startsWith(QLatin1Char('[')))
         host = host.mid(1, host.size() - 2);
-    return Address{host, static_cast<quint16>(port)};
+    return Address{host, static_cast<quint16>(port), gateway ? Framing::Mbap : Framing::Rtu, portGiven};
 }
 
-TcpLink::TcpLink(const Address &address, int connectMs, QObject *parent)
+NetLink::NetLink(const Address &address, int connectMs, QObject *parent)
     : Link(parent), m_address(address), m_connectMs(connectMs)
 {
-    connect(&m_socket, &QTcpSocket::readyRead, this, &Link::readyRead);
-    connect(&m_socket, &QTcpSocket::disconnected, this, &TcpLink::onGone);
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] { arrived(); });
+    connect(&m_socket, &QTcpSocket::disconnected, this, &NetLink::onGone);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         // A look without waiting (collect, discard) "times out" on a quiet line: no news.
         if (e != QAbstractSocket::SocketTimeoutError || m_socket.state() != QAbstractSocket::ConnectedState)
@@ -37,18 +44,19 @@ TcpLink::TcpLink(const Address &address, int connectMs, QObject *parent)
     });
 }
 
-TcpLink::~TcpLink()
+NetLink::~NetLink()
 {
     m_socket.disconnect(this);
     m_socket.abort();
 }
 
-bool TcpLink::open()
+bool NetLink::open()
 {
     if (m_open)
         return true;
     m_error.clear();
     m_socket.abort();
+    restart();
     m_socket.connectToHost(m_address.host, m_address.port);
     // The connect limit is the link's one time limit of its own; the window waits it out (on a
     // local network a device server answers within milliseconds).
@@ -66,48 +74,38 @@ bool TcpLink::open()
     return true;
 }
 
-void TcpLink::close()
+void NetLink::close()
 {
     m_open = false;
     m_socket.abort();
+    restart();
 }
 
-bool TcpLink::isOpen() const { return m_open; }
+bool NetLink::isOpen() const { return m_open; }
 
-void TcpLink::write(const QByteArray &bytes)
+void NetLink::peek()
 {
-    if (!m_open)
-        return;
-    m_socket.write(bytes);
-    m_socket.flush(); // on the wire now, not on the next turn of the loop
-}
-
-qint64 TcpLink::bytesAvailable() const { return m_open ? m_socket.bytesAvailable() : 0; }
-
-QByteArray TcpLink::readAll() { return m_open ? m_socket.readAll() : QByteArray(); }
-
-void TcpLink::discard()
-{
-    if (!m_open)
-        return;
-    collect();
-    m_socket.readAll();
-}
-
-void TcpLink::collect()
-{
-    // One look at the socket without waiting: bytes the system holds but Qt has not read yet.
     if (m_open && m_socket.bytesAvailable() == 0)
         m_socket.waitForReadyRead(0);
 }
 
-QString TcpLink::description() const
+void NetLink::send(const QByteArray &bytes)
 {
-    const bool v6 = m_address.host.contains(QLatin1Char(':'));
-    return QStringLiteral("tcp://%1:%2").arg(v6 ? QLatin1Char('[') + m_address.host + QLatin1Char(']') : m_address.host).arg(m_address.port);
+    m_socket.write(bytes);
+    m_socket.flush();
 }
 
-void TcpLink::onGone()
+QString NetLink::description() const
+{
+    const bool v6 = m_address.host.contains(QLatin1Char(':'));
+    QString text = (m_address.framing == Framing::Mbap ? QStringLiteral("mbtcp://") : QStringLiteral("tcp://"))
+                   + (v6 ? QLatin1Char('[') + m_address.host + QLatin1Char(']') : m_address.host);
+    if (m_address.portGiven)
+        text += QLatin1Char(':') + QString::number(m_address.port);
+    return text;
+}
+
+void NetLink::onGone()
 {
     if (!m_open)
         return; // a failed connect is reported by open(); a close by us is no news
@@ -118,7 +116,28 @@ void TcpLink::onGone()
     m_error = QvTr::tr("网络连接 %1 已断开：%2").arg(description(), why);
     m_open = false;
     m_socket.abort();
+    restart();
     emit failed(m_error);
 }
+
+void TcpLink::write(const QByteArray &bytes)
+{
+    if (isOpen())
+        send(bytes);
+}
+
+qint64 TcpLink::bytesAvailable() const { return isOpen() ? m_socket.bytesAvailable() : 0; }
+
+QByteArray TcpLink::readAll() { return isOpen() ? m_socket.readAll() : QByteArray(); }
+
+void TcpLink::discard()
+{
+    if (!isOpen())
+        return;
+    collect();
+    m_socket.readAll();
+}
+
+void TcpLink::collect() { peek(); }
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "core/port.h"
 #include "bus/bus.h"
+#include "bus/mbtcplink.h"
 #include "bus/tcplink.h"
 #include "base/tr.h"
 #include <QFileInfo>
@@ -50,8 +51,8 @@ bool Port::exists(const QString &spec, QString *error)
     const QString s = spec.trimmed();
     if (s == simName())
         return true;
-    if (TcpLink::isTcp(s))
-        return TcpLink::parse(s, error).has_value();
+    if (NetLink::isTcp(s))
+        return NetLink::parse(s, error).has_value();
     const QString dev = deviceFor(s);
     bool found = false;
 #ifdef Q_OS_WIN
@@ -78,8 +79,11 @@ std::unique_ptr<Link> Port::makeLink(const QString &spec)
 {
     if (spec == simName())
         return m_simulator();
-    if (const auto a = TcpLink::parse(spec))
+    if (const auto a = NetLink::parse(spec)) {
+        if (a->framing == NetLink::Framing::Mbap)
+            return std::make_unique<MbtcpLink>(*a);
         return std::make_unique<TcpLink>(*a);
+    }
     auto l = std::make_unique<SerialLink>(deviceFor(spec));
     // Messages name the port as the operator chose it, and the device a "ComN" stands for.
     if (comNumber(spec))
@@ -96,7 +100,7 @@ bool Port::select(const QString &spec, QString *error)
             *error = QvTr::tr("请选择或输入串口");
         return false;
     }
-    if (TcpLink::isTcp(s) && !TcpLink::parse(s, error))
+    if (NetLink::isTcp(s) && !NetLink::parse(s, error))
         return false;
     if (s == simName() && !m_simulator) {
         if (error)

@@ -11,7 +11,8 @@ class Bus;
 
 // The port the operator chose: "Com1".."Com30" (COMn on Windows, /dev/ttyS(n-1) elsewhere),
 // a device path typed or picked from the system's list, "tcp://HOST:PORT" for a bus behind a
-// serial device server, or "sim" for the built-in simulated bus.
+// serial device server in transparent mode, "mbtcp://HOST[:PORT]" for one behind a Modbus TCP
+// gateway, or "sim" for the built-in simulated bus.
 // Port keeps the bus's link in step with that choice and with the line settings.
 class Port : public QObject {
     Q_OBJECT
