@@ -2,9 +2,10 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include "sim/simbus.h"
+#include <functional>
 
 namespace qv::sim {
-class SimBus;
 
 // What the far end of a line does with a client's bytes, whatever carries them (a terminal
 // device, a TCP connection): the bus frames them and answers, and the replies go back with the
@@ -24,6 +25,12 @@ signals:
 protected:
     // Bytes from the client: every whole request is handled, its reply scheduled.
     void received(const QByteArray &in);
+    // What goes on the line for a reply: the pieces the module sends, each with its delay after
+    // the one before, turned into the pieces the client gets (a piece may come out empty).
+    using Shape = std::function<QList<Chunk>(const QList<Chunk> &)>;
+    // One whole request frame (with CRC): handled, its reply scheduled, shaped if a shape is
+    // given. False when a die fault ends the line.
+    bool respond(const QByteArray &frame, const Shape &shape = {});
     // Replies scheduled before this are dropped (the line was closed meanwhile).
     void newSession() { ++m_session; }
     // Writes reply bytes to the client.
@@ -35,6 +42,7 @@ protected:
     SimBus *m_bus;
 
 private:
+    bool respondAt(const QByteArray &frame, const Shape &shape, int &at);
     quint64 m_session = 0;
     quint64 m_frames = 0;
     bool m_verbose = false;

@@ -1,5 +1,6 @@
 // qvsim: serves simulated measurement modules on a pseudo-terminal, an existing terminal
-// device or a TCP port, for end-to-end runs of the tool and for independent Modbus clients.
+// device or a TCP port (RTU frames or Modbus TCP), for end-to-end runs of the tool and for
+// independent Modbus clients.
 #include "bus/wiretime.h"
 #include "sim/ptyserver.h"
 #include "sim/simbus.h"
@@ -18,7 +19,8 @@
 namespace {
 
 const char usage[] =
-    "usage: qvsim (--pty | --device PATH | --tcp PORT) --module ADDRESS:MODEL[:ext|:battery]\n"
+    "usage: qvsim (--pty | --device PATH | --tcp PORT | --mbtcp PORT)\n"
+    "             --module ADDRESS:MODEL[:ext|:battery]\n"
     "             [--module ...] [--link PATH] [--listen ADDRESS] [--latency MS]\n"
     "             [--pace BAUD[,P,D,S]] [--fault NAME[:COUNT[:MS]]] [--verbose]\n"
     "\n"
@@ -30,7 +32,11 @@ const char usage[] =
     "  --tcp PORT            serve RTU frames on a TCP port as a serial device server does\n"
     "                        (0: any free port); the first line is then tcp://HOST:PORT.\n"
     "                        One client at a time; a die fault drops its connection only\n"
-    "  --listen ADDRESS      with --tcp: the address to listen on (default 127.0.0.1)\n"
+    "  --mbtcp PORT          serve Modbus TCP (MBAP) on a TCP port as a Modbus TCP gateway\n"
+    "                        does (0: any free port); the first line is then mbtcp://HOST:PORT.\n"
+    "                        A reply that fails its CRC (badcrc, short, long, garbage) is\n"
+    "                        dropped, 0xCE blocks go as heard; otherwise as --tcp\n"
+    "  --listen ADDRESS      with --tcp or --mbtcp: the address to listen on (default 127.0.0.1)\n"
     "  --module SPEC         a module: bus address 0..255, model code of up to six characters,\n"
     "                        identity block :ext (0x00F0) or :battery (0x0203)\n"
     "  --link PATH           with --pty: also make PATH a symbolic link to the device\n"
@@ -70,6 +76,7 @@ int main(int argc, char **argv)
     bool pty = false, verbose = false;
     QString device, link, listen;
     int modules = 0, tcpPort = -1;
+    auto framing = TcpServer::Framing::Rtu;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -90,11 +97,14 @@ int main(int argc, char **argv)
         } else if (a == QLatin1String("--device")) {
             if (!value(&device) || device.isEmpty())
                 return bad(QStringLiteral("--device needs a path"));
-        } else if (a == QLatin1String("--tcp")) {
+        } else if (a == QLatin1String("--tcp") || a == QLatin1String("--mbtcp")) {
+            if (tcpPort >= 0)
+                return bad(QStringLiteral("give exactly one of --pty, --device PATH, --tcp PORT and --mbtcp PORT"));
             bool ok = false;
             tcpPort = value(&v) ? v.toInt(&ok) : -1;
             if (!ok || tcpPort < 0 || tcpPort > 65535)
-                return bad(QStringLiteral("--tcp needs a port 0..65535"));
+                return bad(QStringLiteral("%1 needs a port 0..65535").arg(a));
+            framing = a == QLatin1String("--mbtcp") ? TcpServer::Framing::Mbap : TcpServer::Framing::Rtu;
         } else if (a == QLatin1String("--listen")) {
             if (!value(&listen) || QHostAddress(listen).isNull())
                 return bad(QStringLiteral("--listen needs an IP address"));
@@ -139,13 +149,13 @@ int main(int argc, char **argv)
         }
     }
     if (int(pty) + int(!device.isEmpty()) + int(tcpPort >= 0) != 1)
-        return bad(QStringLiteral("give exactly one of --pty, --device PATH and --tcp PORT"));
+        return bad(QStringLiteral("give exactly one of --pty, --device PATH, --tcp PORT and --mbtcp PORT"));
     if (modules == 0)
         return bad(QStringLiteral("give at least one --module"));
     if (!link.isEmpty() && !pty)
         return bad(QStringLiteral("--link goes with --pty"));
     if (!listen.isEmpty() && tcpPort < 0)
-        return bad(QStringLiteral("--listen goes with --tcp"));
+        return bad(QStringLiteral("--listen goes with --tcp or --mbtcp"));
     if (listen.isEmpty())
         listen = QStringLiteral("127.0.0.1"); // a device server on loopback unless asked otherwise
 
@@ -170,7 +180,7 @@ int main(int argc, char **argv)
 
     bus.setIdleGap(50); // a request interrupted for 50 ms is abandoned
     if (tcpPort >= 0) {
-        TcpServer server(&bus);
+        TcpServer server(&bus, framing);
         server.setVerbose(verbose);
         QString error;
         if (!server.listen(QHostAddress(listen), quint16(tcpPort), &error)) {
