@@ -149,19 +149,26 @@ private slots:
         ::close(master);
     }
 
-    // A bus behind a serial device server: the dialog says the line settings are the server's,
-    // and takes the port as typed.
+    // A bus behind a serial device server (transparent or a Modbus TCP gateway): the dialog says
+    // the line settings are the server's, and takes the port as typed.
+    void okTcpPort_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::newRow("transparent") << "tcp://192.168.1.200:4001";
+        QTest::newRow("Modbus TCP gateway, default port") << "mbtcp://192.168.1.200";
+    }
     void okTcpPort()
     {
+        QFETCH(QString, port);
         Gui g;
         FrmProper *d = openSerialSettings(g.f.ctx);
-        child<QComboBox>(d, "cboPort")->setEditText(QStringLiteral("tcp://192.168.1.200:4001"));
+        child<QComboBox>(d, "cboPort")->setEditText(port);
         const QString note = child<QLabel>(d, "LabDevice")->text();
-        QVERIFY2(note.startsWith(QStringLiteral("网络连接：tcp://192.168.1.200:4001")) && note.contains(QStringLiteral("不起作用")), qPrintable(note));
+        QVERIFY2(note.startsWith(QStringLiteral("网络连接：") + port) && note.contains(QStringLiteral("不起作用")), qPrintable(note));
         click(d, "cmdOK");
         QVERIFY(g.f.prompter.shown.isEmpty());
-        QCOMPARE(g.f.port.spec(), QStringLiteral("tcp://192.168.1.200:4001"));
-        QCOMPARE(store().value("Properties/CommPort").toString(), QStringLiteral("tcp://192.168.1.200:4001"));
+        QCOMPARE(g.f.port.spec(), port);
+        QCOMPARE(store().value("Properties/CommPort").toString(), port);
         closeOthers(&g.main);
         g.f.port.select(Port::simName());
     }

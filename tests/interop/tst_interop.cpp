@@ -1,8 +1,9 @@
 // Independent Modbus peers: mbpoll (libmodbus) reads qvsim, and our bus reads and writes a
-// pymodbus server, each over pseudo-terminals.
+// pymodbus server, in RTU over pseudo-terminals and in Modbus TCP.
 #include "bus/bus.h"
 #include "bus/crc.h"
 #include "bus/frame.h"
+#include "bus/mbtcplink.h"
 #include "bus/seriallink.h"
 #include "fixture.h"
 #include "peers.h"
@@ -55,16 +56,20 @@ private slots:
     }
 
     // mbpoll reads the identity block of a qvsim module: address 7 in register 80, the model
-    // code "566079" as three registers of two ASCII characters each.
+    // code "566079" as three registers of two ASCII characters each; in RTU, and in Modbus TCP
+    // from qvsim as a gateway.
     void mbpollReadsQvsim_data()
     {
         QTest::addColumn<bool>("throughSocat");
-        QTest::newRow("qvsim --device on a socat pair") << true;
-        QTest::newRow("qvsim --pty") << false;
+        QTest::addColumn<bool>("modbusTcp");
+        QTest::newRow("qvsim --device on a socat pair") << true << false;
+        QTest::newRow("qvsim --pty") << false << false;
+        QTest::newRow("qvsim --mbtcp") << false << true;
     }
     void mbpollReadsQvsim()
     {
         QFETCH(bool, throughSocat);
+        QFETCH(bool, modbusTcp);
         if (m_mbpoll.isEmpty())
             QSKIP("mbpoll is not installed");
         if (throughSocat && m_socat.isEmpty())
@@ -72,7 +77,14 @@ private slots:
         QTemporaryDir dir;
         Child socat, sim;
         QString device;
-        if (throughSocat) {
+        QStringList mode{"-m", "rtu", "-b", "9600", "-P", "none"};
+        if (modbusTcp) {
+            sim.p.start(qvsimPath(), {"--mbtcp", "0", "--module", "7:566079"});
+            const QString url = sim.firstLine();
+            QVERIFY2(url.startsWith("mbtcp://127.0.0.1:"), qPrintable(url));
+            mode = QStringList{"-m", "tcp", "-p", url.section(':', -1)};
+            device = QStringLiteral("127.0.0.1");
+        } else if (throughSocat) {
             QVERIFY(startPtyPair(socat, dir.path()));
             sim.p.start(qvsimPath(), {"--device", dir.filePath("ttyA"), "--module", "7:566079"});
             QCOMPARE(sim.firstLine(), dir.filePath("ttyA"));
@@ -82,8 +94,7 @@ private slots:
             QVERIFY(device.startsWith("/dev/"));
         }
         QProcess mbpoll;
-        mbpoll.start(m_mbpoll, {"-m", "rtu", "-a", "7", "-r", "80", "-c", "8", "-t", "4", "-b", "9600", "-P", "none", "-0",
-                                "-1", device});
+        mbpoll.start(m_mbpoll, mode + QStringList{"-a", "7", "-r", "80", "-c", "8", "-t", "4", "-0", "-1", device});
         QVERIFY(mbpoll.waitForFinished(30000));
         const QByteArray out = mbpoll.readAllStandardOutput();
         QVERIFY2(mbpoll.exitCode() == 0, out.constData());
@@ -95,19 +106,33 @@ private slots:
         QCOMPARE(regs.value(87), ('7' << 8) | '9');
     }
 
-    // Our bus over SerialLink against pymodbus behind a socat pair: preset registers come back,
-    // a 0x10 write is echoed and reads back, a 0x06 write likewise, a refused read is an exception.
+    // Our bus against pymodbus, over SerialLink behind a socat pair and as a Modbus TCP client
+    // (the server at unit id 5): preset registers come back, a 0x10 write is echoed and reads
+    // back, a 0x06 write likewise, a refused read is an exception, a unit nobody serves is silent.
+    void busTalksToPymodbus_data()
+    {
+        QTest::addColumn<bool>("modbusTcp");
+        QTest::newRow("RTU on a pseudo-terminal") << false;
+        QTest::newRow("Modbus TCP (mbtcp://)") << true;
+    }
     void busTalksToPymodbus()
     {
+        QFETCH(bool, modbusTcp);
         if (const QString why = missingPeers(); !why.isEmpty())
             QSKIP(qPrintable(why));
+        const QStringList presets{"0x50=5,1,0,250,5,0x3536,0x3630,0x3739", "100=11,22,33"};
         QTemporaryDir dir;
         Child socat, server;
-        QVERIFY(startPtyPair(socat, dir.path()));
-        QVERIFY(startPymodbus(server, dir.filePath("ttyA"), 5, {"0x50=5,1,0,250,5,0x3536,0x3630,0x3739", "100=11,22,33"}));
-
         Bus bus;
-        bus.setLink(std::make_unique<SerialLink>(dir.filePath("ttyB")));
+        if (modbusTcp) {
+            const quint16 port = startPymodbusTcp(server, 5, presets);
+            QVERIFY(port > 0);
+            bus.setLink(std::make_unique<MbtcpLink>(*NetLink::parse(QStringLiteral("mbtcp://127.0.0.1:%1").arg(port))));
+        } else {
+            QVERIFY(startPtyPair(socat, dir.path()));
+            QVERIFY(startPymodbus(server, dir.filePath("ttyA"), 5, presets));
+            bus.setLink(std::make_unique<SerialLink>(dir.filePath("ttyB")));
+        }
         QVERIFY2(bus.open(), qPrintable(bus.lastError()));
 
         const Reply id = QCoro::waitFor(bus.exchange(read(5, 0x50, 8)));
@@ -137,6 +162,7 @@ private slots:
         QCOMPARE(refused.exceptionCode, 2);
 
         // Nobody at address 6: the pymodbus server stays silent and the limit ends the wait.
+        // (pymodbus drops a Modbus TCP request for a unit it does not serve.)
         QCOMPARE(QCoro::waitFor(bus.exchange({.frame = frame::readHolding(6, 0x50, 8), .await = 21, .limitMs = 300})).failure,
                  Failure::NoReply);
     }

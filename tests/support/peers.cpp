@@ -64,6 +64,18 @@ bool startPymodbus(Child &server, const QString &device, int address, const QStr
     return false;
 }
 
+quint16 startPymodbusTcp(Child &server, int unit, const QStringList &presets)
+{
+    const QString script = QDir(sourceDir()).filePath(QStringLiteral("tests/interop/pymodbus_server.py"));
+    server.p.start(QStringLiteral("/usr/bin/python3"), QStringList{script, QStringLiteral("tcp"), QString::number(unit)} + presets);
+    const QString line = server.firstLine();
+    if (line.startsWith(QLatin1String("ready ")))
+        return static_cast<quint16>(line.mid(6).toUInt());
+    server.p.waitForFinished(1000);
+    qWarning("pymodbus server did not start: %s", server.p.readAllStandardError().constData());
+    return 0;
+}
+
 QString missingPeers()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 // Child processes the end-to-end tests run beside the tool: qvsim on a pseudo-terminal, socat
-// joining two pseudo-terminals, and an independent pymodbus RTU server.
+// joining two pseudo-terminals, and an independent pymodbus server (RTU or Modbus TCP).
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -29,6 +29,10 @@ bool startPtyPair(Child &socat, const QString &dir);
 // tests/interop/pymodbus_server.py on DEVICE at ADDRESS with registers preset
 // ("START=V1,V2,..."); true once it says it is ready.
 bool startPymodbus(Child &server, const QString &device, int address, const QStringList &presets);
+
+// tests/interop/pymodbus_server.py serving Modbus TCP on a free port of 127.0.0.1 at unit id
+// UNIT with registers preset; the port once it listens, or 0.
+quint16 startPymodbusTcp(Child &server, int unit, const QStringList &presets);
 
 // Why a peer cannot run here (socat or pymodbus missing), or empty.
 QString missingPeers();
