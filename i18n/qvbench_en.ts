@@ -72,8 +72,8 @@
         <translation>Show this help.</translation>
     </message>
     <message>
-        <source>串口：设备路径、ComN，或 sim（内置模拟总线）。</source>
-        <translation>Serial port: device path, ComN, or sim (built-in simulated bus).</translation>
+        <source>串口：设备路径、ComN、tcp://主机:端口（串口服务器，透明传输）、mbtcp://主机[:端口]（Modbus TCP 网关，默认端口 502），或 sim（内置模拟总线）。</source>
+        <translation>Serial port: device path, ComN, tcp://host:port (serial device server, transparent mode), mbtcp://host[:port] (Modbus TCP gateway, default port 502), or sim (built-in simulated bus).</translation>
     </message>
     <message>
         <source>串口设置（默认 9600,n,8,1）。</source>
@@ -412,6 +412,10 @@
     <message>
         <source>网络端口“%1”格式无效，应为 tcp://主机:端口（端口 1～65535），例如 tcp://192.168.1.200:4001</source>
         <translation>Network port &quot;%1&quot; is invalid; expected tcp://host:port (port 1-65535), e.g. tcp://192.168.1.200:4001</translation>
+    </message>
+    <message>
+        <source>网络端口“%1”格式无效，应为 mbtcp://主机[:端口]（端口 1～65535，默认 502），例如 mbtcp://192.168.1.200</source>
+        <translation>Network port &quot;%1&quot; is invalid; expected mbtcp://host[:port] (port 1-65535, default 502), e.g. mbtcp://192.168.1.200</translation>
     </message>
     <message>
         <source>连接 %1 超时（%2 秒内无响应），请检查串口服务器的地址、端口和网络</source>

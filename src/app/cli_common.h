@@ -40,7 +40,9 @@ QByteArray json(const QJsonArray &a);
 // The options every headless subcommand shares: --help, --port, --settings, --time-scale.
 struct CommonOptions {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QvTr::tr("显示本帮助。")};
-    QCommandLineOption port{QStringLiteral("port"), QvTr::tr("串口：设备路径、ComN，或 sim（内置模拟总线）。"),
+    QCommandLineOption port{QStringLiteral("port"),
+                            QvTr::tr("串口：设备路径、ComN、tcp://主机:端口（串口服务器，透明传输）、"
+                                     "mbtcp://主机[:端口]（Modbus TCP 网关，默认端口 502），或 sim（内置模拟总线）。"),
                             QStringLiteral("PORT")};
     QCommandLineOption settings{QStringLiteral("settings"), QvTr::tr("串口设置（默认 9600,n,8,1）。"),
                                 QStringLiteral("BAUD,P,D,S"), QStringLiteral("9600,n,8,1")};
