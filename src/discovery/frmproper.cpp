@@ -1,4 +1,5 @@
 #include "discovery/frmproper.h"
+#include "discovery/serialdevices.h"
 #include "bus/tcplink.h"
 #include "core/port.h"
 #include "core/prompter.h"
@@ -7,6 +8,7 @@
 #include "bus/bus.h"
 #include "bus/seriallink.h"
 #include "base/tr.h"
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -17,8 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QSettings>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -34,6 +38,39 @@ QComboBox *combo(const char *name, const QStringList &items)
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(items);
     return c;
+}
+
+// The items of the port box that stand for a serial device found on the machine, and what is
+// known of each.
+constexpr int kFoundDeviceRole = Qt::UserRole + 1;
+constexpr int kDeviceNoteRole = Qt::UserRole + 2;
+
+// The port box's list shows beside a found device what is known of it; the box itself holds
+// just the path.
+class PortItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString note = index.data(kDeviceNoteRole).toString();
+        if (!note.isEmpty())
+            option->text += QStringLiteral("  —  ") + note;
+    }
+};
+
+QList<SerialDevice> devicesHere()
+{
+#ifdef Q_OS_WIN
+    QList<SerialDevice> list;
+    for (const KnownPort &k : knownPorts())
+        list.append({k.device, k.device, k.manufacturer, k.description, 0, false});
+    return list;
+#else
+    return listSerialDevices(serialDeviceFolder());
+#endif
 }
 
 // Where the error boxes of the port service are titled.
@@ -57,16 +94,12 @@ FrmProper::FrmProper(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     for (int n = 1; n <= 30; ++n)
         ports << QStringLiteral("Com%1").arg(n);
     m_port = combo("cboPort", ports);
-#ifndef Q_OS_WIN
-    // The serial devices the system reports that ComN does not already stand for.
-    QStringList comDevices;
-    for (int n = 1; n <= 30; ++n)
-        comDevices << Port::deviceFor(QStringLiteral("Com%1").arg(n));
-    for (const QSerialPortInfo &i : QSerialPortInfo::availablePorts())
-        if (!comDevices.contains(i.systemLocation()) && m_port->findText(i.systemLocation()) < 0)
-            m_port->addItem(i.systemLocation());
-#endif
     m_port->addItem(Port::simName());
+    // The serial devices there are, between the ComN items and "sim", each with what is known
+    // of it beside it in the list; looked at again every second while the dialog is open, so an
+    // adapter plugged in or pulled shows at once.
+    m_port->setItemDelegate(new PortItemDelegate(m_port));
+    m_port->setMaxVisibleItems(16);
     m_port->lineEdit()->setPlaceholderText(QvTr::tr("Com3、/dev/ttyUSB0 或 sim"));
 
     m_speed = combo("cboSpeed", {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
@@ -124,6 +157,14 @@ FrmProper::FrmProper(Context &ctx, QWidget *parent) : QWidget(parent, Qt::Dialog
     connect(ok, &QPushButton::clicked, this, &FrmProper::onOk);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     dialogKeys(this, [ok] { return ok; }, cancel);
+    refreshPorts();
+    m_portTimer = new QTimer(this);
+    m_portTimer->setInterval(1000);
+    connect(m_portTimer, &QTimer::timeout, this, [this] {
+        if (serialFolderStamp(serialDeviceFolder()) != m_portStamp)
+            refreshPorts();
+    });
+    m_portTimer->start();
     preselect();
     instances()[m_ctx.session] = this;
 }
@@ -140,6 +181,58 @@ QString FrmProper::chosenPort() const
     return Port::comNumber(t) ? QStringLiteral("Com%1").arg(Port::comNumber(t)) : t;
 }
 
+QStringList FrmProper::foundDevices() const
+{
+    QStringList list;
+    for (int i = 0; i < m_port->count(); ++i)
+        if (m_port->itemData(i, kFoundDeviceRole).toBool())
+            list << m_port->itemText(i);
+    return list;
+}
+
+QString FrmProper::deviceNote(const QString &path) const
+{
+    const int i = m_port->findText(path);
+    return i >= 0 ? m_port->itemData(i, kDeviceNoteRole).toString() : QString();
+}
+
+void FrmProper::refreshPorts()
+{
+    // Not while the operator has the list open: the next look does it.
+    if (m_port->view()->isVisible())
+        return;
+    m_portStamp = serialFolderStamp(serialDeviceFolder());
+    const QList<SerialDevice> devices = devicesHere();
+    // What the operator picked or is typing stays as it is.
+    const QString typed = m_port->currentText();
+    const int cursor = m_port->lineEdit()->cursorPosition();
+    const bool picked = m_port->currentIndex() >= 0 && m_port->itemText(m_port->currentIndex()) == typed;
+    {
+        const QSignalBlocker block(m_port);
+        for (int i = m_port->count() - 1; i >= 0; --i)
+            if (m_port->itemData(i, kFoundDeviceRole).toBool())
+                m_port->removeItem(i);
+        int at = m_port->findText(Port::simName());
+        if (at < 0)
+            at = m_port->count();
+        for (const SerialDevice &d : devices) {
+            if (m_port->findText(d.path) >= 0)
+                continue;
+            m_port->insertItem(at, d.path);
+            m_port->setItemData(at, true, kFoundDeviceRole);
+            m_port->setItemData(at, d.note(), kDeviceNoteRole);
+            m_port->setItemData(at, d.note(), Qt::ToolTipRole);
+            ++at;
+        }
+        const int again = picked ? m_port->findText(typed) : -1;
+        m_port->setCurrentIndex(again);
+        if (again < 0)
+            m_port->setEditText(typed);
+        m_port->lineEdit()->setCursorPosition(cursor);
+    }
+    updateDevice();
+}
+
 void FrmProper::updateDevice()
 {
     const QString p = chosenPort();
@@ -147,8 +240,12 @@ void FrmProper::updateDevice()
     // seem to apply speed, parity and flow control to a network connection.
     if (TcpLink::isTcp(p))
         m_device->setText(QvTr::tr("网络连接：%1（经串口服务器；波特率、校验、数据位、停止位和流控制以串口服务器的设置为准，这里的设置对网络连接不起作用）").arg(p));
+    else if (p.isEmpty())
+        m_device->setText(QString());
+    else if (const QString note = deviceNote(p); !note.isEmpty())
+        m_device->setText(QvTr::tr("打开设备：%1（%2）").arg(Port::deviceFor(p), note));
     else
-        m_device->setText(p.isEmpty() ? QString() : QvTr::tr("打开设备：%1").arg(Port::deviceFor(p)));
+        m_device->setText(QvTr::tr("打开设备：%1").arg(Port::deviceFor(p)));
 }
 
 void FrmProper::preselect()

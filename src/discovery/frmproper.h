@@ -5,6 +5,7 @@
 class QComboBox;
 class QLabel;
 class QRadioButton;
+class QTimer;
 
 namespace qv {
 
@@ -21,6 +22,12 @@ public:
     // The port spec the port combo stands for ("Com3", a device path, "sim").
     QString chosenPort() const;
     int flow() const { return m_flow; }
+    // The serial devices the port box offers besides ComN and "sim", as found when it last
+    // looked (every second while the dialog is open), and what is known of one of them.
+    QStringList foundDevices() const;
+    QString deviceNote(const QString &path) const;
+    // Looks for serial devices now (the dialog does so by itself every second).
+    void refreshPorts();
 
     // The store the dialog writes to: section "Properties" of the application's settings.
     static QString settingsGroup() { return QStringLiteral("Properties"); }
@@ -42,6 +49,8 @@ private:
     QComboBox *m_stopBits = nullptr;
     QRadioButton *m_optFlow[4] = {};
     QLabel *m_device = nullptr;
+    QTimer *m_portTimer = nullptr;
+    QString m_portStamp; // the device folder as the port box last saw it
     int m_flow = 0;
     bool m_echo = false; // no control changes it; it is only saved
 };
