@@ -7,6 +7,7 @@
 #include "core/windowguard.h"
 #include "panels/registry.h"
 #include "base/tr.h"
+#include <QPointer>
 
 namespace qv {
 
@@ -34,9 +35,30 @@ QWidget *runTestAction(Context &ctx, bool fromMenu)
         return nullptr;
     }
     s.SelectedIndex = 0;
+    // The panel starts from the selected module's own ranges as the list knows them, not from
+    // those of the module the scan found last.
+    const int address = s.modAddress.toInt();
+    const int listed = ctx.modules ? ctx.modules->indexOfAddress(address) : -1;
+    if (listed >= 0) {
+        s.Voltage = ctx.modules->at(listed).voltage;
+        s.Current = ctx.modules->at(listed).current;
+    }
     QWidget *panel = createPanel(name, ctx);
     if (!panel)
         return nullptr;
+    // A range write from the panel gave the module new ranges: the list keeps them for the
+    // next window opened on it.
+    if (listed >= 0)
+        QObject::connect(panel, &QObject::destroyed, ctx.modules,
+                         [modules = ctx.modules, session = QPointer<Session>(&s), address, v = s.Voltage, c = s.Current] {
+                             if (!session || (session->Voltage == v && session->Current == c))
+                                 return;
+                             const int voltage = session->Voltage, current = session->Current;
+                             modules->amend(address, [&](FoundModule &m) {
+                                 m.voltage = voltage;
+                                 m.current = current;
+                             });
+                         });
     holdDisabled(ctx.mainWindow, panel); // until the panel closes, however it closes
     panel->show();
     return panel;

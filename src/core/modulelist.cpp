@@ -2,6 +2,16 @@
 
 namespace qv {
 
+QString addressText(int address)
+{
+    return QStringLiteral("%1(0%2H)").arg(address).arg(QString::number(address, 16).toUpper());
+}
+
+QStringList scanRow(int address, const QString &model, int voltage, int current)
+{
+    return {addressText(address), model, QStringLiteral(" %1V").arg(voltage), QStringLiteral(" %1A").arg(current)};
+}
+
 int ModuleList::indexOfAddress(int address) const
 {
     for (int i = 0; i < count(); ++i)
@@ -14,6 +24,20 @@ void ModuleList::clear()
 {
     m_modules.clear();
     emit cleared();
+    if (!m_summary.isEmpty())
+        setSummary(QString());
+}
+
+bool ModuleList::amend(int address, const std::function<void(FoundModule &)> &change)
+{
+    const int index = indexOfAddress(address);
+    if (index < 0)
+        return false;
+    FoundModule &m = m_modules[index];
+    change(m);
+    m.row = scanRow(m.address, m.model, m.voltage, m.current);
+    emit changed(index);
+    return true;
 }
 
 void ModuleList::add(const FoundModule &module)

@@ -3,8 +3,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qv {
+
+// The list texts of a found module.
+QString addressText(int address); // 12 -> "12(0CH)", 250 -> "250(0FAH)"
+QStringList scanRow(int address, const QString &model, int voltage, int current);
 
 // One module that answered the scan's identity read.
 struct FoundModule {
@@ -29,8 +34,12 @@ public:
     // Index of the module listed at this bus address, or -1.
     int indexOfAddress(int address) const;
 
+    // Clears the list and the last scan's summary (a new scan starts).
     void clear();
     void add(const FoundModule &module);
+    // A listed module took something new (another address, other ranges): `change` edits its
+    // entry and the row texts follow. False when no module is listed at `address`.
+    bool amend(int address, const std::function<void(FoundModule &)> &change);
 
     bool scanning() const { return m_scanning; }
     void setScanning(bool scanning);
@@ -41,6 +50,7 @@ public:
 signals:
     void cleared();
     void added(int index);
+    void changed(int index);
     void scanningChanged(bool scanning);
     void summaryChanged(const QString &text);
 

@@ -364,8 +364,11 @@ QCoro::Task<void> FrmConfig::unicastOk()
     const bool done = reply->ok || (reply->failure == Failure::Corrupt && echoFrom(reply->bytes, r.frame, target->address));
     if (done) {
         ctx.prompter->info(this, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
-        // The next scan starts at the module's new address.
+        // The next scan starts at the module's new address, and its row in the list shows it
+        // there, so that the next window opened on it finds it.
         searchDialog(ctx)->setStartAddress(QString::number(target->address));
+        if (ctx.modules)
+            ctx.modules->amend(*old, [a = target->address](FoundModule &m) { m.address = a; });
     } else {
         ctx.prompter->error(this, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
     }

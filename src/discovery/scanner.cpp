@@ -7,16 +7,6 @@
 
 namespace qv {
 
-QString addressText(int address)
-{
-    return QStringLiteral("%1(0%2H)").arg(address).arg(QString::number(address, 16).toUpper());
-}
-
-QStringList scanRow(int address, const QString &model, int voltage, int current)
-{
-    return {addressText(address), model, QStringLiteral(" %1V").arg(voltage), QStringLiteral(" %1A").arg(current)};
-}
-
 int identityRegister(const ScanOptions &o)
 {
     if (o.battery)

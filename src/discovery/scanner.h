@@ -47,10 +47,6 @@ FastScan &fastScanChoice(const Session *session);
 // One module that answered the identity read (the found-modules list keeps these).
 using ScanHit = FoundModule;
 
-// The list texts of a found module.
-QString addressText(int address); // 12 -> "12(0CH)", 250 -> "250(0FAH)"
-QStringList scanRow(int address, const QString &model, int voltage, int current);
-
 // Start register of the identity read for these options.
 int identityRegister(const ScanOptions &o);
 

@@ -1,4 +1,5 @@
 #include "options/frmoptions.h"
+#include "core/modulelist.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/uiutil.h"
@@ -106,8 +107,15 @@ FrmOptions::FrmOptions(const Context &ctx, QWidget *parent) : QDialog(parent), m
     m_address = s.modAddress;
     buildUi();
 
-    m_text2->setText(QString::number(s.Voltage));
-    m_text3->setText(QString::number(s.Current));
+    // The selected module's own ranges as the scan read them (or a range write since set
+    // them); the shared ranges are those of the module found last.
+    int voltage = s.Voltage, current = s.Current;
+    if (const int i = m_ctx.modules ? m_ctx.modules->indexOfAddress(m_address.toInt()) : -1; i >= 0) {
+        voltage = m_ctx.modules->at(i).voltage;
+        current = m_ctx.modules->at(i).current;
+    }
+    m_text2->setText(QString::number(voltage));
+    m_text3->setText(QString::number(current));
     m_text1->setText(s.CurrentModel);
 
     const QString model = m_text1->text();
@@ -495,6 +503,11 @@ QCoro::Task<void> FrmOptions::writeRanges()
     if (r.ok) {
         m_ctx.session->Voltage = v;
         m_ctx.session->Current = c;
+        if (m_ctx.modules)
+            m_ctx.modules->amend(*addr, [v, c](FoundModule &m) {
+                m.voltage = v;
+                m.current = c;
+            });
     }
     report(r, kConfigured());
 }

@@ -114,10 +114,47 @@ private slots:
         QCOMPARE(rowTexts(g.main.list(), 0), (QStringList{"5(05H)", "566079", " 250V", " 5A"}));
     }
 
+    // After the address change the module's row shows it where it is now: clicked again, its
+    // test window polls it there, and it answers.
+    void listFollows()
+    {
+        Gui g;
+        g.f.add(12, "566079")->setRanges(250, 5);
+        g.f.add(3, "569519");
+        listed(g, 3, "569519");
+        listed(g, 12, "566079");
+        clickRow(g.main.list(), 1);
+        click(&g.main, "Command3");
+        QWidget *d = window("frmConfig");
+        QVERIFY(d);
+        child<QLineEdit>(d, "Text1")->setText("5");
+        click(d, "Command1");
+        QVERIFY(waitUntil(configClosed));
+        QCOMPARE(g.f.prompter.lastText(), QStringLiteral("模块配置成功!"));
+        QCOMPARE(rowTexts(g.main.list(), 1), (QStringList{"5(05H)", "566079", " 250V", " 5A"}));
+        QCOMPARE(rowTexts(g.main.list(), 0).first(), QStringLiteral("3(03H)"));
+
+        clickRow(g.main.list(), 1);
+        QCOMPARE(g.f.session.modAddress, QStringLiteral("5"));
+        g.f.sim.clearReceived();
+        click(&g.main, "Command4");
+        QWidget *panel = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->findChild<QLabel *>("LabErr"))
+                panel = w;
+        QVERIFY(panel);
+        QVERIFY(waitUntil([&] { return g.f.sim.received().size() >= 3; }));
+        for (const QByteArray &frame : g.f.sim.received())
+            QCOMPARE(int(frame.at(0)), 5);
+        QCOMPARE(panel->findChild<QLabel *>("LabErr")->text(), QStringLiteral("0"));
+        QCOMPARE(g.f.prompter.shown.size(), 1); // the success message only
+    }
+
     void unicastFails()
     {
         Gui g;
         g.f.add(12, "566079");
+        listed(g, 12, "566079");
         g.f.sim.setFault(sim::Fault::Silence);
         QWidget *d = openUnicast(g, 12, "566079");
         child<QLineEdit>(d, "Text1")->setText("5");
@@ -128,6 +165,7 @@ private slots:
         QCOMPARE(g.f.prompter.shown[0].title, QStringLiteral("失败!"));
         QCOMPARE(g.f.prompter.shown[0].text, QStringLiteral("模块配置失败!"));
         QCOMPARE(g.f.session.modAddress, QStringLiteral("5")); // changed although the write failed
+        QCOMPARE(rowTexts(g.main.list(), 0).first(), QStringLiteral("12(0CH)")); // the module is where it was
         QVERIFY(g.main.isEnabled());
     }
 

@@ -1,4 +1,5 @@
 #include "bus/frame.h"
+#include "core/modulelist.h"
 #include "fixture.h"
 #include "options/frmoptions.h"
 #include <QLabel>
@@ -93,6 +94,7 @@ private slots:
     void responseRead();
     void rangeWriteSetsSharedRanges_data();
     void rangeWriteSetsSharedRanges();
+    void selectedModulesRanges();
     void modelWriteSeenByScan_data();
     void modelWriteSeenByScan();
     void secondClickWhileRunning();
@@ -467,6 +469,25 @@ void TestFrmOptions::rangeWriteSetsSharedRanges()
     QVERIFY(again);
     QCOMPARE(namedControl<QLineEdit>(again.get(), "Text2")->text(), QStringLiteral("40000"));
     QCOMPARE(namedControl<QLineEdit>(again.get(), "Text3")->text(), QStringLiteral("65535"));
+}
+
+// The dialog starts from the selected module's ranges as the scan listed them, not from the
+// shared ranges (those of the module found last); a range write shows in the module's row.
+void TestFrmOptions::selectedModulesRanges()
+{
+    SimFixture f;
+    select(f, "569519", false);
+    f.modules.add({1, "569519", 400, 50, scanRow(1, "569519", 400, 50)});
+    f.modules.add({2, "566079", 250, 5, scanRow(2, "566079", 250, 5)});
+    auto dlg = openDialog(f);
+    QVERIFY(dlg);
+    QCOMPARE(namedControl<QLineEdit>(dlg.get(), "Text2")->text(), QStringLiteral("400"));
+    QCOMPARE(namedControl<QLineEdit>(dlg.get(), "Text3")->text(), QStringLiteral("50"));
+    namedControl<QLineEdit>(dlg.get(), "Text2")->setText("500");
+    QVERIFY(click(f, *dlg, "Command2"));
+    QCOMPARE(f.prompter.lastText(), kDone);
+    QCOMPARE(f.modules.at(0).row, (QStringList{"1(01H)", "569519", " 500V", " 50A"}));
+    QCOMPARE(f.modules.at(1).voltage, 250);
 }
 
 void TestFrmOptions::modelWriteSeenByScan_data()
