@@ -47,8 +47,12 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     }
     m_lv->setColumnCount(7);
     m_lv->setHeaderItem(head);
-    m_lv->header()->setStretchLastSection(false);
+    // The last column takes what the fractions leave, so the header always spans the list;
+    // the fractions are worked out again whenever the list's width changes (the window, a
+    // docked tool beside it, a scroll bar coming or going).
+    m_lv->header()->setStretchLastSection(true);
     m_lv->header()->setSectionResizeMode(QHeaderView::Interactive);
+    m_lv->viewport()->installEventFilter(this);
     connect(m_lv, &QTreeWidget::itemClicked, this, &MainWindow::onRowClicked);
     connect(m_lv, &QTreeWidget::itemSelectionChanged, this, &MainWindow::onSelectionChanged);
     setCentralWidget(m_lv);
@@ -56,6 +60,7 @@ MainWindow::MainWindow(Context &ctx, QWidget *parent) : QMainWindow(parent), m_c
     if (m_ctx.modules) {
         connect(m_ctx.modules, &ModuleList::added, this, &MainWindow::onModuleAdded);
         connect(m_ctx.modules, &ModuleList::cleared, this, &MainWindow::onModulesCleared);
+        connect(m_ctx.modules, &ModuleList::changed, this, &MainWindow::onModuleChanged);
         connect(m_ctx.modules, &ModuleList::summaryChanged, this, [this](const QString &t) { statusBar()->showMessage(t); });
         for (int i = 0; i < m_ctx.modules->count(); ++i)
             onModuleAdded(i);
@@ -162,10 +167,11 @@ void MainWindow::layoutColumns()
         m_lv->setColumnWidth(i, w / 7);
 }
 
-void MainWindow::resizeEvent(QResizeEvent *e)
+bool MainWindow::eventFilter(QObject *watched, QEvent *e)
 {
-    QMainWindow::resizeEvent(e);
-    layoutColumns();
+    if (watched == m_lv->viewport() && e->type() == QEvent::Resize)
+        layoutColumns();
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void MainWindow::closeEvent(QCloseEvent *e)
@@ -180,6 +186,17 @@ void MainWindow::onModuleAdded(int index)
     const FoundModule &m = m_ctx.modules->at(index);
     auto *item = new QTreeWidgetItem(m_lv, m.row);
     item->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void MainWindow::onModuleChanged(int index)
+{
+    // A module took another address or other ranges: its row says so.
+    QTreeWidgetItem *item = m_lv->topLevelItem(index);
+    if (!item)
+        return;
+    const QStringList &row = m_ctx.modules->at(index).row;
+    for (int c = 0; c < row.size(); ++c)
+        item->setText(c, row[c]);
 }
 
 void MainWindow::onModulesCleared()

@@ -38,7 +38,7 @@ public:
     void about();           // menu About
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -47,6 +47,7 @@ private:
     void selectRow(int index); // SelectedIndex -> the row shown selected
     void select(int row);      // the globals from a row of the found modules
     void onModuleAdded(int index);
+    void onModuleChanged(int index);
     void onModulesCleared();
     void layoutColumns();
 

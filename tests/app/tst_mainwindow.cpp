@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include "testmain.h"
 
@@ -106,6 +109,13 @@ private slots:
         const int width = lv->viewport()->width();
         QCOMPARE(lv->columnWidth(0), width * 3 / 22);
         QCOMPARE(lv->columnWidth(3), width / 7);
+        QCOMPARE(lv->header()->length(), width); // the header spans the list
+        // Also when the list alone narrows (a scroll bar, a docked window beside it).
+        for (int i = 0; i < 40; ++i)
+            addModule(g.f, i + 1, "566079", 250, 5);
+        QVERIFY(waitUntil([lv] { return lv->verticalScrollBar()->isVisible(); }));
+        QCOMPARE(lv->header()->length(), lv->viewport()->width());
+        QCOMPARE(lv->columnWidth(0), lv->viewport()->width() * 3 / 22);
         const QStringList buttons{"Command1", "Command2", "Command3", "Command4", "Command5", "Command6"};
         const QStringList captions{"搜索", "通讯参数", "配置通讯", "测试", "参数设置"};
         const QStringList labels{"Label1", "Label2", "Label3", "Label4", "Label6"};
@@ -152,6 +162,49 @@ private slots:
         // Nothing else changes: the ranges stay those of the module found last.
         QCOMPARE(g.f.session.Voltage, 100);
         QCOMPARE(g.f.session.Current, 7);
+    }
+
+    // The test window starts from the selected module's own ranges, not from those of the
+    // module the scan found last; ranges a window wrote stay with the module in the list.
+    void panelRanges()
+    {
+        Gui g;
+        g.f.add(3, "556519");
+        g.f.add(9, "566079");
+        addModule(g.f, 3, "556519", 100, 10);
+        addModule(g.f, 9, "566079", 250, 5);
+        g.f.session.Voltage = 250; // as the scan leaves them
+        g.f.session.Current = 5;
+        clickRow(g.main.list(), 0);
+        click(&g.main, "Command4");
+        QWidget *panel = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QStringLiteral("frmDcPower4"))
+                panel = w;
+        QVERIFY(panel);
+        QCOMPARE(child<QLineEdit>(panel, "Text1")->text(), QStringLiteral("100"));
+        QCOMPARE(child<QLineEdit>(panel, "Text2")->text(), QStringLiteral("10"));
+        g.f.session.Voltage = 120; // a range command of the window
+        QPointer<QWidget> closing(panel);
+        panel->close();
+        QVERIFY(waitUntil([&] { return closing.isNull(); }));
+        QCOMPARE(rowTexts(g.main.list(), 0), (QStringList{"3(03H)", "556519", " 120V", " 10A"}));
+        QCOMPARE(rowTexts(g.main.list(), 1), (QStringList{"9(09H)", "566079", " 250V", " 5A"}));
+    }
+
+    // The status bar tells how the last scan ended until the next one starts.
+    void statusOfLastScan()
+    {
+        Gui g;
+        g.f.add(3, "566079");
+        scanFromMain(g, "3", "4");
+        QVERIFY(!g.main.statusBar()->currentMessage().isEmpty());
+        click(&g.main, "Command1");
+        click(window("frmSearch"), "OK");
+        QVERIFY(window("frmSearching"));
+        QCOMPARE(g.main.statusBar()->currentMessage(), QString());
+        QVERIFY(waitUntil([] { return !window("frmSearching"); }, 10000));
+        QVERIFY(!g.main.statusBar()->currentMessage().isEmpty());
     }
 
     // Without a selection: the test action and the options say so; configuration and the test
@@ -274,6 +327,7 @@ private slots:
         QCOMPARE(about->windowTitle(), QStringLiteral("关于我们!"));
         QCOMPARE(child<QLabel>(about, "Label1(0)")->text(), QStringLiteral("QV系列采集模块"));
         QCOMPARE(child<QLabel>(about, "Label1(1)")->text(), QStringLiteral("测试软件V22.9"));
+        QVERIFY(QRegularExpression(QStringLiteral("^程序版本：\\d+\\.\\d+\\.\\d+$")).match(child<QLabel>(about, "LabBuild")->text()).hasMatch());
         QVERIFY(child<QLabel>(about, "Label6")->text().contains(QStringLiteral("Velmora")));
         for (int i = 0; i < 5; ++i)
             QVERIFY(!child<QLabel>(about, QStringLiteral("Label2(%1)").arg(i))->text().isEmpty());
