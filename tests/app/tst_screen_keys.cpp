@@ -1,6 +1,7 @@
 // The windows on an operator's 1366x768 screen (every one opens wholly on the available area)
 // and their keys: Enter starts the scan and confirms the dialogs, Esc cancels or closes them,
 // the menus carry the desktop's shortcuts.
+#include "core/modulelist.h"
 #include "core/session.h"
 #include "discovery/frmconfig.h"
 #include "discovery/frmproper.h"
@@ -10,6 +11,8 @@
 #include "options/frmoptions.h"
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QTableView>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryFile>
@@ -192,6 +195,26 @@ private slots:
         QCOMPARE(g.f.sim.module(1)->reg(0x004E), 30);
         QTest::keyClick(zero, Qt::Key_Escape);
         QVERIFY(waitUntil([] { return !window("frmOptions"); }));
+    }
+
+    // The traffic monitor docked in the main window leaves the module list most of its rows,
+    // and the window stays on the screen.
+    void monitorDocked()
+    {
+        Gui g;
+        for (int a = 1; a <= 30; ++a)
+            g.f.modules.add({a, QStringLiteral("566079"), 250, 5, scanRow(a, QStringLiteral("566079"), 250, 5)});
+        QVERIFY(QTest::qWaitForWindowExposed(&g.main));
+        g.main.findChild<QAction *>("qvMonitorAction")->trigger();
+        auto *dock = g.main.findChild<QDockWidget *>("qvMonitorDock");
+        QVERIFY(dock && dock->isVisible());
+        QTreeWidget *lv = g.main.list();
+        QVERIFY(waitUntil([&] { return lv->viewport()->height() != 0 && dock->height() > 0; }));
+        QApplication::processEvents();
+        const int rows = lv->viewport()->height() / lv->visualItemRect(lv->topLevelItem(0)).height();
+        QVERIFY2(rows >= 10, qPrintable(QStringLiteral("%1 rows; %2").arg(rows).arg(where(&g.main))));
+        QVERIFY2(dock->widget()->findChild<QTableView *>("qvMonitorTable")->height() >= 100, qPrintable(where(dock)));
+        QVERIFY2(fullyOnScreen(&g.main), qPrintable(where(&g.main)));
     }
 
     void menuShortcuts()

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -282,6 +283,7 @@ private slots:
         w.chooseFile = [&](QWidget *) { return path; };
         click(&w, "qvMonitorSave");
         QVERIFY(f.prompter.shown.isEmpty());
+        QCOMPARE(child<QLabel>(&w, "qvMonitorSaved")->text(), QStringLiteral("已保存到 %1").arg(path));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(saved.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -384,6 +386,29 @@ private slots:
         delete p.data();
         w->close();
         QVERIFY(waitUntil([&] { return w.isNull(); }));
+    }
+
+    // Opened from the main window the monitor shows the module selected there (every module
+    // when none is), not the one a panel's button filtered it to, and follows the selection.
+    void followsSelection()
+    {
+        Gui g;
+        for (int a : {7, 9})
+            g.f.modules.add({a, QStringLiteral("566079"), 250, 5, scanRow(a, QStringLiteral("566079"), 250, 5)});
+        MonitorWindow *w = tools::showMonitor(g.f.bus, &g.f.prompter, nullptr, 9); // as a panel's button
+        auto *entry = g.main.findChild<QAction *>("qvMonitorAction");
+        entry->trigger();
+        QCOMPARE(tools::monitorOf(g.f.bus), w);
+        QCOMPARE(w->filter().address(), -1);
+        clickRow(g.main.list(), 0);
+        QCOMPARE(w->filter().address(), 7);
+        g.f.session.SelectedIndex = 0; // an action used the selection: the filter stays
+        QCOMPARE(w->filter().address(), 7);
+        clickRow(g.main.list(), 1);
+        QCOMPARE(w->filter().address(), 9);
+        tools::showMonitor(g.f.bus, &g.f.prompter, nullptr, 3);
+        entry->trigger();
+        QCOMPARE(w->filter().address(), 9);
     }
 
     // Over a real pseudo-terminal: qvsim corrupts its first reply, answers the second, and

@@ -1,6 +1,8 @@
 #include "tools/monitor/monitor.h"
 #include "bus/bus.h"
 #include "core/context.h"
+#include "core/modulelist.h"
+#include "core/session.h"
 #include "panels/common/panel.h"
 #include "tools/monitor/monitorwindow.h"
 #include "base/tr.h"
@@ -10,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QToolButton>
 
 namespace qv::tools {
@@ -41,6 +44,34 @@ MonitorHub *hubOf(Bus &bus, bool make)
     return hub;
 }
 
+// A docked monitor takes a part of the window under the module list, not most of it. A window
+// that is not maximized grows towards the screen's height first (the list keeps its rows); then
+// the dock gets at most two fifths of the window.
+void sizeDock(QMainWindow *main, QDockWidget *dock)
+{
+    constexpr int kWanted = 280;
+    if (!(main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && main->screen()) {
+        const QRect avail = main->screen()->availableGeometry();
+        const int frame = main->frameGeometry().height() - main->height();
+        const int height = std::min(avail.height() - frame, main->height() + kWanted);
+        if (height > main->height()) {
+            main->resize(main->width(), height);
+            const QRect f = main->frameGeometry();
+            if (f.bottom() > avail.bottom())
+                main->move(f.x(), std::max(avail.top(), avail.bottom() + 1 - f.height()));
+        }
+    }
+    main->resizeDocks({dock}, {std::min(kWanted, main->height() * 2 / 5)}, Qt::Vertical);
+}
+
+// The address of the module selected in the main window's list, or -1 (every address).
+int selectedAddress(const Context &ctx, int index)
+{
+    if (index > 0 && ctx.modules && index <= ctx.modules->count())
+        return ctx.modules->at(index - 1).address;
+    return -1;
+}
+
 void dockIn(MonitorWindow *w, QMainWindow *main)
 {
     auto *dock = qobject_cast<QDockWidget *>(w->parentWidget());
@@ -55,6 +86,7 @@ void dockIn(MonitorWindow *w, QMainWindow *main)
         dock->setAttribute(Qt::WA_DeleteOnClose); // closed, the monitor costs nothing
         dock->setWidget(w);
         main->addDockWidget(Qt::BottomDockWidgetArea, dock);
+        sizeDock(main, dock);
     }
     w->show();
     dock->show();
@@ -110,10 +142,18 @@ QAction *addMonitorEntry(QMainWindow &main, QMenu &tools, Context &ctx)
     a->setObjectName(QStringLiteral("qvMonitorAction"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     a->setStatusTip(QvTr::tr("查看总线上的每一次通讯：请求、应答、结果和应答时间"));
+    // Opened from the main window, the monitor shows the module selected there (every module
+    // when none is), and follows the selection while it is open.
     QObject::connect(a, &QAction::triggered, &main, [&main, &ctx] {
         if (ctx.bus)
-            showMonitor(*ctx.bus, ctx.prompter, &main);
+            showMonitor(*ctx.bus, ctx.prompter, &main, selectedAddress(ctx, ctx.session ? int(ctx.session->SelectedIndex) : 0));
     });
+    if (ctx.session)
+        QObject::connect(ctx.session, &Session::selectedIndexChanged, &main, [&ctx](int index) {
+            MonitorWindow *w = ctx.bus ? monitorOf(*ctx.bus) : nullptr;
+            if (w && index > 0)
+                w->setAddressFilter(selectedAddress(ctx, index));
+        });
     return a;
 }
 

@@ -191,7 +191,14 @@ MonitorWindow::MonitorWindow(Bus &bus, Prompter *prompter, QWidget *parent)
 
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("qvMonitorStatus"));
-    v->addWidget(m_status);
+    m_saved = new QLabel;
+    m_saved->setObjectName(QStringLiteral("qvMonitorSaved"));
+    m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_saved->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long path widens nothing
+    auto *foot = new QHBoxLayout;
+    foot->addWidget(m_status);
+    foot->addWidget(m_saved, 1, Qt::AlignRight);
+    v->addLayout(foot);
 
     connect(m_address, &QSpinBox::valueChanged, this, [this](int a) {
         m_filter.setAddress(a);
@@ -357,7 +364,9 @@ void MonitorWindow::save()
     if (path.isEmpty())
         return;
     QString error;
-    if (!saveTo(path, &error)) {
+    if (saveTo(path, &error)) {
+        m_saved->setText(QvTr::tr("已保存到 %1").arg(QDir::toNativeSeparators(path)));
+    } else {
         const QString text = QvTr::tr("通讯记录没有保存到 %1：%2").arg(QDir::toNativeSeparators(path), error);
         if (m_prompter)
             m_prompter->error(this, QvTr::tr("保存失败"), text);

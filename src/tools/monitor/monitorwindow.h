@@ -49,7 +49,8 @@ public:
     // Writes the header and every row shown to `path`; a failed write leaves an existing file as
     // it was. On failure `error` tells why.
     bool saveTo(const QString &path, QString *error) const;
-    // Asks for a file (chooseFile) and saves; a failure is reported through the prompter.
+    // Asks for a file (chooseFile) and saves; the window then says where it went, a failure is
+    // reported through the prompter.
     void save();
     std::function<QString(QWidget *parent)> chooseFile;
 
@@ -77,6 +78,7 @@ private:
     QComboBox *m_outcome = nullptr;
     QPushButton *m_pause = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_saved = nullptr; // where the last save went
 };
 
 } // namespace qv::tools
