@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -499,6 +500,7 @@ private slots:
         w->list()->setCurrentItem(w->list()->topLevelItem(1));
         const QString csv = dir.filePath(QStringLiteral("out.csv"));
         QVERIFY(w->exportSelected(csv));
+        QCOMPARE(w->findChild<QLabel *>("qvRecordsSaved")->text(), QStringLiteral("已导出到 %1").arg(csv));
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = f.readAll().split('\n');

@@ -223,6 +223,7 @@ private slots:
 
         QTemporaryDir dir;
         QVERIFY(w.saveCsv(dir.filePath("t.csv")));
+        QCOMPARE(w.findChild<QLabel *>("qvTrendInfo")->text(), QStringLiteral("数据已保存到 %1").arg(dir.filePath("t.csv")));
         QFile f(dir.filePath("t.csv"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         // UTF-8 with a byte-order mark (spreadsheets then read the Chinese header right).
@@ -231,6 +232,7 @@ private slots:
                                                                             "2025-03-14 09:30:00.325,2.25,\r\n")
                                                                 .toUtf8());
         QVERIFY(w.savePng(dir.filePath("t.png")));
+        QCOMPARE(w.findChild<QLabel *>("qvTrendInfo")->text(), QStringLiteral("图片已保存到 %1").arg(dir.filePath("t.png")));
         const QImage png(dir.filePath("t.png"));
         QVERIFY(!png.isNull());
         QCOMPARE(png.size(), w.chartView()->grab().size());

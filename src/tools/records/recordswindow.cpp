@@ -40,8 +40,12 @@ RecordsWindow::RecordsWindow(Prompter &prompter, QWidget *parent) : QWidget(pare
     m_export->setObjectName(QStringLiteral("qvRecordsExport"));
     m_export->setEnabled(false);
     auto *close = new QPushButton(QvTr::tr("关闭"), this);
+    m_saved = new QLabel(this);
+    m_saved->setObjectName(QStringLiteral("qvRecordsSaved"));
+    m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_saved->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long path widens nothing
     h->addWidget(reload);
-    h->addStretch(1);
+    h->addWidget(m_saved, 1);
     h->addWidget(m_export);
     h->addWidget(close);
     v->addLayout(h);
@@ -110,8 +114,10 @@ bool RecordsWindow::exportSelected(const QString &path)
     const qint64 id = items.first()->data(0, Qt::UserRole).toLongLong();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QString why;
-    if (exportCsv(db, id, path, &why))
+    if (exportCsv(db, id, path, &why)) {
+        m_saved->setText(QvTr::tr("已导出到 %1").arg(QDir::toNativeSeparators(path)));
         return true;
+    }
     m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("测试记录"),
                        QvTr::tr("导出失败：%1（%2）").arg(QDir::toNativeSeparators(path), why));
     return false;

@@ -23,7 +23,8 @@ public:
     // Reads the sessions again (the database of the setting "records/database").
     void refresh();
     QTreeWidget *list() const { return m_list; }
-    // Writes the selected session to `path`; false (told through the prompter) on failure.
+    // Writes the selected session to `path` and says so in the window; false (told through
+    // the prompter) on failure.
     bool exportSelected(const QString &path);
 
 private:
@@ -36,6 +37,7 @@ private:
     QLabel *m_where = nullptr;
     QTreeWidget *m_list = nullptr;
     QPushButton *m_export = nullptr;
+    QLabel *m_saved = nullptr; // where the last export went
 };
 
 // Opens the window over `parent` (one at a time; a second call raises it).

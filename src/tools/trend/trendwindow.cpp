@@ -75,6 +75,8 @@ TrendWindow::TrendWindow(panel::PanelModel &model, Prompter &prompter)
     csvButton->setObjectName(QStringLiteral("qvTrendCsv"));
     m_info = new QLabel(QvTr::tr("在测试窗口的数值框上单击右键，选“加入趋势图”可添加曲线。"), this);
     m_info->setObjectName(QStringLiteral("qvTrendInfo"));
+    m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long path widens nothing
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QvTr::tr("时间范围："), this));
@@ -277,6 +279,7 @@ bool TrendWindow::saveCsv(const QString &path)
         return false;
     }
     m_error.clear();
+    m_info->setText(QvTr::tr("数据已保存到 %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -302,6 +305,7 @@ bool TrendWindow::savePng(const QString &path)
         return false;
     }
     m_error.clear();
+    m_info->setText(QvTr::tr("图片已保存到 %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
