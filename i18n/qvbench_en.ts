@@ -1701,7 +1701,7 @@
     </message>
     <message>
         <source>清除计数</source>
-        <translation>Clear counts</translation>
+        <translation>Clear reply bytes</translation>
     </message>
     <message>
         <source>发送:</source>
@@ -1757,7 +1757,7 @@
     </message>
     <message>
         <source>计数清零</source>
-        <translation>Clear counts</translation>
+        <translation>Reset counters</translation>
     </message>
     <message>
         <source>开始读数,停止调试</source>
@@ -2601,7 +2601,7 @@
     </message>
     <message>
         <source>清零计数</source>
-        <translation>Clear counts</translation>
+        <translation>Reset counters</translation>
     </message>
     <message>
         <source>开始读数,关闭设置</source>
@@ -4460,9 +4460,15 @@
         <translation>Save trend chart data</translation>
     </message>
     <message>
-        <source>用法：qvbench [--port PORT]
-        打开工具窗口。PORT 为设备路径（/dev/ttyUSB0）、ComN（Com3），
-        或 sim（内置模拟总线，默认）
+        <source>用法：qvbench [--port PORT] [--lang zh|en]
+        打开工具窗口。PORT 为：
+          设备路径（/dev/ttyUSB0、/dev/serial/by-id/…）或 ComN（Com3）
+          tcp://主机:端口（串口服务器，透明传输 RTU 帧）
+          mbtcp://主机[:端口]（Modbus TCP 网关，端口默认为 502）
+          sim（内置模拟总线，默认）
+        --lang：界面语言，zh 或 en（默认为上次的选择或系统语言）
+      qvbench --version
+        显示版本
       qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1] [--fast]
         不打开窗口扫描地址范围，每找到一个模块输出一行 JSON
       qvbench dump --port PORT --address A [--model M] [--ticks N]
@@ -4472,9 +4478,15 @@
       qvbench scan --help，qvbench dump --help，qvbench record --help
         子命令的全部选项
 </source>
-        <translation>Usage: qvbench [--port PORT]
-        Open the tool window. PORT is a device path (/dev/ttyUSB0), ComN (Com3),
-        or sim (built-in simulated bus, default)
+        <translation>Usage: qvbench [--port PORT] [--lang zh|en]
+        Open the tool window. PORT is:
+          a device path (/dev/ttyUSB0, /dev/serial/by-id/…) or ComN (Com3)
+          tcp://HOST:PORT (serial device server, RTU frames passed through)
+          mbtcp://HOST[:PORT] (Modbus TCP gateway, port 502 unless given)
+          sim (built-in simulated bus, default)
+        --lang: language of the user interface, zh or en (default: the last choice or the system&apos;s language)
+      qvbench --version
+        Show the version
       qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1] [--fast]
         Scan an address range without a window, one JSON line per module found
       qvbench dump --port PORT --address A [--model M] [--ticks N]
@@ -4584,6 +4596,46 @@
     <message>
         <source>选项 %1 只能给出一次</source>
         <translation>The option %1 can be given only once</translation>
+    </message>
+    <message>
+        <source>即 %1</source>
+        <translation>same as %1</translation>
+    </message>
+    <message>
+        <source>即 Com%1</source>
+        <translation>same as Com%1</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>打开设备：%1（%2）</source>
+        <translation>Opens device: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>已导出到 %1</source>
+        <translation>Exported to %1</translation>
+    </message>
+    <message>
+        <source>数据已保存到 %1</source>
+        <translation>Data saved to %1</translation>
+    </message>
+    <message>
+        <source>图片已保存到 %1</source>
+        <translation>Picture saved to %1</translation>
+    </message>
+    <message>
+        <source>已保存到 %1</source>
+        <translation>Saved to %1</translation>
+    </message>
+    <message>
+        <source>显示版本</source>
+        <translation>Show the version</translation>
+    </message>
+    <message>
+        <source>程序版本：%1</source>
+        <translation>Program version: %1</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,9 @@
 #include <QVBoxLayout>
 
 namespace qv {
+
+QString buildVersion() { return QStringLiteral(QV_VERSION); }
+
 namespace {
 QLabel *label(QVBoxLayout *v, const QString &name, const QString &text)
 {
@@ -32,6 +35,7 @@ QWidget *createAboutWindow(QWidget *parent)
     big.setBold(true);
     family->setFont(big);
     label(v, QStringLiteral("Label1(1)"), QvTr::tr("测试软件V22.9"));
+    label(v, QStringLiteral("LabBuild"), QvTr::tr("程序版本：%1").arg(buildVersion()));
     v->addSpacing(8);
     QLabel *company = label(v, QStringLiteral("Label6"), QvTr::tr("Velmora 维尔摩拉测控技术有限公司"));
     QFont bold = company->font();

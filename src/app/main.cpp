@@ -1,4 +1,5 @@
 #include "app/paneltools.h"
+#include "app/about.h"
 #include "app/cli.h"
 #include "app/language.h"
 #include "app/mainwindow.h"
@@ -27,9 +28,15 @@ namespace {
 QString usage()
 {
     return QvTr::tr(
-    "用法：qvbench [--port PORT]\n"
-    "        打开工具窗口。PORT 为设备路径（/dev/ttyUSB0）、ComN（Com3），\n"
-    "        或 sim（内置模拟总线，默认）\n"
+    "用法：qvbench [--port PORT] [--lang zh|en]\n"
+    "        打开工具窗口。PORT 为：\n"
+    "          设备路径（/dev/ttyUSB0、/dev/serial/by-id/…）或 ComN（Com3）\n"
+    "          tcp://主机:端口（串口服务器，透明传输 RTU 帧）\n"
+    "          mbtcp://主机[:端口]（Modbus TCP 网关，端口默认为 502）\n"
+    "          sim（内置模拟总线，默认）\n"
+    "        --lang：界面语言，zh 或 en（默认为上次的选择或系统语言）\n"
+    "      qvbench --version\n"
+    "        显示版本\n"
     "      qvbench scan --port PORT [--from A] [--to B] [--extended] [--battery] [--settings 9600,n,8,1] [--fast]\n"
     "        不打开窗口扫描地址范围，每找到一个模块输出一行 JSON\n"
     "      qvbench dump --port PORT --address A [--model M] [--ticks N]\n"
@@ -83,11 +90,12 @@ int parseWindowOptions(int argc, char **argv, QString *portSpec)
     qv::installLanguage(runLanguage(false, argc, argv));
     QCommandLineParser p;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QvTr::tr("显示用法"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QvTr::tr("显示版本"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QvTr::tr("串口"), QStringLiteral("PORT"),
                                      qv::Port::simName());
     const QCommandLineOption langOpt(QStringLiteral("lang"), QvTr::tr("界面语言：zh 或 en（默认为上次的选择或系统语言）"),
                                      QStringLiteral("LANG"));
-    p.addOptions({help, portOpt, langOpt});
+    p.addOptions({help, version, portOpt, langOpt});
     if (!p.parse(QCoreApplication::arguments()) || !p.positionalArguments().isEmpty()) {
         const QString why = p.errorText().isEmpty()
                                 ? QvTr::tr("多余的参数：%1").arg(p.positionalArguments().value(0))
@@ -97,6 +105,10 @@ int parseWindowOptions(int argc, char **argv, QString *portSpec)
     }
     if (p.isSet(help)) {
         std::fputs(usage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (p.isSet(version)) {
+        std::printf("qvbench %s\n", qv::buildVersion().toUtf8().constData());
         return 0;
     }
     qv::Language l = qv::Language::Chinese;
@@ -127,7 +139,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("25.03.14"));
+    QCoreApplication::setApplicationVersion(qv::buildVersion());
     // Before the first window and before a subcommand parses its options.
     qv::installLanguage(runLanguage(headless, argc, argv));
     qv::applyChineseFont();

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include "testmain.h"
@@ -211,6 +212,32 @@ private slots:
         QVERIFY2(r.err.contains(err), qPrintable(r.err));
         if (code != 0)
             QVERIFY2(r.err.contains(QStringLiteral("用法：")), qPrintable(r.err));
+    }
+
+    // The window's usage names every kind of port and the options; --version tells the version
+    // and nothing else.
+    void windowUsage_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("--help") << "--help"
+                                << QStringList{"用法：qvbench [--port PORT] [--lang zh|en]", "/dev/serial/by-id/", "ComN",
+                                               "tcp://主机:端口", "mbtcp://主机[:端口]", "sim", "--lang", "qvbench --version"};
+        QTest::newRow("--version") << "--version" << QStringList{"qvbench "};
+    }
+    void windowUsage()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, named);
+        const Run r = qvbench({option});
+        QVERIFY(r.finished);
+        QCOMPARE(r.code, 0);
+        const QString out = QString::fromLocal8Bit(r.out);
+        QVERIFY2(out.startsWith(named.first()), qPrintable(out));
+        for (const QString &n : named)
+            QVERIFY2(out.contains(n), qPrintable(n));
+        if (option == QStringLiteral("--version"))
+            QVERIFY2(QRegularExpression(QStringLiteral("^qvbench \\d+\\.\\d+\\.\\d+\\n$")).match(out).hasMatch(), qPrintable(out));
     }
 
     void portNames_data()
