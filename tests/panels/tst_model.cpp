@@ -4,7 +4,9 @@
 #include "panelhelpers.h"
 #include "panels/common/model.h"
 #include "panels/common/view.h"
+#include <QComboBox>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include "testmain.h"
 
@@ -96,6 +98,33 @@ private slots:
         for (const panel::Input &in : m.inputs())
             if (in.name == QLatin1String("Text1"))
                 QCOMPARE(in.caption, QStringLiteral("1－3量程"));
+    }
+
+    // The wheel over a setting the operator has not clicked into scrolls the panel and leaves
+    // the setting as it was; clicked into, the wheel changes it.
+    void wheel()
+    {
+        PanelRig rig("569729"); // 相位角测试点 of a single-phase meter
+        QVERIFY(rig.openHeld());
+        auto *combo = rig.p->find<QComboBox>(QStringLiteral("Comphase"));
+        QVERIFY(combo && combo->count() > 2);
+        combo->setCurrentIndex(1);
+        const auto turn = [combo] {
+            const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
+            QWheelEvent e(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+            QApplication::sendEvent(combo, &e);
+        };
+        rig.p->show();
+        turn();
+        QCOMPARE(combo->currentIndex(), 1);
+        QCOMPARE(rig.p->model().input(QStringLiteral("Comphase")), combo->itemText(1));
+        QApplication::setActiveWindow(rig.p);
+        combo->setFocus();
+        QVERIFY(waitUntil([combo] { return combo->hasFocus(); }));
+        turn();
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(rig.p->model().input(QStringLiteral("Comphase")), combo->itemText(2));
     }
 
     // Not live (a run without an operator), the boxes stay as they are until somebody syncs

@@ -1,7 +1,10 @@
 #include "panels/common/view.h"
 #include "panels/common/controls.h"
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -10,7 +13,24 @@ namespace qv::panel {
 namespace {
 const QString kOn = QStringLiteral("1");
 const QString kOff = QStringLiteral("0");
+
+void guardWheel(QWidget *w, QObject *guard)
+{
+    w->setFocusPolicy(Qt::StrongFocus); // a click focuses it, the wheel alone does not
+    w->installEventFilter(guard);
+}
 } // namespace
+
+bool PanelView::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (event->type() != QEvent::Wheel || !w || w->hasFocus())
+        return QObject::eventFilter(watched, event);
+    // Handed to the parent, the wheel reaches the scrolling area around the panel.
+    if (QWidget *parent = w->parentWidget())
+        QApplication::sendEvent(parent, event);
+    return true;
+}
 
 PanelView::PanelView(PanelModel &model, ControlMap &controls, QObject *parent)
     : QObject(parent), m_model(model), m_controls(controls)
@@ -38,10 +58,13 @@ void PanelView::bind(QWidget *w, const QString &caption)
         m_model.addInput(name, caption, e->text());
         connect(e, &QLineEdit::textChanged, this, [this, name](const QString &t) { m_model.setInput(name, t, true); });
     } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        guardWheel(c, this);
         m_model.addInput(name, caption, c->currentText());
         auto changed = [this, name, c] { m_model.setInput(name, c->currentText(), true); };
         connect(c, &QComboBox::currentTextChanged, this, changed);
         connect(c, &QComboBox::editTextChanged, this, changed);
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+        guardWheel(spin, this);
     } else if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->isCheckable()) {
         m_model.addInput(name, caption.isEmpty() ? b->text() : caption, b->isChecked() ? kOn : kOff);
         connect(b, &QAbstractButton::toggled, this, [this, name](bool on) { m_model.setInput(name, on ? kOn : kOff, true); });

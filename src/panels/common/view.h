@@ -30,6 +30,11 @@ public:
     bool live() const { return m_live; }
     void sync();
 
+protected:
+    // The wheel over a combo or spin box that the operator has not clicked into scrolls the
+    // panel instead of changing the setting.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void apply(const QVector<int> &indexes);
     void applyCounter(const QString &name, qint64 value);
