@@ -180,6 +180,10 @@ protected:
 
 signals:
     void portError(const QString &message); // the link failed and was closed
+    // A network link that dropped stays open and tries to come back: `reconnecting` when it
+    // dropped (with why), `reconnected` when it is back. Meanwhile an exchange fails at once.
+    void reconnecting(const QString &message);
+    void reconnected();
     void openChanged(bool open);
     void wake();     // something happened on the link (bytes, failure, close)
     // An exchange got its turn and is about to discard (if asked) and write: the request as
