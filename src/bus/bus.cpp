@@ -237,6 +237,9 @@ void Bus::setLink(std::unique_ptr<Link> link)
     if (m_link) {
         connect(m_link.get(), &Link::readyRead, this, &Bus::onBytes);
         connect(m_link.get(), &Link::failed, this, &Bus::onLinkFailed);
+        connect(m_link.get(), &Link::dropped, this, &Bus::onLinkDropped);
+        connect(m_link.get(), &Link::restored, this, &Bus::onLinkRestored);
+        m_link->setTimeScale(m_scale);
     }
     emit openChanged(isOpen());
 }
@@ -269,6 +272,13 @@ void Bus::close()
 
 bool Bus::isOpen() const { return m_link && m_link->isOpen(); }
 
+void Bus::setTimeScale(double scale)
+{
+    m_scale = scale;
+    if (m_link)
+        m_link->setTimeScale(scale);
+}
+
 int Bus::scaled(int ms) const { return static_cast<int>(ms * m_scale + 0.5); }
 
 int Bus::silenceMs() const
@@ -290,6 +300,25 @@ void Bus::onLinkFailed(const QString &message)
     news();
     emit openChanged(false);
     emit portError(message);
+}
+
+void Bus::onLinkDropped(const QString &message)
+{
+    if (!m_reconnect) {
+        m_link->close(); // no tries to come back: the port failed
+        onLinkFailed(message);
+        return;
+    }
+    ++m_failures; // an exchange under way fails with the port
+    m_lastError = message;
+    news();
+    emit reconnecting(message);
+}
+
+void Bus::onLinkRestored()
+{
+    m_lastError.clear();
+    emit reconnected();
 }
 
 bool Bus::Turn::await_ready() noexcept
@@ -416,6 +445,10 @@ QCoro::Task<Reply> Bus::exchange(Request request)
     reply.failure = Failure::PortClosed;
     if (!isOpen())
         co_return finish(request, reply, 0, nullptr); // a closed port fails at once, without queueing
+    Reply down;
+    down.failure = Failure::PortError;
+    if (m_link->isDown())
+        co_return finish(request, down, 0, nullptr); // so does a link that is trying to come back
 
     co_await Turn{this};
     struct Release {
@@ -426,11 +459,13 @@ QCoro::Task<Reply> Bus::exchange(Request request)
     ++m_exchanges;
     if (!isOpen())
         co_return finish(request, reply, 0, nullptr); // closed while this exchange waited its turn
+    if (m_link->isDown())
+        co_return finish(request, down, 0, nullptr);
 
     Link *const link = m_link.get();
     const quint64 generation = m_linkGeneration;
     const quint64 failures = m_failures;
-    auto linkAlive = [&] { return generation == m_linkGeneration && link->isOpen(); };
+    auto linkAlive = [&] { return generation == m_linkGeneration && link->isOpen() && !link->isDown(); };
     auto lost = [&] {
         Reply r;
         r.failure = m_failures != failures ? Failure::PortError : Failure::PortClosed;

@@ -132,8 +132,14 @@ public:
     bool isOpen() const;
     QString lastError() const { return m_lastError; }
 
+    // A network link that drops stays open and tries to come back (the default: the windows wait
+    // for it), or, when off, fails and closes like a serial port (a script's run that must end
+    // on a dead line rather than wait for it).
+    void setReconnect(bool on) { m_reconnect = on; }
+    bool reconnects() const { return m_reconnect; }
+
     // Time scale for every limit and pause: 1.0 in the product, 0.01 makes tests 100x faster.
-    void setTimeScale(double scale) { m_scale = scale; }
+    void setTimeScale(double scale);
     double timeScale() const { return m_scale; }
     int scaled(int ms) const;
     // The silence the bus waits out after a standard reply before it judges it, in ms on the time
@@ -207,6 +213,8 @@ private:
     // Publishes the record of an ending exchange (when somebody listens) and returns the reply.
     Reply finish(const Request &request, Reply reply, qint64 startedMs, const QElapsedTimer *clock);
     void onLinkFailed(const QString &message);
+    void onLinkDropped(const QString &message);
+    void onLinkRestored();
 
     // The running exchange sleeps until the link has news (bytes, failure, close) or its
     // deadline passes. News resumes it on the next turn of the loop, never inside a signal of
@@ -230,6 +238,7 @@ private:
     std::unique_ptr<Link> m_link;
     QString m_lastError;
     double m_scale = 1.0;
+    bool m_reconnect = true;
     double m_pauseScale = -1; // negative: the time scale
     bool m_busy = false;
     std::deque<std::coroutine_handle<>> m_queue;

@@ -6,7 +6,7 @@ namespace qv {
 
 void MbtcpLink::write(const QByteArray &bytes)
 {
-    if (!isOpen() || bytes.isEmpty())
+    if (!isUp() || bytes.isEmpty())
         return;
     const quint16 transaction = m_next++;
     const auto unit = static_cast<std::uint8_t>(bytes[0]);
@@ -21,7 +21,7 @@ void MbtcpLink::write(const QByteArray &bytes)
 
 bool MbtcpLink::takeIn()
 {
-    if (!isOpen())
+    if (!isUp())
         return false;
     m_reader.feed(m_socket.readAll());
     const qsizetype before = m_out.size();
@@ -56,7 +56,7 @@ QByteArray MbtcpLink::readAll()
 
 void MbtcpLink::discard()
 {
-    if (!isOpen())
+    if (!isUp())
         return;
     peek();
     m_reader.feed(m_socket.readAll());

@@ -2,6 +2,7 @@
 #include "base/tr.h"
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace qv {
 
@@ -35,13 +36,21 @@ std::optional<NetLink::Address> NetLink::parse(const QString &spec, QString *err
 NetLink::NetLink(const Address &address, int connectMs, QObject *parent)
     : Link(parent), m_address(address), m_connectMs(connectMs)
 {
-    connect(&m_socket, &QTcpSocket::readyRead, this, [this] { arrived(); });
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
+        if (isUp())
+            arrived();
+    });
+    connect(&m_socket, &QTcpSocket::connected, this, &NetLink::onConnected);
     connect(&m_socket, &QTcpSocket::disconnected, this, &NetLink::onGone);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         // A look without waiting (collect, discard) "times out" on a quiet line: no news.
         if (e != QAbstractSocket::SocketTimeoutError || m_socket.state() != QAbstractSocket::ConnectedState)
             onGone();
     });
+    m_retry.setSingleShot(true);
+    m_tryLimit.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &NetLink::tryAgain);
+    connect(&m_tryLimit, &QTimer::timeout, this, &NetLink::tryFailed);
 }
 
 NetLink::~NetLink()
@@ -77,6 +86,9 @@ bool NetLink::open()
 void NetLink::close()
 {
     m_open = false;
+    m_down = false;
+    m_retry.stop();
+    m_tryLimit.stop();
     m_socket.abort();
     restart();
 }
@@ -85,7 +97,7 @@ bool NetLink::isOpen() const { return m_open; }
 
 void NetLink::peek()
 {
-    if (m_open && m_socket.bytesAvailable() == 0)
+    if (isUp() && m_socket.bytesAvailable() == 0)
         m_socket.waitForReadyRead(0);
 }
 
@@ -109,30 +121,68 @@ void NetLink::onGone()
 {
     if (!m_open)
         return; // a failed connect is reported by open(); a close by us is no news
+    if (m_down) {
+        tryFailed(); // refused, unreachable: the next try comes in a while
+        return;
+    }
     const auto e = m_socket.error();
     const QString why = e == QAbstractSocket::RemoteHostClosedError || e == QAbstractSocket::UnknownSocketError
                             ? QvTr::tr("串口服务器断开了连接")
                             : m_socket.errorString();
     m_error = QvTr::tr("网络连接 %1 已断开：%2").arg(description(), why);
-    m_open = false;
+    m_down = true;
     m_socket.abort();
     restart();
-    emit failed(m_error);
+    emit dropped(m_error);
+    if (isDown()) // not closed by whoever heard it
+        m_retry.start(retryInterval());
+}
+
+int NetLink::retryInterval() const { return std::max(1, static_cast<int>(retryMs * m_scale + 0.5)); }
+
+void NetLink::tryAgain()
+{
+    if (!isDown())
+        return;
+    m_socket.abort();
+    restart();
+    m_tryLimit.start(m_connectMs);
+    m_socket.connectToHost(m_address.host, m_address.port); // connected() or an error tells
+}
+
+void NetLink::tryFailed()
+{
+    m_tryLimit.stop();
+    m_socket.abort();
+    if (isDown() && !m_retry.isActive())
+        m_retry.start(retryInterval());
+}
+
+void NetLink::onConnected()
+{
+    if (!isDown())
+        return; // open() waits for its own connection
+    m_tryLimit.stop();
+    m_down = false;
+    m_error.clear();
+    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    restart();
+    emit restored();
 }
 
 void TcpLink::write(const QByteArray &bytes)
 {
-    if (isOpen())
+    if (isUp())
         send(bytes);
 }
 
-qint64 TcpLink::bytesAvailable() const { return isOpen() ? m_socket.bytesAvailable() : 0; }
+qint64 TcpLink::bytesAvailable() const { return isUp() ? m_socket.bytesAvailable() : 0; }
 
-QByteArray TcpLink::readAll() { return isOpen() ? m_socket.readAll() : QByteArray(); }
+QByteArray TcpLink::readAll() { return isUp() ? m_socket.readAll() : QByteArray(); }
 
 void TcpLink::discard()
 {
-    if (!isOpen())
+    if (!isUp())
         return;
     collect();
     m_socket.readAll();

@@ -1,6 +1,7 @@
 #pragma once
 #include "bus/link.h"
 #include <QTcpSocket>
+#include <QTimer>
 #include <optional>
 
 namespace qv {
@@ -11,6 +12,13 @@ namespace qv {
 // network, port 502 unless given). Line settings do not apply (the device server sets its
 // serial side); the only time limit of its own is the connect limit. This is what both share:
 // the address, connecting, and a connection that fails or is dropped.
+//
+// A connection the server drops (the device server restarts, a cable or switch goes away for a
+// moment) does not close the link: it emits dropped() and tries to connect again about once a
+// second (each try bounded by the connect limit, never waiting in the caller's thread) until the
+// server is back (restored()) or the link is closed. Meanwhile it is open but down: it writes
+// nothing and reads nothing. The first connection is made by open(), which waits for it and
+// fails when it cannot be made.
 class NetLink : public Link {
     Q_OBJECT
 public:
@@ -34,12 +42,16 @@ public:
     static constexpr int defaultConnectMs = 3000;
     // The Modbus TCP port of a gateway.
     static constexpr quint16 gatewayPort = 502;
+    // The wait between two tries to come back after a drop, in milliseconds (on the time scale).
+    static constexpr int retryMs = 1000;
 
     ~NetLink() override;
 
     bool open() override;
     void close() override;
     bool isOpen() const override;
+    bool isDown() const override { return m_open && m_down; }
+    void setTimeScale(double scale) override { m_scale = scale; }
     QString errorString() const override { return m_error; }
     // The address as given: "tcp://192.168.1.200:4001", "mbtcp://[::1]".
     QString description() const override;
@@ -55,15 +67,25 @@ protected:
     void peek();
     // Puts bytes on the wire now, not on the next turn of the loop.
     void send(const QByteArray &bytes);
+    // Open and connected: bytes go through.
+    bool isUp() const { return m_open && !m_down; }
 
     QTcpSocket m_socket;
 
 private:
     void onGone();
+    void onConnected();
+    void tryAgain();
+    void tryFailed();
+    int retryInterval() const; // retryMs on the time scale
     Address m_address;
     int m_connectMs;
     QString m_error;
     bool m_open = false;
+    bool m_down = false;  // dropped, trying to come back
+    double m_scale = 1.0;
+    QTimer m_retry;       // the next try
+    QTimer m_tryLimit;    // the connect limit of the try under way
 };
 
 // RTU frames carried over TCP, as a serial device server in transparent mode carries them:
