@@ -434,6 +434,10 @@
         <translation>Network connection %1 lost: %2</translation>
     </message>
     <message>
+        <source>网络连接 %1 已恢复</source>
+        <translation>Network connection %1 restored</translation>
+    </message>
+    <message>
         <source>内置模拟总线</source>
         <translation>Built-in simulated bus</translation>
     </message>

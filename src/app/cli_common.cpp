@@ -277,7 +277,7 @@ QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice)
                            .await = 21,
                            .limitMs = 300};
         const Reply r = co_await ctx->bus->exchange(read);
-        if (portLost(r))
+        if (portLost(r) && !ctx->bus->isOpen()) // a network link that is coming back is no port error
             co_return OpenedPanel{portFailed(*ctx->bus, &r)};
         const auto hit = r.ok ? decodeIdentity(choice.address, r.bytes, choice.battery) : std::nullopt;
         if (!hit) {
@@ -316,7 +316,9 @@ QCoro::Task<bool> pollTicks(Context *ctx, panel::Panel *p, int ticks, std::funct
 {
     QPointer<panel::Panel> self(p);
     // A port that fails (an unplugged adapter, the far end of a pseudo-terminal gone) closes
-    // itself: the run ends there, the panel's counts would only tell of a dead line.
+    // itself: the run ends there, the panel's counts would only tell of a dead line. A network
+    // link that dropped and is coming back stays open: its ticks fail at once, each a failed
+    // poll, at the panel's period, and the run goes on.
     for (int i = 0; i < ticks && ctx->bus->isOpen() && (!more || more()); ++i) {
         if (i > 0) {
             co_await pause(ctx->bus->scaled(p->pollInterval()));

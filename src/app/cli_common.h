@@ -129,7 +129,8 @@ struct OpenedPanel {
 };
 QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice);
 // Runs `ticks` poll ticks at the panel's period, while `more` (if given) allows. False when the
-// port failed (or the panel went).
+// port failed (or the panel went); a network link that drops and is coming back (Bus::reconnects)
+// is no failure: its ticks fail as polls.
 QCoro::Task<bool> pollTicks(Context *ctx, panel::Panel *p, int ticks, std::function<bool()> more = {});
 
 // The event loop of a subcommand's run. finish() may come before exec() (a run that ended

@@ -71,6 +71,7 @@ int dump(const QStringList &args)
     }
     Session session;
     Bus bus;
+    bus.setReconnect(false); // a network link that drops ends the run: the panel's state would be stale
     Port thePort(&bus);
     StderrPrompter prompter;
     if (const QString why = openPort(p, c, bus, thePort); !why.isEmpty()) {

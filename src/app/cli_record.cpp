@@ -41,7 +41,8 @@ QCoro::Task<void> settle(Recorder *recorder, bool start)
 }
 
 // The recorded run and its line. Exit statuses: 0 recorded, every row committed; 1 no identity,
-// no panel for the model or no good poll; 2 bad arguments or a port that failed; 3 the database
+// no panel for the model or no good poll; 2 bad arguments or a port that failed (a network link
+// that dropped and came back is no failed port: its failed polls count as such); 3 the database
 // failed or did not answer.
 QCoro::Task<RunOutcome> run(Context *ctx, PanelChoice choice, int ticks, Target target)
 {
@@ -154,6 +155,12 @@ int record(const QStringList &args)
         err(whyPort);
         return 2;
     }
+    // A network link that drops comes back by itself: the polls meanwhile fail and are counted,
+    // the recording goes on. Standard error tells when.
+    QObject::connect(&bus, &Bus::reconnecting, &bus, [](const QString &why) { err(why); });
+    QObject::connect(&bus, &Bus::reconnected, &bus, [&bus] {
+        err(QvTr::tr("网络连接 %1 已恢复").arg(bus.link() ? bus.link()->description() : QString()));
+    });
     Context ctx;
     ctx.session = &session;
     ctx.bus = &bus;

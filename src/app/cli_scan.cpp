@@ -62,6 +62,7 @@ int scan(const QStringList &args)
         fastScan.on = true;
     }
     Bus bus;
+    bus.setReconnect(false); // a network link that drops ends the scan: the addresses after it would go unasked
     Port thePort(&bus);
     if (const QString why = openPort(p, c, bus, thePort); !why.isEmpty()) {
         err(why);
