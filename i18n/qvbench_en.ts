@@ -338,6 +338,30 @@
         <translation>Module refused (exception code %1 %2)</translation>
     </message>
     <message>
+        <source>网络连接中断</source>
+        <translation>Network connection lost</translation>
+    </message>
+    <message>
+        <source>模块地址：%1　网络已重新连接</source>
+        <translation>Module address: %1  network connection restored</translation>
+    </message>
+    <message>
+        <source>%1，正在重新连接…；%2</source>
+        <translation>%1, reconnecting…; %2</translation>
+    </message>
+    <message>
+        <source>尚未读到数值</source>
+        <translation>no values read yet</translation>
+    </message>
+    <message>
+        <source>记录中</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>记录到 %1</source>
+        <translation>Recording to %1</translation>
+    </message>
+    <message>
         <source>模块拒绝执行</source>
         <translation>Module refused</translation>
     </message>

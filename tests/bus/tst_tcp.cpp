@@ -407,11 +407,12 @@ private slots:
         const int errors = r.text(QStringLiteral("LabErr")).toInt();
         for (int i = 0; i < 3; ++i)
             r.tick();
+        // Each tick while the link is down counts one failed poll and sends nothing; the status
+        // line says the link is coming back.
         const int failed = r.text(QStringLiteral("LabErr")).toInt();
-        QVERIFY2(failed >= errors + 3, qPrintable(QString::number(failed)));
-        QVERIFY(!sent.isEmpty());
+        QCOMPARE(failed, errors + 3);
         QCOMPARE(sent.count(Failure::PortError), sent.size());
-        QVERIFY(!r.text(QStringLiteral("LabStatus")).contains(QStringLiteral("通讯正常")));
+        QVERIFY2(r.text(QStringLiteral("LabStatus")).contains(QStringLiteral("正在重新连接")), qPrintable(r.text(QStringLiteral("LabStatus"))));
         QCOMPARE(r.p->find<QLabel>(QStringLiteral("LabStatus"))->palette().color(QPalette::WindowText), QColor(Qt::red));
         QCOMPARE(r.box(0), shown);
 

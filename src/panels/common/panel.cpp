@@ -63,6 +63,16 @@ Panel::Panel(Context &ctx, Description description, QWidget *parent)
     connect(&m_bus, &Bus::openChanged, this, &Panel::syncPortCaption);
     connect(&m_bus, &Bus::openChanged, this, &Panel::onOpenChanged);
     connect(&m_bus, &Bus::portError, this, &Panel::onPortError);
+    // A network link that dropped tries to come back by itself: the status line says so.
+    connect(&m_bus, &Bus::reconnecting, this, [this](const QString &why) {
+        m_reconnecting = why.isEmpty() ? QvTr::tr("网络连接中断") : why;
+        showStatus(false);
+    });
+    connect(&m_bus, &Bus::reconnected, this, [this] {
+        m_reconnecting.clear();
+        m_statusGoodFor.reset();
+        m_model->setStatus(QvTr::tr("模块地址：%1　网络已重新连接").arg(m_session.modAddress), true);
+    });
     load();
 }
 
@@ -77,12 +87,7 @@ QPushButton *Panel::button(const QString &name) const { return find<QPushButton>
 
 void Panel::load()
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        // Centred, but never with the title bar above the free area's top.
-        const QRect a = s->availableGeometry();
-        const QPoint c = a.center() - rect().center();
-        move(std::max(c.x(), a.left()), std::max(c.y(), a.top() + 32));
-    }
+    fitToScreen();
     // The operator expects live readings at once: a port closed since the scan is opened here.
     // One that will not open (a device server refusing the connection, an adapter gone) is
     // named on the status line.
@@ -373,7 +378,10 @@ void Panel::showStatus(bool good)
     m_statusGoodFor.reset();
     const QString seconds = QString::number(m_lastGood.isValid() ? m_lastGood.elapsed() / 1000 : 0);
     QString stale;
-    if (portDown()) // what happened to the port, in its own words, comes first
+    if (!m_reconnecting.isEmpty())
+        stale = QvTr::tr("%1，正在重新连接…；%2").arg(m_reconnecting,
+            m_lastGood.isValid() ? QvTr::tr("通讯中断 %1 秒，显示的是最后一次读到的数值").arg(seconds) : QvTr::tr("尚未读到数值"));
+    else if (portDown()) // what happened to the port, in its own words, comes first
         stale = m_lastGood.isValid()
             ? QvTr::tr("%1；通讯中断 %2 秒，显示的是最后一次读到的数值").arg(m_portProblem, seconds)
             : QvTr::tr("%1；尚未读到数值").arg(m_portProblem);

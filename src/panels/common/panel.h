@@ -23,6 +23,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 
@@ -171,6 +172,7 @@ protected:
     Prompter &m_prompter;
 
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void build();
@@ -185,6 +187,7 @@ private:
     void onTimer1();
     void togglePort();
     void syncPortCaption();
+    void fitToScreen();
     // Runs a button's own coroutine with what it sends named after the button.
     QCoro::Task<void> named(QString origin, std::function<QCoro::Task<void>()> action);
     void release();
@@ -198,7 +201,9 @@ private:
     // and until the port opens again a tick sends nothing.
     void onPortError(const QString &message);
     void onOpenChanged(bool open);
-    bool portDown() const { return !m_portProblem.isEmpty() && !m_bus.isOpen(); }
+    // A network link that dropped counts as down until it is back: a tick then sends nothing and
+    // counts one failed poll.
+    bool portDown() const { return (!m_portProblem.isEmpty() && !m_bus.isOpen()) || !m_reconnecting.isEmpty(); }
 
     Description m_desc;
     ControlMap m_controls;
@@ -217,6 +222,10 @@ private:
     QHBoxLayout *m_tools = nullptr;
     std::optional<QString> m_statusGoodFor; // the address the status line shows as answering
     QString m_portProblem; // why the port closed or would not open (empty while it is sound)
+    QString m_reconnecting; // why a network link dropped, while it tries to come back
+    QScrollArea *m_scroll = nullptr;
+    QHBoxLayout *m_statusRow = nullptr;
+    bool m_fitted = false; // sized for its whole content at its first showing
     PanelModel *m_model = nullptr;
     PanelView *m_view = nullptr;
     QHash<QString, QVector<int>> m_fieldReadings; // reading indexes by array and box index

@@ -48,6 +48,33 @@ Panel::BuiltHook &builtHook()
 
 void Panel::setBuiltHook(BuiltHook hook) { builtHook() = std::move(hook); }
 
+void Panel::fitToScreen()
+{
+    // The whole window fits the screen's free area (title bar and frame included), as wide and
+    // tall as its content wants; what does not fit scrolls. Centred, but never with the title
+    // bar above the free area's top.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || !m_scroll || !m_scroll->widget())
+        return;
+    const QRect a = screen->availableGeometry();
+    const QWidget *content = m_scroll->widget();
+    const QSize wanted = content->sizeHint().expandedTo(content->minimumSizeHint());
+    resize((wanted + QSize(24, 24 + m_statusRow->sizeHint().height())).boundedTo(a.size() - QSize(16, 48)));
+    const QPoint c = a.center() - rect().center();
+    move(std::max(c.x(), a.left()), std::max(c.y(), a.top() + 32));
+}
+
+void Panel::showEvent(QShowEvent *e)
+{
+    // A family adds its own rows after the frame is built: the first showing sizes the window
+    // for all of them.
+    if (!m_fitted) {
+        m_fitted = true;
+        fitToScreen();
+    }
+    QWidget::showEvent(e);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Building the window
 
@@ -60,6 +87,19 @@ void Panel::build()
     setFont(plain);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // The status line, and at its right the operator's tools (monitor, trend, records), stay in
+    // view above the part that scrolls.
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("LabStatus"));
+    m_controls.add(m_status);
+    m_view->setStatusLabel(m_status);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(9, 6, 9, 3);
+    statusRow->addWidget(m_status, 1);
+    m_tools = new QHBoxLayout;
+    statusRow->addLayout(m_tools);
+    outer->addLayout(statusRow);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -67,16 +107,6 @@ void Panel::build()
     auto *content = new QWidget;
     scroll->setWidget(content);
     auto *v = new QVBoxLayout(content);
-    m_status = new QLabel(content);
-    m_status->setObjectName(QStringLiteral("LabStatus"));
-    m_controls.add(m_status);
-    m_view->setStatusLabel(m_status);
-    // The status line, and at its right the operator's tools (monitor, trend, records).
-    auto *statusRow = new QHBoxLayout;
-    statusRow->addWidget(m_status, 1);
-    m_tools = new QHBoxLayout;
-    statusRow->addLayout(m_tools);
-    v->addLayout(statusRow);
 
     if (!m_desc.ranges.boxes.isEmpty() || !m_desc.ranges.notes.isEmpty())
         v->addWidget(buildRanges());
@@ -113,12 +143,8 @@ void Panel::build()
     v->addLayout(m_extra);
     v->addStretch(1);
 
-    // The whole window fits the screen's free area (title bar and frame included); what does
-    // not fit scrolls.
-    QSize room(1200, 860);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        room = room.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
-    resize((content->sizeHint() + QSize(24, 24)).boundedTo(room));
+    m_scroll = scroll;
+    m_statusRow = statusRow;
 
     if (builtHook())
         builtHook()(*this, m_ctx);
