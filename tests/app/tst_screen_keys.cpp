@@ -9,7 +9,14 @@
 #include "discovery/frmsearching.h"
 #include "guihelpers.h"
 #include "options/frmoptions.h"
+#include "app/language.h"
+#include "app/paneltools.h"
+#include "panels/common/panel.h"
+#include "panels/registry.h"
+#include <QAbstractButton>
 #include <QAction>
+#include <QHeaderView>
+#include <QScrollArea>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QTableView>
@@ -215,6 +222,70 @@ private slots:
         QVERIFY2(rows >= 10, qPrintable(QStringLiteral("%1 rows; %2").arg(rows).arg(where(&g.main))));
         QVERIFY2(dock->widget()->findChild<QTableView *>("qvMonitorTable")->height() >= 100, qPrintable(where(dock)));
         QVERIFY2(fullyOnScreen(&g.main), qPrintable(where(&g.main)));
+    }
+
+    // Every panel on the operator's screen, in both languages: the window lies on the screen,
+    // its content needs no sideways scrolling, and the status line with the operator's tools
+    // (monitor, records) stays in view above the part that scrolls.
+    void panelsFit_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Chinese") << false;
+        QTest::newRow("English") << true;
+    }
+    void panelsFit()
+    {
+        QFETCH(bool, english);
+        QVERIFY(installLanguage(english ? Language::English : Language::Chinese));
+        registerPanelsWithTools();
+        SimFixture f;
+        f.session.modAddress = QStringLiteral("1");
+        QStringList wide, pinned;
+        for (const QString &name : registeredPanels()) {
+            std::unique_ptr<QWidget> w(createPanel(name, f.ctx));
+            QVERIFY(w);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            QVERIFY2(fullyOnScreen(w.get()), qPrintable(where(w.get())));
+            auto *scroll = w->findChild<QScrollArea *>();
+            QVERIFY(scroll && scroll->widget());
+            if (scroll->widget()->minimumSizeHint().width() > scroll->viewport()->width())
+                wide << QStringLiteral("%1 (%2 > %3)").arg(name).arg(scroll->widget()->minimumSizeHint().width()).arg(scroll->viewport()->width());
+            for (const char *n : {"LabStatus", "qvRecord", "qvMonitor"})
+                if (QWidget *c = w->findChild<QWidget *>(QLatin1String(n)); !c || scroll->isAncestorOf(c))
+                    pinned << name + QLatin1Char(' ') + QLatin1String(n);
+        }
+        installLanguage(Language::Chinese);
+        QVERIFY2(wide.isEmpty(), qPrintable(wide.join(QStringLiteral(", "))));
+        QVERIFY2(pinned.isEmpty(), qPrintable(pinned.join(QStringLiteral(", "))));
+    }
+
+    // The monitor a panel opens shows every column, the reply time included.
+    void panelMonitorWide()
+    {
+        registerPanelsWithTools();
+        SimFixture f;
+        f.session.modAddress = QStringLiteral("1");
+        std::unique_ptr<QWidget> p(createPanel(QStringLiteral("frmAc6"), f.ctx));
+        QVERIFY(p);
+        p->show();
+        auto *button = p->findChild<QAbstractButton *>(QStringLiteral("qvMonitor"));
+        QVERIFY(button);
+        button->click();
+        QWidget *monitor = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String("qvMonitorWindow"))
+                    monitor = w;
+            return monitor != nullptr;
+        }));
+        auto *table = monitor->findChild<QTableView *>(QStringLiteral("qvMonitorTable"));
+        QVERIFY(table);
+        QApplication::processEvents();
+        QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(table->horizontalHeader()->length()).arg(table->viewport()->width())));
+        QVERIFY2(fullyOnScreen(monitor), qPrintable(where(monitor)));
+        delete monitor;
     }
 
     void menuShortcuts()

@@ -396,6 +396,11 @@ private slots:
         QVERIFY(!recording(rig.p));
         toggle->click();
         QVERIFY(toggle->isChecked());
+        // On, it says so, and where the records go.
+        QCOMPARE(toggle->text(), QStringLiteral("记录中"));
+        auto *where = rig.p->findChild<QLabel *>(QStringLiteral("qvRecordTarget"));
+        QVERIFY(where && !where->isHidden());
+        QVERIFY2(where->toolTip().endsWith(QStringLiteral("records.sqlite")), qPrintable(where->toolTip()));
         PanelRecording *rec = recording(rig.p);
         QVERIFY(rec);
         QVERIFY(waitUntil([&] { return rec->recorder().session() > 0; }));
@@ -415,6 +420,8 @@ private slots:
         QVERIFY(rig.command(QStringLiteral("comi")));
         toggle->click();
         QVERIFY(!toggle->isChecked());
+        QCOMPARE(toggle->text(), QStringLiteral("记录"));
+        QVERIFY(where->isHidden());
         rig.p->chooseReading();
         rig.p->holdTimers();
         rig.tick();

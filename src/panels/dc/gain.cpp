@@ -199,6 +199,9 @@ public:
         for (int n = 1; n <= 16; ++n) {
             auto *b = new QPushButton(QStringLiteral("%1·").arg(n), g);
             b->setObjectName(channelButton(n));
+            // Sixteen in a row: as wide as their numbers, so that the window fits a 1366 px screen.
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("16·")) + 24);
+            b->setMaximumWidth(b->minimumWidth());
             controls().add(b);
             channels->addWidget(b);
             connect(b, &QPushButton::clicked, this, [this, n] { pickChannel(n); });

@@ -96,7 +96,7 @@ void dockIn(MonitorWindow *w, QMainWindow *main)
 void standAlone(MonitorWindow *w)
 {
     if (auto *dock = qobject_cast<QDockWidget *>(w->parentWidget())) {
-        const QSize size = w->size().expandedTo(QSize(900, 380));
+        const QSize size = w->size().expandedTo(w->sizeHint()).expandedTo(QSize(900, 380));
         w->setParent(nullptr, Qt::Window);
         delete dock;
         w->resize(size);

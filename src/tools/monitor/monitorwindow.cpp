@@ -1,4 +1,7 @@
 #include "tools/monitor/monitorwindow.h"
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include "bus/bus.h"
 #include "core/prompter.h"
 #include "base/tr.h"
@@ -184,9 +187,12 @@ MonitorWindow::MonitorWindow(Bus &bus, Prompter *prompter, QWidget *parent)
     cols->setSectionResizeMode(QHeaderView::Interactive);
     cols->setStretchLastSection(true);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[ExchangeModel::ColumnCount] = {13, 5, 5, 26, 40, 20, 10};
-    for (int c = 0; c < ExchangeModel::ColumnCount; ++c)
+    const int widths[ExchangeModel::ColumnCount] = {13, 5, 5, 26, 40, 20, 10, 12};
+    int all = 0;
+    for (int c = 0; c < ExchangeModel::ColumnCount; ++c) {
         m_view->setColumnWidth(c, widths[c] * em + 12);
+        all += widths[c] * em + 12;
+    }
     v->addWidget(m_view, 1);
 
     m_status = new QLabel;
@@ -240,7 +246,12 @@ MonitorWindow::MonitorWindow(Bus &bus, Prompter *prompter, QWidget *parent)
 
     updateListening();
     updateStatus();
-    resize(900, 380);
+    // Wide enough for every column, the reply time included, as far as the screen allows.
+    int room = 1366;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        room = screen->availableGeometry().width() - 32;
+    m_wanted = QSize(std::min(all + m_view->verticalScrollBar()->sizeHint().width() + 40, room), 380);
+    resize(m_wanted);
 }
 
 MonitorWindow::~MonitorWindow() { disconnect(m_listening); }

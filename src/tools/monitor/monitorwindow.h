@@ -25,6 +25,8 @@ namespace qv::tools {
 class MonitorWindow : public QWidget {
     Q_OBJECT
 public:
+    // Every column in view, the reply time included (as far as the screen allows).
+    QSize sizeHint() const override { return m_wanted; }
     explicit MonitorWindow(Bus &bus, Prompter *prompter, QWidget *parent = nullptr);
     ~MonitorWindow() override;
 
@@ -60,6 +62,7 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
+    QSize m_wanted;
     void onExchanged(const ExchangeRecord &record);
     void updateListening();
     void updateStatus();

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QSysInfo>
@@ -143,21 +144,29 @@ void attachRecords(panel::Panel &p)
     b->setObjectName(QStringLiteral("qvRecord"));
     b->setText(QvTr::tr("记录"));
     b->setCheckable(true);
+    // On, it says so plainly: its caption, a red face, and where the records go beside it.
+    b->setStyleSheet(QStringLiteral("QToolButton:checked { color: white; background: #c00000; border-radius: 3px; padding: 1px 6px; }"));
     const QString idle = QvTr::tr("把成功轮询的数值、发送的命令及应答、自动检验的结论记入测试记录");
     b->setToolTip(idle);
+    auto *where = new QLabel(&p);
+    where->setObjectName(QStringLiteral("qvRecordTarget"));
+    where->hide();
+    p.toolStrip()->addWidget(where);
     p.toolStrip()->addWidget(b);
     const auto current = std::make_shared<QPointer<PanelRecording>>();
     // Off, the session still writes what it collected: the recording lives until that is done,
     // and a failure on the way is told all the same.
-    auto off = [b, current, idle] {
+    auto off = [b, where, current, idle] {
         const QSignalBlocker block(b);
         b->setChecked(false);
+        b->setText(QvTr::tr("记录"));
         b->setToolTip(idle);
+        where->hide();
         if (PanelRecording *r = current->data())
             r->stop();
         *current = nullptr;
     };
-    QObject::connect(b, &QToolButton::toggled, &p, [&p, b, current, off](bool on) {
+    QObject::connect(b, &QToolButton::toggled, &p, [&p, b, where, current, off](bool on) {
         if (!on) {
             off();
             return;
@@ -172,7 +181,12 @@ void attachRecords(panel::Panel &p)
         }
         auto *r = new PanelRecording(p.model(), p.bus(), *target);
         *current = r;
+        b->setText(QvTr::tr("记录中"));
         b->setToolTip(QvTr::tr("正在记录到 %1").arg(target->shown()));
+        const QString into = QvTr::tr("记录到 %1").arg(target->shown());
+        where->setText(where->fontMetrics().elidedText(into, Qt::ElideMiddle, 320));
+        where->setToolTip(into);
+        where->show();
         QObject::connect(&r->recorder(), &Recorder::opened, b, [b, r, current, shown = target->shown()](qint64 id) {
             if (current->data() == r)
                 b->setToolTip(QvTr::tr("正在记录到 %1（会话 %2）").arg(shown).arg(id));
