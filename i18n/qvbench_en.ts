@@ -362,6 +362,22 @@
         <translation>Recording to %1</translation>
     </message>
     <message>
+        <source>请在“%1”中输入数值！</source>
+        <translation>Please enter a number in “%1”!</translation>
+    </message>
+    <message>
+        <source>“%1”中的“%2”不是数，请输入%3～%4之间的整数！</source>
+        <translation>“%2” in “%1” is not a number; please enter a whole number from %3 to %4!</translation>
+    </message>
+    <message>
+        <source>“%1”应为整数，请输入%2～%3之间的整数！</source>
+        <translation>“%1” must be a whole number; please enter one from %2 to %3!</translation>
+    </message>
+    <message>
+        <source>“%1”应在%2～%3之间！</source>
+        <translation>“%1” must be from %2 to %3!</translation>
+    </message>
+    <message>
         <source>模块拒绝执行</source>
         <translation>Module refused</translation>
     </message>

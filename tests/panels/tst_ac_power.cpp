@@ -248,7 +248,14 @@ private slots:
         QTest::newRow("extended block") << "65535" << "1" << 1 << false << withCrc(bytes("011000F3000204FFFF0001")) << "模块配置成功!"
                                         << "成功!";
         QTest::newRow("70000 refused") << "70000" << "5" << 0 << false << QByteArray() << "数据超范围，应小于65536!" << "失败!";
-        QTest::newRow("negative refused") << "250" << "-5" << 0 << false << QByteArray() << "数据超范围，量程值应为1～65535!" << "失败!";
+        // Refusals other than the window's own name the box by its caption.
+        QTest::newRow("negative refused") << "250" << "-5" << 0 << false << QByteArray() << "“电流量程”应在1～65535之间！" << "失败!";
+        QTest::newRow("empty refused") << "" << "5" << 0 << false << QByteArray() << "请在“电压量程”中输入数值！" << "失败!";
+        QTest::newRow("no number refused") << "250" << "abc" << 0 << false << QByteArray()
+                                           << "“电流量程”中的“abc”不是数，请输入1～65535之间的整数！" << "失败!";
+        QTest::newRow("fraction refused") << "250.5" << "5" << 0 << false << QByteArray() << "“电压量程”应为整数，请输入1～65535之间的整数！"
+                                          << "失败!";
+        QTest::newRow("zero refused") << "0" << "5" << 0 << false << QByteArray() << "“电压量程”应在1～65535之间！" << "失败!";
         QTest::newRow("no answer") << "400" << "20" << 0 << true << withCrc(bytes("0110005300020401900014")) << "模块配置失败!" << "失败!";
     }
     void rangeWrite()

@@ -244,8 +244,8 @@ private slots:
         QCOMPARE(rig.box(38), QStringLiteral("0.0000"));
     }
 
-    // Range write: values of 65536 and more are refused before anything is sent; fractions are
-    // rounded; a module that does not answer is reported.
+    // Range write: values of 65536 and more are refused before anything is sent, and so is a
+    // fraction (a range register holds whole numbers); a module that does not answer is reported.
     void rangeWriteBounds()
     {
         PanelRig rig("566359");
@@ -257,6 +257,11 @@ private slots:
         QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("数据超范围，应小于65536!"));
         QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("失败!"));
         rig.p->find<QLineEdit>("Text1")->setText("300.6");
+        QVERIFY(rig.command("Command8"));
+        QVERIFY(frames.commands().isEmpty());
+        QVERIFY2(rig.f.prompter.lastText().contains(QStringLiteral("应为整数")), qPrintable(rig.f.prompter.lastText()));
+        QCOMPARE(rig.f.session.Voltage, 250);
+        rig.p->find<QLineEdit>("Text1")->setText("301");
         QVERIFY(rig.command("Command8"));
         QCOMPARE(frames.commands(), QList<QByteArray>{bytes("01100053000204012D0005")});
         QCOMPARE(rig.f.session.Voltage, 301);

@@ -194,25 +194,11 @@ Command harmonicRangeWrite()
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
-        const double v = host.number(QStringLiteral("Text1"));
-        const double i = host.number(QStringLiteral("Text2"));
-        auto refuse = [&](const QString &text) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), text);
-        };
-        if (v >= 65536 || i >= 65536) {
-            refuse(QvTr::tr("数据超范围，应小于65536!"));
-            co_return false;
-        }
-        // A range of 0 or below (or text that is no number) cannot be a module's full scale.
-        if (v < 1 || i < 1) {
-            refuse(QvTr::tr("数据超范围，量程值应为1～65535!"));
-            co_return false;
-        }
-        const auto addr = host.address();
+        const auto ranges = rangeOperands(host, QStringLiteral("Text1"), QStringLiteral("Text2"));
+        const auto addr = ranges ? host.address() : std::nullopt;
         if (!addr)
             co_return false;
-        const auto voltage = static_cast<std::uint16_t>(std::min<qint64>(65535, decode::roundHalfEven(v)));
-        const auto current = static_cast<std::uint16_t>(std::min<qint64>(65535, decode::roundHalfEven(i)));
+        const std::uint16_t voltage = ranges->voltage, current = ranges->current;
         const std::uint16_t reg = host.session().UPProduct == 1 ? 0x00F3 : 0x0053;
         const Request write{.frame = frame::writeMultiple(*addr, reg, {voltage, current}),
                             .discard = false,
@@ -226,9 +212,7 @@ Command harmonicRangeWrite()
             host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
             co_return false;
         }
-        // The shared ranges follow only a module that took the write.
-        host.session().Voltage = voltage;
-        host.session().Current = current;
+        rangesTaken(host, *ranges);
         host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
         co_return true;
     });

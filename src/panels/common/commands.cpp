@@ -7,11 +7,14 @@
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "panels/common/host.h"
+#include "panels/common/model.h"
 #include "base/tr.h"
 #include <QGridLayout>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <cmath>
 
 namespace qv::panel {
 
@@ -248,6 +251,48 @@ QCoro::Task<CommandRunner::Outcome> CommandRunner::coilWrite(const QString &name
 
 // ---------------------------------------------------------------------------------------------
 
+Operand wholeOperand(PanelHost &host, const QString &box, int min, int max, const QString &outside)
+{
+    QString caption = box;
+    for (const Input &in : host.model().inputs())
+        if (in.name == box && !in.caption.isEmpty())
+            caption = in.caption;
+    const QString text = host.model().input(box).trimmed();
+    if (text.isEmpty())
+        return {std::nullopt, QvTr::tr("请在“%1”中输入数值！").arg(caption)};
+    bool number = false;
+    const double v = QLocale::c().toDouble(text, &number);
+    if (!number)
+        return {std::nullopt, QvTr::tr("“%1”中的“%2”不是数，请输入%3～%4之间的整数！").arg(caption, text).arg(min).arg(max)};
+    if (v != std::floor(v))
+        return {std::nullopt, QvTr::tr("“%1”应为整数，请输入%2～%3之间的整数！").arg(caption).arg(min).arg(max)};
+    if (v < min || v > max)
+        return {std::nullopt, outside.isEmpty() ? QvTr::tr("“%1”应在%2～%3之间！").arg(caption).arg(min).arg(max) : outside};
+    return {static_cast<std::uint16_t>(v), {}};
+}
+
+std::optional<Ranges16> rangeOperands(PanelHost &host, const QString &voltageBox, const QString &currentBox, const QString &title)
+{
+    Ranges16 r;
+    for (const QString &box : {voltageBox, currentBox}) {
+        // Above a register's reach the window's own words; every other refusal names the box.
+        const double typed = host.model().inputNumber(box);
+        const Operand o = wholeOperand(host, box, 1, 65535, typed >= 65536 ? QvTr::tr("数据超范围，应小于65536!") : QString());
+        if (!o.value) {
+            host.prompter().message(host.window(), Prompter::Icon::Critical, title, o.refusal);
+            return std::nullopt;
+        }
+        (box == voltageBox ? r.voltage : r.current) = *o.value;
+    }
+    return r;
+}
+
+void rangesTaken(PanelHost &host, Ranges16 r)
+{
+    host.session().Voltage = r.voltage;
+    host.session().Current = r.current;
+}
+
 Command energyClear(const QString &name, quint16 reg, int value, const QString &caption)
 {
     Command c;
@@ -277,15 +322,20 @@ Command rangeWrite(const QString &name, quint16 reg, const QString &voltageBox, 
     c.caption = caption;
     c.mode = Mode::Always;
     c.deferred = true;
-    c.send = RegisterWrite{.start = reg,
-                           .values = {WriteValue{.box = voltageBox, .min = 1, .max = 65535},
-                                      WriteValue{.box = currentBox, .min = 1, .max = 65535}},
-                           .multiple = true};
-    c.afterSuccess = [voltageBox, currentBox](CommandRunner &r) {
-        Session &s = r.host().session();
-        s.Voltage = int(decode::roundHalfEven(r.host().number(voltageBox)));
-        s.Current = int(decode::roundHalfEven(r.host().number(currentBox)));
-    };
+    c.send = Action([reg, voltageBox, currentBox](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        QPointer<QWidget> self(host.window());
+        const auto ranges = rangeOperands(host, voltageBox, currentBox, QvTr::tr("提示"));
+        const auto addr = ranges ? host.address() : std::nullopt;
+        if (!addr)
+            co_return false;
+        const Request write{.frame = frame::writeMultiple(*addr, reg, {ranges->voltage, ranges->current}), .await = 8, .limitMs = 1000};
+        const Reply r = co_await host.bus().exchange(write);
+        if (!self || !r.ok)
+            co_return false;
+        rangesTaken(host, *ranges);
+        co_return true;
+    });
     return c;
 }
 

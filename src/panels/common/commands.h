@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QGridLayout;
 class QPushButton;
@@ -60,6 +61,27 @@ private:
     QHash<QString, std::function<QCoro::Task<void>()>> m_deferredActions;
     QSet<QString> m_pending;
 };
+
+// An operand typed in an input box as the whole number a register takes, or why it cannot be
+// sent: the box named by the caption the operator sees beside it.
+struct Operand {
+    std::optional<std::uint16_t> value;
+    QString refusal;
+};
+// A whole number min..max in `box`: an empty box, text that is no number, a fraction and a number
+// outside the bounds are refused (`outside` replaces the message for the last).
+Operand wholeOperand(PanelHost &host, const QString &box, int min, int max, const QString &outside = {});
+
+// The ranges of a range write: both boxes whole numbers 1..65535, or the refusal of the first that
+// is not (the window's "数据超范围，应小于65536!" for a number above).
+struct Ranges16 {
+    std::uint16_t voltage = 0;
+    std::uint16_t current = 0;
+};
+std::optional<Ranges16> rangeOperands(PanelHost &host, const QString &voltageBox, const QString &currentBox,
+                                      const QString &title = QvTr::tr("失败!"));
+// After the module took a range write: the shared ranges follow it (and only then).
+void rangesTaken(PanelHost &host, Ranges16 r);
 
 // The recurring commands, with their registers and values given by the family.
 // Energy clearing "电量清零": one register write, deferred to the next poll tick.

@@ -198,27 +198,20 @@ Description iso24A(const QString &model)
     range.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
-        const double v = host.number(QStringLiteral("Text1(0)")), i = host.number(QStringLiteral("Text1(1)"));
-        if (v >= 65536 || i >= 65536 || v < 0 || i < 0) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
-                                    QvTr::tr("数据超范围，应小于65536!"));
-            co_return false;
-        }
-        const auto addr = host.address();
+        const auto ranges = rangeOperands(host, QStringLiteral("Text1(0)"), QStringLiteral("Text1(1)"));
+        const auto addr = ranges ? host.address() : std::nullopt;
         if (!addr)
             co_return false;
         Session &s = host.session();
         const auto reg = std::uint16_t(s.UPProduct == 1 ? 0x00F3 : 0x0053);
-        const QList<std::uint16_t> values{std::uint16_t(v), std::uint16_t(i)};
+        const QList<std::uint16_t> values{ranges->voltage, ranges->current};
         const Request write{.frame = frame::writeMultiple(*addr, reg, values), .discard = true, .await = 8, .limitMs = 200,
                             .accept = Accept::AtLeast};
         const Reply r = co_await host.bus().exchange(write);
         if (!self)
             co_return false;
         if (r.size() >= 8) {
-            // The shared ranges follow the module only once it took them (0..65535 are kept whole).
-            s.Voltage = values[0];
-            s.Current = values[1];
+            rangesTaken(host, *ranges);
             host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
             co_return true;
         }

@@ -258,32 +258,22 @@ Command writeRanges(const QString &name, const QString &caption, quint16 start, 
     return action(name, caption, Mode::Always, [start, extendedStart](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
-        const double v = host.number(QStringLiteral("Text1"));
-        const double i = host.number(QStringLiteral("Text2"));
-        const qint64 vn = decode::roundHalfEven(v);
-        const qint64 in = decode::roundHalfEven(i);
-        // Fractions are rounded; what does not fit a register (or is negative) is refused.
-        if (vn >= 65536 || in >= 65536 || vn < 0 || in < 0) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
-                                    QvTr::tr("数据超范围，应小于65536!"));
-            co_return false;
-        }
-        const auto addr = host.address();
+        const auto ranges = rangeOperands(host, QStringLiteral("Text1"), QStringLiteral("Text2"));
+        const auto addr = ranges ? host.address() : std::nullopt;
         if (!addr)
             co_return false;
         Session &s = host.session();
-        s.Voltage = int(vn);
-        s.Current = int(in);
         const quint16 reg = extendedStart >= 0 && s.UPProduct == 1 ? quint16(extendedStart) : start;
-        const QByteArray frame = frame::writeMultiple(*addr, reg, {std::uint16_t(vn), std::uint16_t(in)});
+        const QByteArray frame = frame::writeMultiple(*addr, reg, {ranges->voltage, ranges->current});
         const Request request{.frame = frame, .discard = true, .await = 8, .limitMs = 200, .accept = Accept::NotEmpty};
         const Reply r = co_await host.bus().exchange(request);
         if (!self)
             co_return false;
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
-        if (r.size() >= 8)
+        if (r.size() >= 8) {
+            rangesTaken(host, *ranges);
             host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
-        else
+        } else
             host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
         co_return r.size() >= 8;
     });

@@ -210,22 +210,13 @@ Command rangeWriting(Mode mode)
     return actionCommand(QStringLiteral("Command5"), QvTr::tr("量程值写入"), mode, [](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<QWidget> self(host.window());
-        const qint64 v = decode::roundHalfEven(host.number(QStringLiteral("Text1")));
-        const qint64 i = decode::roundHalfEven(host.number(QStringLiteral("Text2")));
-        // Fractions are rounded; what does not fit a register (or is negative) is refused.
-        if (v >= 65536 || i >= 65536 || v < 0 || i < 0) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
-                                    QvTr::tr("数据超范围，应小于65536!"));
-            co_return false;
-        }
-        const auto addr = host.address();
+        const auto ranges = rangeOperands(host, QStringLiteral("Text1"), QStringLiteral("Text2"));
+        const auto addr = ranges ? host.address() : std::nullopt;
         if (!addr)
             co_return false;
         Session &s = host.session();
-        s.Voltage = int(v);
-        s.Current = int(i);
         const quint16 reg = s.UPProduct == 1 ? 0x00F3 : 0x0053;
-        const Request write{.frame = frame::writeMultiple(*addr, reg, {std::uint16_t(v), std::uint16_t(i)}),
+        const Request write{.frame = frame::writeMultiple(*addr, reg, {ranges->voltage, ranges->current}),
                             .discard = true,
                             .await = 8,
                             .limitMs = 200,
@@ -235,6 +226,7 @@ Command rangeWriting(Mode mode)
             co_return false;
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
         if (r.size() >= 8) {
+            rangesTaken(host, *ranges);
             host.display().set(hexlog::leadingBlank(r.bytes.left(8)));
             host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
             co_return true;
