@@ -3972,8 +3972,8 @@
         <translation>3. Read: the test window polls the module periodically. Choose &quot;Start reading, stop debugging&quot; to refresh the measured values; the &quot;Comm errors&quot; count shows whether communication is sound.</translation>
     </message>
     <message>
-        <source>4、校准：选择“停止读数,开始调试”，按产品标签在量程框中输入实际量程，接入标准信号后点击零点调试、额定值校正等命令；校准命令确认后才发送。</source>
-        <translation>4. Calibrate: choose &quot;Stop reading, start debugging&quot;, enter the actual ranges from the product label in the range boxes, apply the reference signal, then click Zero adjust, Rated calibration and the other commands; a calibration command is sent only after you confirm it.</translation>
+        <source>4、校准：选择“停止读数,开始调试”，按产品标签在量程框中输入实际量程，接入标准信号后点击零点调试、额定值校正等命令；额定值校准和部分设置命令先询问，确认后才发送；其余命令点击即发送。</source>
+        <translation>4. Calibrate: choose &quot;Stop reading, start debugging&quot;, enter the actual ranges from the product label in the range boxes, apply the reference signal, then click Zero adjust, Rated calibration and the other commands; rated-value calibrations and some settings ask first and are sent only after you confirm; the other commands are sent on the click.</translation>
     </message>
     <message>
         <source>5、参数设置：选中模块后点击“参数设置”可修改型号、量程、响应时间等参数；“配置通讯”修改模块地址、波特率和校验方式，修改后请重新搜索。</source>
