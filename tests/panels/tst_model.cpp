@@ -5,6 +5,8 @@
 #include "panels/common/model.h"
 #include "panels/common/view.h"
 #include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -125,6 +127,27 @@ private slots:
         turn();
         QCOMPARE(combo->currentIndex(), 2);
         QCOMPARE(rig.p->model().input(QStringLiteral("Comphase")), combo->itemText(2));
+    }
+
+    // A command runs once at a time: pressed again while it waits for its reply, nothing more
+    // is sent; its button is disabled meanwhile and usable again afterwards.
+    void onceAtATime()
+    {
+        PanelRig rig("566079");
+        QVERIFY(rig.openHeld());
+        rig.debugMode();
+        QList<QByteArray> sent;
+        connect(&rig.f.bus, &Bus::exchangeStarted, rig.p, [&sent](const Request &r) { sent << r.frame; });
+        rig.f.sim.setFault(sim::Fault::Silence);
+        QSignalSpy finished(rig.p.data(), &panel::Panel::commandFinished);
+        auto *comi = rig.p->find<QPushButton>(QStringLiteral("comi"));
+        comi->click();
+        QVERIFY(!comi->isEnabled());
+        QMetaObject::invokeMethod(comi, &QPushButton::click); // a second press, as a script would
+        QVERIFY(finished.wait(5000) || finished.count() > 0);
+        QTest::qWait(50);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(comi->isEnabled());
     }
 
     // Not live (a run without an operator), the boxes stay as they are until somebody syncs

@@ -102,9 +102,44 @@ QCoro::Task<void> CommandRunner::run(const QString &name)
 
 QCoro::Task<void> CommandRunner::run(Command c)
 {
+    if (m_running.contains(c.name))
+        co_return; // pressed again while it runs: one run at a time
     // Everything the command sends is its own.
     const Bus::OriginScope origin(m_host.bus(), c.name);
     QPointer<QWidget> self(m_host.window());
+    // Its button stays disabled while it runs, then takes the state its mode gives it.
+    struct Running {
+        CommandRunner *runner; // lives as long as its window
+        QPointer<QWidget> window;
+        QString name;
+        QPointer<QWidget> button;
+        bool wasEnabled;
+        bool reading;
+        Running(CommandRunner *r, const QString &n)
+            : runner(r), window(r->m_host.window()), name(n), button(r->m_host.controls().get(n)),
+              reading(r->m_host.readingMode())
+        {
+            runner->m_running.insert(name);
+            wasEnabled = button && button->isEnabled();
+            if (button)
+                button->setEnabled(false);
+        }
+        ~Running()
+        {
+            if (!window)
+                return;
+            runner->m_running.remove(name);
+            if (!button)
+                return;
+            // As it was; after a change of mode, as that mode gives it (a button the window's own
+            // code switches was switched by that code on the way).
+            const bool now = runner->m_host.readingMode();
+            if (now == reading)
+                button->setEnabled(wasEnabled);
+            else if (const auto on = runner->m_host.controls().enabledIn(name, now))
+                button->setEnabled(*on);
+        }
+    } running(this, c.name);
     Prompter &prompter = m_host.prompter();
     if (!c.confirm.isEmpty()) {
         const int answer = prompter.message(m_host.window(), Prompter::Icon::Warning, c.confirmTitle, c.confirm,

@@ -31,8 +31,9 @@ public:
     void addDeferred(const QString &name, std::function<QCoro::Task<void>()> action);
     const Command *command(const QString &name) const;
 
-    // Runs a command now.
+    // Runs a command now; while it runs, its button is disabled and it does not run again.
     QCoro::Task<void> run(Command c);
+    bool running(const QString &name) const { return m_running.contains(name); }
     // Runs a command by name now (nothing for an unknown name).
     QCoro::Task<void> run(const QString &name);
 
@@ -60,6 +61,7 @@ private:
     QStringList m_deferredOrder;
     QHash<QString, std::function<QCoro::Task<void>()>> m_deferredActions;
     QSet<QString> m_pending;
+    QSet<QString> m_running; // a command runs once at a time: a second press meanwhile does nothing
 };
 
 // An operand typed in an input box as the whole number a register takes, or why it cannot be

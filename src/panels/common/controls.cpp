@@ -44,6 +44,20 @@ void ControlMap::applyMode(bool reading)
     }
 }
 
+std::optional<bool> ControlMap::enabledIn(const QString &name, bool reading) const
+{
+    const auto it = m_modes.constFind(name);
+    if (it == m_modes.cend())
+        return std::nullopt;
+    switch (it.value()) {
+    case Mode::Debug: return !reading;
+    case Mode::Reading: return reading;
+    case Mode::Never: return std::nullopt; // the window's own code switches it
+    case Mode::Always: return true;
+    }
+    return std::nullopt;
+}
+
 QColor textColor(const QWidget *w)
 {
     return w->palette().color(qobject_cast<const QLabel *>(w) ? QPalette::WindowText : QPalette::Text);

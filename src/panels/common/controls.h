@@ -25,6 +25,9 @@ public:
     void applyLoad();
     // A mode change: Debug controls follow !reading, Reading controls follow reading.
     void applyMode(bool reading);
+    // Whether the mode leaves the control enabled; nullopt for a control no mode switches (or
+    // the window's own code does).
+    std::optional<bool> enabledIn(const QString &name, bool reading) const;
 
     // Called with every control taken (the view binds the operator's inputs to the model).
     std::function<void(QWidget *)> onAdd;

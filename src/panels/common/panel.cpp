@@ -127,7 +127,6 @@ void Panel::load()
 
 void Panel::applyMode(bool reading)
 {
-    m_model->setReadingMode(reading);
     if (reading) {
         startTimer1();
         if (m_clock)
@@ -145,6 +144,20 @@ void Panel::applyMode(bool reading)
 void Panel::startTimer1() { m_timer1->start(std::max(1, m_bus.scaled(m_interval))); }
 
 bool Panel::readingMode() const { return m_model->readingMode(); }
+
+void Panel::syncReadingMode()
+{
+    // Reading while Option2 is chosen, or Option1 of a window whose both options poll, or a
+    // further option that polls; a window may also clear both options (its settings mode).
+    auto on = [this](const QString &name) {
+        auto *o = find<QRadioButton>(name);
+        return o && o->isChecked();
+    };
+    bool reading = on(QStringLiteral("Option2")) || (m_desc.modes.bothPoll && on(QStringLiteral("Option1")));
+    for (const ModeOption &m : m_desc.modes.more)
+        reading = reading || (m.reading && on(m.name));
+    m_model->setReadingMode(reading);
+}
 
 void Panel::chooseReading() { find<QRadioButton>(QStringLiteral("Option2"))->setChecked(true); }
 void Panel::chooseDebug() { find<QRadioButton>(QStringLiteral("Option1"))->setChecked(true); }

@@ -188,6 +188,7 @@ private:
     void togglePort();
     void syncPortCaption();
     void fitToScreen();
+    void syncReadingMode(); // the model's mode from the mode options
     // Runs a button's own coroutine with what it sends named after the button.
     QCoro::Task<void> named(QString origin, std::function<QCoro::Task<void>()> action);
     void release();

@@ -227,6 +227,9 @@ QWidget *Panel::buildModeFrame()
     };
     auto *o2 = option(QStringLiteral("Option2"), m_desc.modes.reading);
     auto *o1 = option(QStringLiteral("Option1"), m_desc.modes.debug);
+    // The model's mode follows the options first, whoever checks or clears them.
+    for (QRadioButton *o : {o2, o1})
+        connect(o, &QRadioButton::toggled, this, &Panel::syncReadingMode);
     connect(o2, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             applyMode(true);
@@ -245,7 +248,9 @@ QWidget *Panel::buildModeFrame()
     });
     for (const ModeOption &m : m_desc.modes.more) {
         const bool reading = m.reading;
-        connect(option(m.name, m.caption), &QRadioButton::toggled, this, [this, reading](bool on) {
+        QRadioButton *o = option(m.name, m.caption);
+        connect(o, &QRadioButton::toggled, this, &Panel::syncReadingMode);
+        connect(o, &QRadioButton::toggled, this, [this, reading](bool on) {
             if (on)
                 applyMode(reading);
         });
