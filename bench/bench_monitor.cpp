@@ -82,15 +82,6 @@ void print(const char *who, int round, const Figures &f, int rows = -1)
     std::printf("\n");
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Runs the event loop for a while (the window shows and paints, deleted objects go).
 void settle(int ms)
 {
@@ -219,12 +210,12 @@ int main(int argc, char **argv)
         std::printf("round %d  rate open/closed = %.3f, CPU per exchange open/closed = %.3f\n", r, rateRatios.back(),
                     cpuRatios.back());
     }
-    const double ratio = median(rateRatios);
+    const double ratio = qv::bench::median(rateRatios);
     std::printf("median of %d paired rounds: closed %.0f exchanges/s, CPU %.1f us/exchange; open %.0f exchanges/s, CPU %.1f us/exchange\n",
-                rounds, median(closedRates), 1e6 * median(closedCpu), median(openRates), 1e6 * median(openCpu));
+                rounds, qv::bench::median(closedRates), 1e6 * qv::bench::median(closedCpu), qv::bench::median(openRates), 1e6 * qv::bench::median(openCpu));
     std::printf("rate open/closed = %.3f, range %.3f..%.3f (%s: within 5 %%)   CPU per exchange open/closed = %.3f\n", ratio,
                 *std::min_element(rateRatios.begin(), rateRatios.end()), *std::max_element(rateRatios.begin(), rateRatios.end()),
-                ratio >= 0.95 ? "target met" : "target missed", median(cpuRatios));
+                ratio >= 0.95 ? "target met" : "target missed", qv::bench::median(cpuRatios));
     bus.close();
     if (pty) {
         qvsim.terminate();

@@ -310,15 +310,6 @@ int fieldsPerTick(const qv::panel::Description &d)
     return n;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 QString loadAverage()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -542,9 +533,9 @@ int main(int argc, char **argv)
         if (prompter.asked != asked0)
             std::printf("  the ticks asked %d questions\n", prompter.asked - asked0);
         row.measured = true;
-        row.ours = median(oursPer);
-        row.theirs = median(theirsPer);
-        row.ratio = median(ratios);
+        row.ours = qv::bench::median(oursPer);
+        row.theirs = qv::bench::median(theirsPer);
+        row.ratio = qv::bench::median(ratios);
         row.theirsMeasured = row.theirsMeasured && !ratios.empty();
         table << row;
 
@@ -577,7 +568,7 @@ int main(int argc, char **argv)
         if (r.theirsMeasured)
             all.push_back(r.ratio);
     if (!all.empty())
-        std::printf("median ratio over the panels: %.2f\n", median(all));
+        std::printf("median ratio over the panels: %.2f\n", qv::bench::median(all));
     std::printf("Figures are medians over the rounds; ratio: the median of each round's ours / mbpoll.\n");
     std::printf("* the largest panel (most fields per tick). mbpoll us/tick: one more read of every block, start-up\n"
                 "  and exit left out (one mbpoll run costs them once per block; see the rounds above).\n"

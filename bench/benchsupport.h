@@ -164,6 +164,16 @@ inline ChildRun runMeasured(const QStringList &args, const QString &outFile, int
 // its poll period is at least 10 ms, but it polls a list of slave addresses one after the other
 // without pause, so the address list "1,1,...,1" makes it read the block as fast as it can.
 // With `periodMs` (10 or more) it reads the block once every periodMs instead, until SIGINT.
+// The median of a few rounds' figures (0 for none).
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 inline QStringList mbpollArgs(const QString &device, int reads, int start, int count, int periodMs = 0)
 {
     QStringList list;

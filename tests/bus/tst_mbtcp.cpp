@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "dumprun.h"
 #include "testmain.h"
 #include <memory>
 
@@ -35,25 +36,6 @@ QByteArray spoilt(const QByteArray &rtu)
 std::unique_ptr<MbtcpLink> gatewayLink(quint16 port)
 {
     return std::make_unique<MbtcpLink>(*NetLink::parse(QStringLiteral("mbtcp://127.0.0.1:%1").arg(port)));
-}
-
-// The addresses `qvbench scan` lists from 4 to 8 on the given port (a negative entry: its exit code).
-QList<int> addressesScannedAt(const QString &port)
-{
-    QProcess p;
-    p.start(qvbenchPath(), {"scan", "--port", port, "--from", "4", "--to", "8"});
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1};
-    }
-    QList<int> found;
-    for (const QByteArray &l : p.readAllStandardOutput().split('\n'))
-        if (!l.trimmed().isEmpty())
-            found << QJsonDocument::fromJson(l).object().value("address").toInt();
-    if (p.exitCode() != 0)
-        found << -p.exitCode();
-    return found;
 }
 
 } // namespace
@@ -269,7 +251,7 @@ private slots:
         sim.p.start(qvsimPath(), {"--mbtcp", "0", "--module", "5:566079", "--module", "7:569519"});
         const QString url = sim.firstLine();
         QVERIFY2(url.startsWith(QLatin1String("mbtcp://127.0.0.1:")), qPrintable(url));
-        QCOMPARE(addressesScannedAt(url), (QList<int>{5, 7}));
+        QCOMPARE(scannedAddresses(url), (QList<int>{5, 7}));
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include "dumprun.h"
 #include "testmain.h"
 #include <memory>
 
@@ -44,24 +45,6 @@ quint16 freePort()
 }
 
 Request identityOverTcp(int address) { return {.frame = frame::readHolding(address, 0x50, 8), .await = 21, .limitMs = 2000}; }
-
-QList<int> scannedAddresses(const QString &port)
-{
-    QProcess p;
-    p.start(qvbenchPath(), {"scan", "--port", port, "--from", "4", "--to", "8"});
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1};
-    }
-    QList<int> found;
-    for (const QByteArray &l : p.readAllStandardOutput().split('\n'))
-        if (!l.trimmed().isEmpty())
-            found << QJsonDocument::fromJson(l).object().value("address").toInt();
-    if (p.exitCode() != 0)
-        found << -p.exitCode();
-    return found;
-}
 
 // qvbench with its settings and records in `dir`; the exit status (-1: it did not end), stdout
 // and stderr.

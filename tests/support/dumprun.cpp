@@ -64,4 +64,22 @@ Dump dumpAgainstPymodbus(const QStringList &registers, QString *why)
                  QStringLiteral("--ticks"), QStringLiteral("2")});
 }
 
+QList<int> scannedAddresses(const QString &port)
+{
+    QProcess p;
+    p.start(qvbenchPath(), {"scan", "--port", port, "--from", "4", "--to", "8"});
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1};
+    }
+    QList<int> found;
+    for (const QByteArray &l : p.readAllStandardOutput().split('\n'))
+        if (!l.trimmed().isEmpty())
+            found << QJsonDocument::fromJson(l).object().value("address").toInt();
+    if (p.exitCode() != 0)
+        found << -p.exitCode();
+    return found;
+}
+
 } // namespace qv::test

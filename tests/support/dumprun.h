@@ -29,4 +29,8 @@ QList<Dump> dumpBuiltInAndPty(int address, const QString &model, QString *why);
 // ("START=V1,V2,...") behind a socat pair; why tells when a peer will not start.
 Dump dumpAgainstPymodbus(const QStringList &registers, QString *why);
 
+// The addresses `qvbench scan --port PORT --from 4 --to 8` lists (a negative entry: its exit
+// status when it was not 0; -1: it did not finish).
+QList<int> scannedAddresses(const QString &port);
+
 } // namespace qv::test
