@@ -103,10 +103,14 @@ Block measuring(Block b, QList<int> blank)
     return b;
 }
 
-// A read of settings: its boxes show a red "X" when it fails; the status label says "通讯正常!"
-// after it.
-Block settingsRead(Block b)
+QList<Field> settings(int n, int box, const QString &label) { return series(setting(0, box, {}), n, label); }
+
+// A read of n settings (900 ms) into the boxes from `box` on: they show a red "X" when it fails;
+// the status label says "通讯正常!" after it.
+Block settingsRead(quint16 start, int n, int pauseMs, int box, const QString &label)
 {
+    Block b = read(static_cast<quint16>(start), static_cast<quint16>(n), 900, pauseMs);
+    b.fields = settings(n, box, label);
     b.status = BlockStatus{kStatus, kGood(), {}};
     b.failure = {BlockFailure::MarkBoxes, QStringLiteral("X"), {}, Qt::red};
     return b;
@@ -119,7 +123,6 @@ Block wordRead(Block b, const QString &box)
     return b;
 }
 
-QList<Field> settings(int n, int box, const QString &label) { return series(setting(0, box, {}), n, label); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -356,22 +359,14 @@ Member alarm6Member()
         + series(energyPair(12, 44, {}), 6, QvTr::tr("%1路反无功电度:"), 1, 2);
     reverse = measuring(reverse, {44, 45, 46, 47, 48, 49});
 
-    Block threshold1 = read(0x0133, 7, 900, 50);
-    threshold1.fields = settings(7, 50, QvTr::tr("继电器%1阈值:"));
-    threshold1 = settingsRead(threshold1);
-    Block functions = read(0x0141, 7, 900, 50);
-    functions.fields = settings(7, 57, QvTr::tr("继电器%1功能:"));
-    functions = settingsRead(functions);
-    Block threshold2 = read(0x013A, 7, 900, 50);
-    threshold2.fields = settings(7, 64, QvTr::tr("继电器%1阈值2:"));
-    threshold2 = settingsRead(threshold2);
+    const Block threshold1 = settingsRead(0x0133, 7, 50, 50, QvTr::tr("继电器%1阈值:"));
+    const Block functions = settingsRead(0x0141, 7, 50, 57, QvTr::tr("继电器%1功能:"));
+    const Block threshold2 = settingsRead(0x013A, 7, 50, 64, QvTr::tr("继电器%1阈值2:"));
     Block delay = read(0x012A, 1, 500, 50);
     delay = wordRead(delay, QStringLiteral("Text12"));
     Block hysteresis = read(0x012B, 1, 500, 0);
     hysteresis = wordRead(hysteresis, QStringLiteral("Text13"));
-    Block parameters = read(0x012C, 7, 900, 50);
-    parameters.fields = settings(7, 71, QvTr::tr("继电器%1报警:"));
-    parameters = settingsRead(parameters);
+    const Block parameters = settingsRead(0x012C, 7, 50, 71, QvTr::tr("继电器%1报警:"));
     m.reads = {measurements, forward, reverse, threshold1, functions, threshold2, delay, hysteresis, parameters};
 
     auto editor = [](const QString &value, const QString &channel, const QString &g1, const QString &g2, const QString &single,
@@ -607,15 +602,9 @@ Member alarm24Member()
     for (int i = 0; i < 24; ++i)
         all << i;
     channels = measuring(channels, all);
-    Block upper = read(0x0064, 24, 900, 0);
-    upper.fields = settings(24, 24, QvTr::tr("%1路上限阀值:"));
-    upper = settingsRead(upper);
-    Block functions = read(0x007C, 24, 900, 0);
-    functions.fields = settings(24, 48, QvTr::tr("%1路功能:"));
-    functions = settingsRead(functions);
-    Block second = read(0x0094, 24, 900, 0);
-    second.fields = settings(24, 72, QvTr::tr("%1路阀值2:"));
-    second = settingsRead(second);
+    const Block upper = settingsRead(0x0064, 24, 0, 24, QvTr::tr("%1路上限阀值:"));
+    const Block functions = settingsRead(0x007C, 24, 0, 48, QvTr::tr("%1路功能:"));
+    const Block second = settingsRead(0x0094, 24, 0, 72, QvTr::tr("%1路阀值2:"));
     Block status = read(0x0018, 2, 500, 0);
     Block delay = read(0x0061, 1, 500, 0);
     delay = wordRead(delay, QStringLiteral("Txtbjys"));
