@@ -101,23 +101,20 @@ namespace {
 
 // A subclass because 单路校正 computes its correction from the shown reading and its group's range (correct).
 class Iso24Panel final : public Panel {
-public:
-    explicit Iso24Panel(Context &ctx) : Panel(ctx, iso24())
-    {
-        find<QCheckBox>(QStringLiteral("Check_Phase"))->setText(QvTr::tr("手动"));
-        // Comfzjz of this window computes its correction from the display.
-        auto *b = button(QStringLiteral("Comfzjz"));
-        disconnect(b, &QPushButton::clicked, nullptr, nullptr);
-        connect(b, &QPushButton::clicked, this, [this] { correct(); });
-    }
-
-private:
     void refuse(const QString &text)
     {
         m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), text);
     }
 
-    QCoro::Task<void> correct()
+public:
+    explicit Iso24Panel(Context &ctx) : Panel(ctx, iso24())
+    {
+        find<QCheckBox>(QStringLiteral("Check_Phase"))->setText(QvTr::tr("手动"));
+    }
+
+protected:
+    // Comfzjz of this window computes its correction from the display.
+    QCoro::Task<void> correct() override
     {
         QPointer<Iso24Panel> self(this);
         const QString t = find<QLineEdit>(QStringLiteral("checkoutsendtxt"))->text();
