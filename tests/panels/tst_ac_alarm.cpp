@@ -176,6 +176,19 @@ private slots:
         }
     }
 
+    // A module that refuses a setting write says why: the exception by its name after the reply.
+    void settingRefusedByModule()
+    {
+        PanelRig rig("566021");
+        QVERIFY(rig.open());
+        rig.debugMode();
+        rig.p->find<QLineEdit>(QStringLiteral("Text1(1)"))->setText(QStringLiteral("20"));
+        connect(rig.p.data(), &panel::Panel::commandFinished, rig.p.data(), [&] { rig.p->holdTimers(); });
+        rig.f.sim.setFault(sim::Fault::Exception, 1);
+        QVERIFY(rig.command(QStringLiteral("Command2")));
+        QVERIFY2(rig.p->text4().contains(QStringLiteral("模块拒绝执行(异常码04 从站设备故障)")), qPrintable(rig.p->text4()));
+    }
+
     // Single relays and the tagged writes: tag, reply, count; the relay follows.
     void relays_data()
     {

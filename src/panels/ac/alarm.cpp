@@ -199,6 +199,9 @@ protected:
         const Reply r = co_await bus().exchange(req);
         if (self && !r.bytes.isEmpty())
             appendText4(hexlog::spaced(r.bytes));
+        // A module that refused the write says why, by the exception's name.
+        if (self && r.failure == Failure::Exception)
+            appendText4(QLatin1Char(' ') + failureText(r.failure, r.exceptionCode));
         co_return r;
     }
 
