@@ -84,12 +84,7 @@ Field setting(int reg, int box, const QString &label)
 // A read of these panels: a failure shows nothing in Text4 (the status label tells).
 Block read(quint16 start, quint16 count, int limitMs, int pauseMs, Accept accept = Accept::Exactly)
 {
-    Block b;
-    b.start = start;
-    b.count = count;
-    b.limitMs = limitMs;
-    b.pauseBeforeMs = pauseMs;
-    b.accept = accept;
+    Block b = readBlock(start, count, limitMs, pauseMs, accept);
     b.failure = {BlockFailure::Nothing, {}};
     return b;
 }

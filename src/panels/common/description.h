@@ -409,6 +409,19 @@ struct Description {
 };
 
 // ---------------------------------------------------------------------------------------------
+// A poll read of `count` registers from `start`, its limit and the pause before it.
+inline Block readBlock(quint16 start, quint16 count, int limitMs, int pauseMs = 0, Accept accept = Accept::Exactly)
+{
+    Block b;
+    b.start = start;
+    b.count = count;
+    b.limitMs = limitMs;
+    b.pauseBeforeMs = pauseMs;
+    b.accept = accept;
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Builders for the common field kinds.
 
 inline Field field(int reg, int box, const QString &label)

@@ -12,10 +12,7 @@ namespace {
 // The reply is kept on at least the awaited length and decoded on exactly it.
 Block block(quint16 count, int limitMs)
 {
-    Block b;
-    b.start = 0x0000;
-    b.count = count;
-    b.limitMs = limitMs;
+    Block b = readBlock(0x0000, count, limitMs);
     b.storeAtLeast = b.awaited();
     return b;
 }

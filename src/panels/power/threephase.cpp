@@ -22,10 +22,7 @@ namespace {
 
 Block block(quint16 start, quint16 count, int limitMs)
 {
-    Block b;
-    b.start = start;
-    b.count = count;
-    b.limitMs = limitMs;
+    Block b = readBlock(start, count, limitMs);
     b.storeAtLeast = b.awaited();
     return b;
 }

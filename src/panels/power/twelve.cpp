@@ -53,12 +53,7 @@ QList<Field> energies(int reg, int box, const QStringList &labels, bool always)
 
 Block request(quint16 start, quint16 count, int limitMs, Accept accept, const QString &counter, int pause = 0)
 {
-    Block b;
-    b.start = start;
-    b.count = count;
-    b.limitMs = limitMs;
-    b.accept = accept;
-    b.pauseBeforeMs = pause;
+    Block b = readBlock(start, count, limitMs, pause, accept);
     b.successCounter = counter;
     return b;
 }

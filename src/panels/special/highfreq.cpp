@@ -100,15 +100,7 @@ void showInCombo(QComboBox *c, const QString &text)
     c->setEditText(text);
 }
 
-Block read(quint16 start, quint16 count, int limitMs, int pause = 50)
-{
-    Block b;
-    b.start = start;
-    b.count = count;
-    b.limitMs = limitMs;
-    b.pauseBeforeMs = pause;
-    return b;
-}
+Block read(quint16 start, quint16 count, int limitMs, int pause = 50) { return readBlock(start, count, limitMs, pause); }
 
 // The boxes of a group of eight: `proto` on registers reg.. into boxes box.. labelled "name1:"..
 QList<Field> eight(Field proto, const QString &label) { return series(proto, 8, label); }

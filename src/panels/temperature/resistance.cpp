@@ -27,11 +27,7 @@ namespace {
 
 Block read(quint16 start, quint16 count, int limitMs, int pauseMs = 0)
 {
-    Block b;
-    b.start = start;
-    b.count = count;
-    b.limitMs = limitMs;
-    b.pauseBeforeMs = pauseMs;
+    Block b = readBlock(start, count, limitMs, pauseMs);
     b.clearText4 = true;
     b.failure = {BlockFailure::SetText4, QvTr::tr("Error! 通讯错误1 ")};
     return b;
