@@ -469,9 +469,7 @@ int main(int argc, char **argv)
         }
         panel->holdTimers();
         if (show)
-            panel->show();
-        else
-            panel->view().setLive(false); // nobody looks: nothing is laid out, as with dump and record
+            panel->show(); // hidden, no widget is made at all, as with dump and record
         QList<qv::panel::Block> blocks = panel->description().blocks;
         row.blocks = blocksText(blocks);
         row.fields = fieldsPerTick(panel->description());

@@ -295,18 +295,13 @@ QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice)
     s.CurrentModel = model;
     registerPanelsWithTools();
     const QString name = panelForModel(model);
-    QPointer<QWidget> w = createPanel(name, *ctx);
-    auto *p = qobject_cast<panel::Panel *>(w.data());
+    panel::Panel *p = createPanel(name, *ctx);
     if (!p) {
-        delete w;
         err(QvTr::tr("型号%1的测试窗口%2尚未提供").arg(model, name));
         result.code = 1;
         co_return result;
     }
     p->holdTimers();
-    // Nobody looks at the window: the poll lays nothing out ("dump" brings the controls up to
-    // date once, before it reads them).
-    p->view().setLive(false);
     result.panel = p;
     result.name = name;
     co_return result;

@@ -7,7 +7,6 @@
 #include "base/tr.h"
 #include "panels/common/inspect.h"
 #include "panels/common/panel.h"
-#include "panels/common/view.h"
 #include <QCommandLineParser>
 #include <QJsonObject>
 #include <QPointer>
@@ -34,7 +33,6 @@ QCoro::Task<RunOutcome> run(Context *ctx, PanelChoice choice, int ticks)
         co_return RunOutcome{portFailed(*ctx->bus), {}};
     }
     QJsonObject controls;
-    p->view().sync();
     for (const panel::ControlState &c : panel::controlStates(p))
         if (!c.name.startsWith(QLatin1String("qv"))) // the operator's tools are no part of the window's state
             controls.insert(c.name, QJsonObject{{QStringLiteral("text"), c.text},

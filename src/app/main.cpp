@@ -15,6 +15,7 @@
 #include "panels/registry.h"
 #include "base/tr.h"
 #include <QApplication>
+#include <memory>
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QTimer>
@@ -48,6 +49,13 @@ QString usage()
 }
 
 bool isSubcommand(const char *a)
+{
+    return std::strcmp(a, "scan") == 0 || std::strcmp(a, "dump") == 0 || std::strcmp(a, "record") == 0;
+}
+
+// The subcommands that drive modules and panels build no widget at all: they need no display
+// and no platform plugin.
+bool needsNoScreen(const char *a)
 {
     return std::strcmp(a, "scan") == 0 || std::strcmp(a, "dump") == 0 || std::strcmp(a, "record") == 0;
 }
@@ -126,8 +134,9 @@ int parseWindowOptions(int argc, char **argv, QString *portSpec)
 int main(int argc, char **argv)
 {
     const bool headless = argc > 1 && isSubcommand(argv[1]);
-    // The subcommands build their widgets off screen unless a platform is chosen already.
-    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool screenless = headless && needsNoScreen(argv[1]);
+    // Another subcommand draws off screen unless a platform is chosen already.
+    if (headless && !screenless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QString portSpec = qv::Port::simName();
@@ -136,13 +145,15 @@ int main(int argc, char **argv)
             return code;
 
     qv::chooseEventLoop();
-    QApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        screenless ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("QV Bench"));
     QCoreApplication::setApplicationVersion(qv::buildVersion());
     // Before the first window and before a subcommand parses its options.
     qv::installLanguage(runLanguage(headless, argc, argv));
-    qv::applyChineseFont();
+    if (!screenless)
+        qv::applyChineseFont();
     qv::registerPanelsWithTools();
 
     if (headless) {
@@ -181,7 +192,7 @@ int main(int argc, char **argv)
         main.startUp();
         // Once the windows are up: a port that cannot be opened is told over the main window.
         QTimer::singleShot(0, &main, [&ctx] { qv::openPortAtStart(ctx); });
-        code = app.exec();
+        code = app->exec();
         // Dialogs and panels still open go before the state they work on.
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows)

@@ -5,13 +5,14 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/windowguard.h"
+#include "panels/common/panel.h"
 #include "panels/registry.h"
 #include "base/tr.h"
 #include <QPointer>
 
 namespace qv {
 
-QWidget *runTestAction(Context &ctx, bool fromMenu)
+panel::Panel *runTestAction(Context &ctx, bool fromMenu)
 {
     Session &s = *ctx.session;
     if (ctx.modules && ctx.modules->scanning()) {
@@ -43,7 +44,7 @@ QWidget *runTestAction(Context &ctx, bool fromMenu)
         s.Voltage = ctx.modules->at(listed).voltage;
         s.Current = ctx.modules->at(listed).current;
     }
-    QWidget *panel = createPanel(name, ctx);
+    panel::Panel *panel = createPanel(name, ctx);
     if (!panel)
         return nullptr;
     // A range write from the panel gave the module new ranges: the list keeps them for the
@@ -59,8 +60,7 @@ QWidget *runTestAction(Context &ctx, bool fromMenu)
                                  m.current = current;
                              });
                          });
-    holdDisabled(ctx.mainWindow, panel); // until the panel closes, however it closes
-    panel->show();
+    panel->show(); // the main window stays disabled until the panel closes, however it closes
     return panel;
 }
 

@@ -22,7 +22,7 @@ QStringList registeredPanels()
     return l;
 }
 
-QWidget *createPanel(const QString &name, Context &ctx)
+panel::Panel *createPanel(const QString &name, Context &ctx)
 {
     const auto it = factories().constFind(name);
     return it == factories().constEnd() ? nullptr : (*it)(ctx);

@@ -2,22 +2,24 @@
 #include "core/context.h"
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <functional>
 
 namespace qv {
+namespace panel {
+class Panel;
+}
 
 // The panels that are built, by window name. Each family folder registers its panels
 // explicitly (registerAcPanels() and so on); registerAllPanels() calls every folder once.
-using PanelFactory = std::function<QWidget *(Context &)>;
+using PanelFactory = std::function<panel::Panel *(Context &)>;
 void registerPanel(const QString &name, PanelFactory factory);
 // The factory of a panel class built from the context alone.
-template <class P> QWidget *makePanel(Context &ctx) { return new P(ctx); }
+template <class P> panel::Panel *makePanel(Context &ctx) { return new P(ctx); }
 bool panelAvailable(const QString &name);
 // Every registered panel name, sorted.
 QStringList registeredPanels();
 // Creates the panel (not shown yet); nullptr when no panel of that name is built.
-QWidget *createPanel(const QString &name, Context &ctx);
+panel::Panel *createPanel(const QString &name, Context &ctx);
 
 // Registers every built panel family (idempotent; called at start-up).
 void registerAllPanels();

@@ -134,15 +134,14 @@ private slots:
         SimFixture f;
         f.session.modAddress = QStringLiteral("1");
         for (const QString &name : registeredPanels()) {
-            QPointer<QWidget> w = createPanel(name, f.ctx);
-            auto *p = qobject_cast<panel::Panel *>(w.data());
+            panel::Panel *p = createPanel(name, f.ctx);
             QVERIFY2(p, qPrintable(name));
             QCOMPARE(p->objectName(), name);
             QVERIFY2(p->duplicateNames().isEmpty(), qPrintable(name + QStringLiteral(": ") + p->duplicateNames().join(QLatin1Char(' '))));
             // The window opens inside the screen's free area (offscreen: 800x600, smaller than
             // the 1366x768 screens the tool must fit).
             const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-            QVERIFY2(room.contains(p->geometry()), qPrintable(name));
+            QVERIFY2(room.contains(p->show()->geometry()), qPrintable(name));
             delete p;
         }
     }
@@ -186,10 +185,10 @@ private slots:
         f.session.SelectedIndex = 1;
         f.session.modAddress = QStringLiteral("1");
         f.session.CurrentModel = QStringLiteral("566079");
-        QPointer<QWidget> panel = runTestAction(f.ctx);
+        QPointer<panel::Panel> panel = runTestAction(f.ctx);
         QVERIFY(panel);
         QCOMPARE(panel->objectName(), QStringLiteral("frmAc6"));
-        QVERIFY(panel->isVisible());
+        QVERIFY(panel->isShown());
         QVERIFY(!main.isEnabled());
         QCOMPARE(f.session.SelectedIndex, 0);
         QVERIFY(f.prompter.shown.isEmpty());

@@ -286,13 +286,11 @@ private slots:
         f.session.SelectedIndex = 1;
         f.session.Voltage = 250;
         f.session.Current = 5;
-        QPointer<QWidget> p = createPanel(name, f.ctx);
-        QVERIFY(p);
-        auto *asPanel = qobject_cast<panel::Panel *>(p.data());
+        QPointer<panel::Panel> asPanel = createPanel(name, f.ctx);
         QVERIFY(asPanel);
         int ticks = 0;
         connect(asPanel, &panel::Panel::tickFinished, asPanel, [&ticks] { ++ticks; });
-        p->show();
+        QPointer<QWidget> p = asPanel->show();
         // Two whole poll ticks: the load's exchanges and a tick's decoding have shown their texts.
         QVERIFY(waitUntil([&] { return p && ticks >= 2; }));
         QStringList bad = chineseTexts(p);
@@ -306,7 +304,7 @@ private slots:
         const int before = ticks;
         QVERIFY(waitUntil([&] { return p && ticks >= before + 2; }));
         bad += chineseTexts(p) + shownChinese(f.prompter);
-        delete p;
+        delete asPanel.data();
         bad.removeDuplicates();
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
     }

@@ -242,11 +242,11 @@ private slots:
         f.session.modAddress = QStringLiteral("1");
         QStringList wide, pinned;
         for (const QString &name : registeredPanels()) {
-            std::unique_ptr<QWidget> w(createPanel(name, f.ctx));
-            QVERIFY(w);
-            w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-            QVERIFY2(fullyOnScreen(w.get()), qPrintable(where(w.get())));
+            std::unique_ptr<panel::Panel> panel(createPanel(name, f.ctx));
+            QVERIFY(panel);
+            QWidget *w = panel->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY2(fullyOnScreen(w), qPrintable(where(w)));
             auto *scroll = w->findChild<QScrollArea *>();
             QVERIFY(scroll && scroll->widget());
             if (scroll->widget()->minimumSizeHint().width() > scroll->viewport()->width())
@@ -266,9 +266,9 @@ private slots:
         registerPanelsWithTools();
         SimFixture f;
         f.session.modAddress = QStringLiteral("1");
-        std::unique_ptr<QWidget> p(createPanel(QStringLiteral("frmAc6"), f.ctx));
-        QVERIFY(p);
-        p->show();
+        std::unique_ptr<panel::Panel> panel(createPanel(QStringLiteral("frmAc6"), f.ctx));
+        QVERIFY(panel);
+        QWidget *p = panel->show();
         auto *button = p->findChild<QAbstractButton *>(QStringLiteral("qvMonitor"));
         QVERIFY(button);
         button->click();

@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(failed, errors + 3);
         QCOMPARE(sent.count(Failure::PortError), sent.size());
         QVERIFY2(r.text(QStringLiteral("LabStatus")).contains(QStringLiteral("正在重新连接")), qPrintable(r.text(QStringLiteral("LabStatus"))));
-        QCOMPARE(r.p->find<QLabel>(QStringLiteral("LabStatus"))->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(r.p->find<ui::Label>(QStringLiteral("LabStatus"))->textColor(), QColor(Qt::red));
         QCOMPARE(r.box(0), shown);
 
         QVERIFY2(server.listen(QHostAddress::LocalHost, port, &why), qPrintable(why));

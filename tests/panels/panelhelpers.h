@@ -7,11 +7,7 @@
 #include "fixture.h"
 #include "panels/common/panel.h"
 #include "sim/models.h"
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -70,23 +66,23 @@ struct PanelRig {
     }
     QString text(const QString &name) const
     {
-        QWidget *w = p->control(name);
-        if (auto *e = qobject_cast<QLineEdit *>(w))
+        ui::Widget *w = p->control(name);
+        if (auto *e = qobject_cast<ui::LineEdit *>(w))
             return e->text();
-        if (auto *l = qobject_cast<QLabel *>(w))
+        if (auto *l = qobject_cast<ui::Label *>(w))
             return l->text();
-        if (auto *b = qobject_cast<QAbstractButton *>(w))
+        if (auto *b = qobject_cast<ui::AbstractButton *>(w))
             return b->text();
-        if (auto *c = qobject_cast<QComboBox *>(w))
+        if (auto *c = qobject_cast<ui::ComboBox *>(w))
             return c->currentText();
         return {};
     }
     QString box(int i) const { return p->box(i) ? p->box(i)->text() : QStringLiteral("<none>"); }
-    QColor boxColor(int i) const { return p->box(i)->palette().color(QPalette::Text); }
+    QColor boxColor(int i) const { return panel::textColor(p->box(i)); }
     bool enabled(const QString &name) const { return p->control(name) && p->control(name)->isEnabled(); }
     void click(const QString &name)
     {
-        auto *b = qobject_cast<QAbstractButton *>(p->control(name));
+        auto *b = qobject_cast<ui::AbstractButton *>(p->control(name));
         QVERIFY2(b, qPrintable(name));
         QVERIFY2(b->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
         b->click();
@@ -154,10 +150,10 @@ inline void setText(PanelRig &rig, const QString &name, const QString &text)
 {
     if (rig.p->model().readingIndex(name) >= 0)
         return rig.p->setShown(name, text);
-    QWidget *w = rig.p->control(name);
-    if (auto *c = qobject_cast<QComboBox *>(w))
+    ui::Widget *w = rig.p->control(name);
+    if (auto *c = qobject_cast<ui::ComboBox *>(w))
         c->setCurrentText(text);
-    else if (auto *e = qobject_cast<QLineEdit *>(w))
+    else if (auto *e = qobject_cast<ui::LineEdit *>(w))
         e->setText(text);
     else
         QFAIL(qPrintable(name));

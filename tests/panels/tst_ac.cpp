@@ -39,11 +39,11 @@ private slots:
         QTEST(rig.text(second), "secondText");
         // An edit takes effect on the next poll; text that is not a number scales by 0.
         rig.regs({{0, 5000}, {1, 5000}});
-        rig.p->find<QLineEdit>(first)->setText(QStringLiteral("100"));
+        rig.p->find<ui::LineEdit>(first)->setText(QStringLiteral("100"));
         rig.tick();
         const int box0 = model == QLatin1String("566079") ? 0 : 1;
         QCOMPARE(rig.box(box0), QStringLiteral("50"));
-        rig.p->find<QLineEdit>(first)->setText(QStringLiteral("abc"));
+        rig.p->find<ui::LineEdit>(first)->setText(QStringLiteral("abc"));
         rig.tick();
         QCOMPARE(rig.box(box0), QStringLiteral("0"));
     }
@@ -373,7 +373,7 @@ private slots:
         PanelRig rig("569079");
         QVERIFY(rig.open());
         rig.debugMode();
-        rig.p->find<QLineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("25"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("25"));
         QVERIFY(rig.clickSendsNothing("Comfzjz"));
         QVERIFY(rig.module->calibrationLog().isEmpty());
     }
@@ -409,11 +409,11 @@ private slots:
         QVERIFY(rig.openHeld());
         rig.click("Option1");
         QCOMPARE(rig.text("checkoutsendtxt"), QStringLiteral("6C"));
-        rig.p->find<QLineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("6F"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("6F"));
         for (const QString &c : clicks)
             rig.click(c);
         if (!boxText.isEmpty())
-            rig.p->find<QLineEdit>(QStringLiteral("checkoutsendtxt"))->setText(boxText);
+            rig.p->find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->setText(boxText);
         if (!reading.isEmpty())
             rig.p->box(0)->setText(reading);
         if (sent.isEmpty()) {
@@ -436,14 +436,14 @@ private slots:
         QVERIFY(rig.openHeld());
         rig.click("Option1");
         rig.module->setCalibrationReply(bytes("01CE1A"));
-        rig.p->find<QLineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("6C4000"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("6C4000"));
         QVERIFY(rig.command("Comfzjz"));
         QCOMPARE(rig.p->text4(), QStringLiteral(" 01 CE 1A"));
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("3"));
         // Nothing at all: the count shows 0.
         rig.f.sim.setFault(sim::Fault::Silence);
         QCOMPARE(rig.text("checkoutsendtxt"), QStringLiteral("6c"));
-        rig.p->find<QLineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("6C4000"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("6C4000"));
         QVERIFY(rig.command("Comfzjz"));
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("0"));
         QCOMPARE(rig.p->text4(), QString());
@@ -479,11 +479,11 @@ private slots:
         QVERIFY(rig.openHeld());
         rig.click("Option1");
         rig.click("ComN");
-        rig.p->find<QLineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("191818"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->setText(QStringLiteral("191818"));
         rig.click("ComPhaseAngle");
         QCOMPARE(rig.f.prompter.shown.size(), 1); // no power factors to compute codes from
         QVERIFY(rig.module->calibrationLog().isEmpty());
-        rig.p->find<QCheckBox>(QStringLiteral("Check_Phase"))->setChecked(true);
+        rig.p->find<ui::CheckBox>(QStringLiteral("Check_Phase"))->setChecked(true);
         QVERIFY(rig.command("ComPhaseAngle"));
         QCOMPARE(rig.lastCalibration(), bytes("01CE2A191818"));
         QCOMPARE(rig.p->text4(), hexlog::spaced(ceReply(1, bytes("2A191818"), 6)));
@@ -538,7 +538,7 @@ private slots:
         QCOMPARE(rig.f.prompter.shown.last().icon, Prompter::Icon::Information);
 
         // A range box emptied during the check becomes "1" before the next reading is scaled.
-        rig.p->find<QLineEdit>(QStringLiteral("Text1"))->clear();
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text1"))->clear();
         rig.regs({{0, 5000}});
         rig.tick();
         QCOMPARE(rig.text("Text1"), QStringLiteral("1"));

@@ -155,7 +155,7 @@ private slots:
         QVERIFY(rig.open());
         rig.debugMode();
         for (const auto &[name, text] : boxes)
-            rig.p->find<QLineEdit>(name)->setText(text);
+            rig.p->find<ui::LineEdit>(name)->setText(text);
         rig.f.sim.clearReceived();
         // The command ends in reading mode; the poll it restarts is held for the test.
         connect(rig.p.data(), &panel::Panel::commandFinished, rig.p.data(), [&] { rig.p->holdTimers(); });
@@ -182,7 +182,7 @@ private slots:
         PanelRig rig("566021");
         QVERIFY(rig.open());
         rig.debugMode();
-        rig.p->find<QLineEdit>(QStringLiteral("Text1(1)"))->setText(QStringLiteral("20"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text1(1)"))->setText(QStringLiteral("20"));
         connect(rig.p.data(), &panel::Panel::commandFinished, rig.p.data(), [&] { rig.p->holdTimers(); });
         rig.f.sim.setFault(sim::Fault::Exception, 1);
         QVERIFY(rig.command(QStringLiteral("Command2")));
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(rig.openHeld());
         rig.click("Option1");
         for (const auto &[name, text] : boxes)
-            rig.p->find<QLineEdit>(name)->setText(text);
+            rig.p->find<ui::LineEdit>(name)->setText(text);
         rig.f.sim.clearReceived();
         connect(rig.p.data(), &panel::Panel::commandFinished, rig.p.data(), [&] { rig.p->holdTimers(); });
         QVERIFY(rig.command(button));
@@ -245,7 +245,7 @@ private slots:
         PanelRig rig("566021", 12);
         QVERIFY(rig.openHeld());
         rig.click("Option1");
-        rig.p->find<QLineEdit>(QStringLiteral("Text7"))->setText(QStringLiteral("3"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text7"))->setText(QStringLiteral("3"));
         QVERIFY(rig.command("Command15"));
         rig.click("Option1");
         QVERIFY(rig.command("Comv"));
@@ -312,7 +312,7 @@ private slots:
         rig.regs({{6, 9000}, {7, 1000}});
         QVERIFY(rig.openHeld());
         rig.click("Option1");
-        rig.p->find<QLineEdit>(QStringLiteral("Text8"))->setText(QStringLiteral("6"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text8"))->setText(QStringLiteral("6"));
         QVERIFY(rig.command("Command19", 20000));
         QCOMPARE(rig.f.prompter.shown.first().text, QStringLiteral("你确定要执行自动校准额定值吗？按ENTER确认"));
         const QList<QByteArray> log = rig.module->calibrationLog();
@@ -334,7 +334,7 @@ private slots:
         rig.regs({{22, 9000}, {23, 100}});
         QVERIFY(rig.openHeld());
         rig.click("Option1");
-        rig.p->find<QLineEdit>(QStringLiteral("Text8"))->setText(QStringLiteral("23"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text8"))->setText(QStringLiteral("23"));
         QSignalSpy done(rig.p.data(), &panel::Panel::commandFinished);
         rig.click("Command19");
         QVERIFY(waitUntil([&] { return rig.module->calibrationLog().size() == 1; }));

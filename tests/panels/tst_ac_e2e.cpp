@@ -5,8 +5,7 @@
 #include "core/session.h"
 #include "panels/common/panel.h"
 #include "sim/models.h"
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QSignalSpy>
 #include "testmain.h"
 
@@ -44,19 +43,19 @@ private slots:
         QCOMPARE(g.main.list()->topLevelItemCount(), 5);
         clickRow(g.main.list(), row);
         click(&g.main, "Command4");
-        auto *p = qobject_cast<panel::Panel *>(window(panel));
+        auto *p = panelOf(window(panel));
         QVERIFY(p);
         QVERIFY(!g.main.isEnabled());
-        QVERIFY(waitUntil([&] { return !child<QLineEdit>(p, box)->text().isEmpty(); }));
-        QVERIFY(qAbs(child<QLineEdit>(p, box)->text().toDouble() - reading) < reading * 0.002);
-        QCOMPARE(child<QLabel>(p, "LabErr")->text(), QStringLiteral("0"));
+        QVERIFY(waitUntil([&] { return !child<ui::LineEdit>(p, box)->text().isEmpty(); }));
+        QVERIFY(qAbs(child<ui::LineEdit>(p, box)->text().toDouble() - reading) < reading * 0.002);
+        QCOMPARE(child<ui::Label>(p, "LabErr")->text(), QStringLiteral("0"));
 
         click(p, "Option1");
         QVERIFY(waitUntil([&] { return !p->tickRunning(); }));
         QSignalSpy done(p, &panel::Panel::commandFinished);
         click(p, command);
         QVERIFY(done.wait(5000));
-        QVERIFY(child<QLabel>(p, "Labfhzj")->text().toInt() > 0);
+        QVERIFY(child<ui::Label>(p, "Labfhzj")->text().toInt() > 0);
         QCOMPARE(g.f.sim.module(static_cast<std::uint8_t>(row + 1))->calibrationLog().size(), 1);
 
         p->close();
@@ -73,7 +72,7 @@ private slots:
         scanFromMain(g, "3", "3");
         clickRow(g.main.list(), 0);
         click(&g.main, "Command4");
-        auto *p = qobject_cast<panel::Panel *>(window("frmAc6"));
+        auto *p = panelOf(window("frmAc6"));
         QVERIFY(p);
         QSignalSpy done(p, &panel::Panel::commandFinished);
         click(p, "Command8");

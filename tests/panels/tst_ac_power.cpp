@@ -24,7 +24,7 @@ private slots:
         QCOMPARE((QStringList{rig.box(1), rig.box(2), rig.box(5), rig.box(6)}), (QStringList{"250", "250", "5", "5"}));
         auto captions = [&] {
             QStringList l;
-            for (QLabel *label : rig.p->findChildren<QLabel *>())
+            for (ui::Label *label : rig.p->findChildren<ui::Label *>())
                 if (label->text().contains(QStringLiteral("路量程")))
                     l << label->text();
             return l;
@@ -268,8 +268,8 @@ private slots:
         PanelRig rig("566091", 1, 250, 5);
         QVERIFY(rig.openHeld());
         rig.f.session.UPProduct = upProduct;
-        rig.p->find<QLineEdit>(QStringLiteral("Text1"))->setText(voltage);
-        rig.p->find<QLineEdit>(QStringLiteral("Text2"))->setText(current);
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text1"))->setText(voltage);
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text2"))->setText(current);
         rig.f.sim.clearReceived();
         if (silent)
             rig.f.sim.setFault(sim::Fault::Silence);

@@ -4,8 +4,7 @@
 #include "core/session.h"
 #include "panels/common/panel.h"
 #include "sim/models.h"
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QSignalSpy>
 #include "testmain.h"
 
@@ -43,23 +42,23 @@ private slots:
         QCOMPARE(g.main.list()->topLevelItemCount(), 5);
         clickRow(g.main.list(), row);
         click(&g.main, "Command4");
-        auto *p = qobject_cast<panel::Panel *>(window(panel));
+        auto *p = panelOf(window(panel));
         QVERIFY(p);
         QVERIFY(!g.main.isEnabled());
-        QVERIFY(waitUntil([&] { return !child<QLineEdit>(p, box)->text().isEmpty(); }));
-        QVERIFY2(qAbs(QString(child<QLineEdit>(p, box)->text()).remove(QLatin1Char('+')).toDouble() - reading) < reading * 0.003,
-                 qPrintable(child<QLineEdit>(p, box)->text()));
-        if (auto *errors = p->findChild<QLabel *>(QStringLiteral("LabErr")))
+        QVERIFY(waitUntil([&] { return !child<ui::LineEdit>(p, box)->text().isEmpty(); }));
+        QVERIFY2(qAbs(QString(child<ui::LineEdit>(p, box)->text()).remove(QLatin1Char('+')).toDouble() - reading) < reading * 0.003,
+                 qPrintable(child<ui::LineEdit>(p, box)->text()));
+        if (auto *errors = p->findChild<ui::Label *>(QStringLiteral("LabErr")))
             QCOMPARE(errors->text(), QStringLiteral("0"));
         else
-            QVERIFY(waitUntil([&] { return child<QLabel>(p, "Label3(5)")->text() == QStringLiteral("通讯正常!"); }));
+            QVERIFY(waitUntil([&] { return child<ui::Label>(p, "Label3(5)")->text() == QStringLiteral("通讯正常!"); }));
 
         click(p, "Option1");
         QVERIFY(waitUntil([&] { return !p->tickRunning(); }));
         QSignalSpy done(p, &panel::Panel::commandFinished);
         click(p, command);
         QVERIFY(done.wait(5000));
-        QVERIFY(child<QLabel>(p, "Labfhzj")->text().toInt() > 0);
+        QVERIFY(child<ui::Label>(p, "Labfhzj")->text().toInt() > 0);
         QCOMPARE(g.f.sim.module(static_cast<std::uint8_t>(41 + row))->calibrationLog().size(), 1);
 
         p->close();

@@ -11,10 +11,8 @@
 #include "panels/registry.h"
 #include "peers.h"
 #include "sim/simbus.h"
-#include <QComboBox>
+#include "panels/common/ui.h"
 #include <QJsonObject>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include "testmain.h"
 
@@ -134,8 +132,8 @@ private slots:
         QFETCH(QString, message);
         PanelRig rig("H87969");
         QVERIFY(rig.openHeld());
-        rig.p->find<QComboBox>("Combo1")->setCurrentIndex(type);
-        rig.p->find<QLineEdit>("Text2")->setText(typed);
+        rig.p->find<ui::ComboBox>("Combo1")->setCurrentIndex(type);
+        rig.p->find<ui::LineEdit>("Text2")->setText(typed);
         if (message.isEmpty()) {
             QVERIFY(rig.f.prompter.shown.isEmpty());
         } else {
@@ -277,7 +275,7 @@ private slots:
     {
         PanelRig rig("H87969");
         QVERIFY(rig.openHeld());
-        rig.p->find<QComboBox>("Combo1")->setCurrentIndex(1);
+        rig.p->find<ui::ComboBox>("Combo1")->setCurrentIndex(1);
         rig.click("Comd2");
         rig.tick();
         QCOMPARE(int(rig.module->reg(0x0057)), 0x3637);
@@ -285,7 +283,7 @@ private slots:
         QVERIFY(rig.p->text4().endsWith(QStringLiteral("修改成功")));
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
         // The type read it queued ran after it and shows what the module holds now.
-        rig.p->find<QComboBox>("Combo1")->setCurrentIndex(3);
+        rig.p->find<ui::ComboBox>("Combo1")->setCurrentIndex(3);
         rig.regs({{0x0057, 0x3637}});
         rig.click("Comd13");
         rig.tick();
@@ -304,8 +302,8 @@ private slots:
         PanelRig rig("H87969");
         QVERIFY(rig.openHeld());
         enableCalibration(rig);
-        rig.p->find<QLineEdit>("Text2")->setText(QStringLiteral("4321"));
-        rig.p->find<QLineEdit>("Text1")->setText(QStringLiteral("5100"));
+        rig.p->find<ui::LineEdit>("Text2")->setText(QStringLiteral("4321"));
+        rig.p->find<ui::LineEdit>("Text1")->setText(QStringLiteral("5100"));
         Sent sent(rig);
         for (const char *b : {"Comd13", "Command7", "Comd3", "Command11"})
             rig.click(QLatin1String(b));
@@ -361,16 +359,16 @@ private slots:
         scanFromMain(g, "20", "20");
         clickRow(g.main.list(), 0);
         click(&g.main, "Command4");
-        auto *p = qobject_cast<panel::Panel *>(window("frmAnalogOut10"));
+        auto *p = panelOf(window("frmAnalogOut10"));
         QVERIFY(p);
-        QVERIFY(waitUntil([&] { return !child<QLineEdit>(p, "Text3(20)")->text().isEmpty(); }));
-        QCOMPARE(child<QLineEdit>(p, "Text3(9)")->text(), QStringLiteral("10000"));
+        QVERIFY(waitUntil([&] { return !child<ui::LineEdit>(p, "Text3(20)")->text().isEmpty(); }));
+        QCOMPARE(child<ui::LineEdit>(p, "Text3(9)")->text(), QStringLiteral("10000"));
         click(p, "Command11");
-        QVERIFY(waitUntil([&] { return child<QPushButton>(p, "Command4")->isEnabled(); }));
+        QVERIFY(waitUntil([&] { return child<ui::PushButton>(p, "Command4")->isEnabled(); }));
         g.f.prompter.answerInput(QStringLiteral("1"));
         g.f.prompter.answerInput(QStringLiteral("5010"));
         click(p, "Command4");
-        QVERIFY(waitUntil([&] { return child<QLineEdit>(p, "Text3(11)")->text() == QStringLiteral("5010"); }));
+        QVERIFY(waitUntil([&] { return child<ui::LineEdit>(p, "Text3(11)")->text() == QStringLiteral("5010"); }));
         p->close();
         QVERIFY(g.main.isEnabled());
     }

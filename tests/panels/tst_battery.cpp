@@ -8,9 +8,8 @@
 #include "panelhelpers.h"
 #include "peers.h"
 #include "sim/simbus.h"
-#include <QGroupBox>
+#include "panels/common/ui.h"
 #include <QJsonObject>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include "testmain.h"
 
@@ -36,14 +35,14 @@ private slots:
         rig.regs({{0x01FF, 0xFF38}, {0x0200, 8880}, {0x0201, 125}, {0x0202, 2450}, {0x0204, 0x0E74}, {0x0205, 0xFFF6}, {0x021A, 4200}});
         QVERIFY(rig.open());
         QCOMPARE(rig.p->objectName(), QStringLiteral("frmBattery24"));
-        QCOMPARE(rig.p->windowTitle(), QStringLiteral("QV-51751 24路电池巡检仪测试窗口"));
-        QVERIFY(rig.p->find<QRadioButton>("Option1")->isChecked());
-        QVERIFY(!rig.p->find<QRadioButton>("Option2")->isChecked());
+        QCOMPARE(rig.p->description().caption, QStringLiteral("QV-51751 24路电池巡检仪测试窗口"));
+        QVERIFY(rig.p->find<ui::RadioButton>("Option1")->isChecked());
+        QVERIFY(!rig.p->find<ui::RadioButton>("Option2")->isChecked());
         QCOMPARE(rig.text("Option1"), QStringLiteral("51751 24路巡检仪"));
         QCOMPARE(rig.text("Option2"), QStringLiteral("51851 54路巡检仪"));
         QVERIFY(rig.p->polling());
         QVERIFY(rig.p->clockRunning());
-        QVERIFY(rig.p->find<QGroupBox>("Frame54")->isHidden());
+        QVERIFY(rig.p->find<ui::GroupBox>("Frame54")->isHidden());
         QCOMPARE(rig.text("Txt_Currnet"), QStringLiteral("1")); // the battery scan's range
         QVERIFY(!rig.enabled("Check1"));
         QVERIFY(waitUntil([&] { return rig.text("LabTX").toInt() >= 2; }));
@@ -64,7 +63,7 @@ private slots:
         rig.regs({{0x0200, 2500}, {0x0201, 2400}, {0x0202, 1234}, {0x0204, 3700}, {0x0239, 0xFFF6}});
         QVERIFY(rig.openHeld());
         rig.click("Option2");
-        QVERIFY(!rig.p->find<QGroupBox>("Frame54")->isHidden());
+        QVERIFY(!rig.p->find<ui::GroupBox>("Frame54")->isHidden());
         QVERIFY(rig.p->polling());
         rig.p->holdTimers();
         rig.tick();
@@ -79,7 +78,7 @@ private slots:
         QCOMPARE(rig.p->text4(), QStringLiteral("Error! 通讯错误 "));
         QCOMPARE(rig.box(5), QStringLiteral("+3.7000"));
         rig.click("Option1");
-        QVERIFY(rig.p->find<QGroupBox>("Frame54")->isHidden());
+        QVERIFY(rig.p->find<ui::GroupBox>("Frame54")->isHidden());
         QVERIFY(rig.p->polling());
     }
 
@@ -119,7 +118,7 @@ private slots:
             rig.p->holdTimers();
         }
         if (!typed.isEmpty())
-            rig.p->find<QLineEdit>("Txt_Currnet")->setText(typed);
+            rig.p->find<ui::LineEdit>("Txt_Currnet")->setText(typed);
         if (!baud.isEmpty())
             rig.click(baud);
         rig.click(button);
@@ -149,7 +148,7 @@ private slots:
         rig.tick();
         QCOMPARE(rig.text("Txt_Currnet"), QStringLiteral("250"));
         QCOMPARE(rig.text("LabTX"), QStringLiteral("2"));
-        rig.p->find<QLineEdit>("Txt_Currnet")->setText(QStringLiteral("1200"));
+        rig.p->find<ui::LineEdit>("Txt_Currnet")->setText(QStringLiteral("1200"));
         rig.click("Command5");
         rig.click("Command7");
         rig.tick();
@@ -186,7 +185,7 @@ private slots:
         QFETCH(int, answer);
         PanelRig rig(kModel);
         QVERIFY(rig.openHeld());
-        rig.p->find<QLineEdit>("Txt_Currnet")->setText(typed);
+        rig.p->find<ui::LineEdit>("Txt_Currnet")->setText(typed);
         QList<QByteArray> sent;
         QObject::connect(&rig.f.bus, &Bus::exchangeStarted, rig.p, [&](const Request &r) { sent << r.frame; });
         rig.f.prompter.answer(answer);
@@ -209,13 +208,13 @@ private slots:
         QCOMPARE(rowTexts(g.main.list(), 0), (QStringList{"110(06EH)", "517519", " 1V", " 1A"}));
         clickRow(g.main.list(), 0);
         click(&g.main, "Command4");
-        auto *p = qobject_cast<panel::Panel *>(window("frmBattery24"));
+        auto *p = panelOf(window("frmBattery24"));
         QVERIFY(p);
-        QVERIFY(waitUntil([&] { return !child<QLineEdit>(p, "Text3(28)")->text().isEmpty(); }));
-        QVERIFY(qAbs(child<QLineEdit>(p, "Text3(6)")->text().toDouble() - 3.691) < 0.01);
-        QCOMPARE(child<QLineEdit>(p, "Text3(5)")->text(), QStringLiteral("+3.6940")); // 0x0E6E: address 110
-        QVERIFY(qAbs(child<QLineEdit>(p, "Text3(2)")->text().toDouble() - 88.8) < 0.1);
-        QCOMPARE(child<QLabel>(p, "LabErr")->text(), QStringLiteral("0"));
+        QVERIFY(waitUntil([&] { return !child<ui::LineEdit>(p, "Text3(28)")->text().isEmpty(); }));
+        QVERIFY(qAbs(child<ui::LineEdit>(p, "Text3(6)")->text().toDouble() - 3.691) < 0.01);
+        QCOMPARE(child<ui::LineEdit>(p, "Text3(5)")->text(), QStringLiteral("+3.6940")); // 0x0E6E: address 110
+        QVERIFY(qAbs(child<ui::LineEdit>(p, "Text3(2)")->text().toDouble() - 88.8) < 0.1);
+        QCOMPARE(child<ui::Label>(p, "LabErr")->text(), QStringLiteral("0"));
         p->close();
         QVERIFY(g.main.isEnabled());
     }

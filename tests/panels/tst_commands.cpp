@@ -141,7 +141,7 @@ private slots:
         Rig r;
         r.p->chooseDebug();
         if (!box.isEmpty())
-            r.p->find<QLineEdit>(box)->setText(typed);
+            r.p->find<ui::LineEdit>(box)->setText(typed);
         if (frame.isEmpty()) {
             // Refused: no exchange, and so no end of one to signal.
             QSignalSpy finished(r.p.data(), &Panel::commandFinished);
@@ -179,7 +179,7 @@ private slots:
     {
         Rig r;
         r.f.session.Voltage = 250;
-        r.p->find<QLineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("400"));
+        r.p->find<ui::LineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("400"));
         r.f.sim.setFault(sim::Fault::Silence, 1);
         r.p->button(QStringLiteral("Command17"))->click();
         QCoro::waitFor(r.p->pollOnce()); // the read is silenced: the write still follows
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(r.f.session.Voltage, 400);
         QCOMPARE(r.f.session.Current, 5);
         r.f.sim.setFault(sim::Fault::Silence);
-        r.p->find<QLineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("500"));
+        r.p->find<ui::LineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("500"));
         r.p->button(QStringLiteral("Command17"))->click();
         QCoro::waitFor(r.p->pollOnce());
         QCOMPARE(r.f.session.Voltage, 400);
@@ -245,9 +245,9 @@ private slots:
     void text5Kept()
     {
         Rig r;
-        r.p->find<QLineEdit>(QStringLiteral("Text5"))->setText(QStringLiteral("12"));
+        r.p->find<ui::LineEdit>(QStringLiteral("Text5"))->setText(QStringLiteral("12"));
         QCoro::waitFor(r.p->pollOnce());
-        QCOMPARE(r.p->find<QLineEdit>(QStringLiteral("Text5"))->text(), QStringLiteral("12"));
+        QCOMPARE(r.p->find<ui::LineEdit>(QStringLiteral("Text5"))->text(), QStringLiteral("12"));
     }
 
     // The phase button follows its mode on any debug-box kind (here channel numbers).
@@ -265,21 +265,21 @@ private slots:
     void statusLine()
     {
         Rig r;
-        auto *status = r.p->find<QLabel>(QStringLiteral("LabStatus"));
+        auto *status = r.p->find<ui::Label>(QStringLiteral("LabStatus"));
         QCOMPARE(status->text(), QStringLiteral("模块地址：1"));
         r.f.sim.setFault(sim::Fault::Silence);
         QCoro::waitFor(r.p->pollOnce());
         QCOMPARE(status->text(), QStringLiteral("模块地址：1　模块无应答，尚未读到数值"));
-        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(status->textColor(), QColor(Qt::red));
         r.f.sim.setFault(sim::Fault::None);
         QCoro::waitFor(r.p->pollOnce());
         QCOMPARE(status->text(), QStringLiteral("模块地址：1　通讯正常"));
-        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(status->textColor(), QColor(Qt::black));
         const QString before = r.p->box(0)->text();
         r.f.sim.setFault(sim::Fault::Silence);
         QCoro::waitFor(r.p->pollOnce());
         QCOMPARE(status->text(), QStringLiteral("模块地址：1　通讯中断 0 秒，显示的是最后一次读到的数值"));
-        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(status->textColor(), QColor(Qt::red));
         QCOMPARE(r.p->box(0)->text(), before);
     }
 

@@ -451,7 +451,7 @@ private slots:
             QVERIFY(rig.p->readingMode());
             // frmDcIso12 loads on Option4, the others on Option2.
             if (debug == QLatin1String("Option3"))
-                QCOMPARE(rig.p->find<QRadioButton>(QStringLiteral("Option4"))->isChecked(), model == QLatin1String("559719") || round == 1);
+                QCOMPARE(rig.p->find<ui::RadioButton>(QStringLiteral("Option4"))->isChecked(), model == QLatin1String("559719") || round == 1);
             QVERIFY(rig.p->polling());
             QVERIFY(rig.p->clockRunning());
             for (const QString &n : debugOnly + never)
@@ -499,7 +499,7 @@ private slots:
             prepare(rig, {combo});
             // The settings read-back would put the module's value back: it holds the same.
             const QString c = combo.section(QLatin1Char('='), 0, 0);
-            const int index = rig.p->find<QComboBox>(c)->currentIndex();
+            const int index = rig.p->find<ui::ComboBox>(c)->currentIndex();
             rig.regs({{c == QLatin1String("Combo1") ? 0xEA : 0xEB, index}});
         }
         rig.f.sim.clearReceived();
@@ -529,15 +529,15 @@ private slots:
         rig.click("Option7");
         QVERIFY(!rig.p->polling());
         QVERIFY(!rig.p->clockRunning());
-        QVERIFY(!rig.p->find<QRadioButton>(QStringLiteral("Option1"))->isChecked());
-        QVERIFY(!rig.p->find<QRadioButton>(QStringLiteral("Option2"))->isChecked());
+        QVERIFY(!rig.p->find<ui::RadioButton>(QStringLiteral("Option1"))->isChecked());
+        QVERIFY(!rig.p->find<ui::RadioButton>(QStringLiteral("Option2"))->isChecked());
         for (const char *n : {"Command13", "Command4", "Command7", "Command15", "Command5"})
             QVERIFY2(rig.enabled(QLatin1String(n)), n);
         setText(rig, "Combo3", QStringLiteral("时间减半"));
         QVERIFY(rig.command("Command13"));
         QCOMPARE(rig.module->reg(0xE9), 1);
         // Reading resumes, on register 0x0000 until a measurement option is picked again.
-        QVERIFY(rig.p->find<QRadioButton>(QStringLiteral("Option2"))->isChecked());
+        QVERIFY(rig.p->find<ui::RadioButton>(QStringLiteral("Option2"))->isChecked());
         QVERIFY(rig.p->polling());
         QVERIFY(!rig.enabled("Command13"));
         rig.p->holdTimers();
@@ -568,7 +568,7 @@ private slots:
         PanelRig rig("591799");
         rig.regs({{0xEF, 5}});
         QVERIFY(rig.openHeld());
-        QVERIFY(waitUntil([&] { return rig.p->find<QRadioButton>(QStringLiteral("Option4(5)"))->isChecked(); }));
+        QVERIFY(waitUntil([&] { return rig.p->find<ui::RadioButton>(QStringLiteral("Option4(5)"))->isChecked(); }));
         QVERIFY(rig.p->text4().startsWith(QStringLiteral("采样率返回：01 03 02 00 05 ")));
         rig.click("Option4(2)");
         rig.click("Command11");
@@ -582,7 +582,7 @@ private slots:
         rig.click("Command12");
         rig.tick();
         for (int i = 0; i < 7; ++i)
-            QVERIFY(!rig.p->find<QRadioButton>(QStringLiteral("Option4(%1)").arg(i))->isChecked());
+            QVERIFY(!rig.p->find<ui::RadioButton>(QStringLiteral("Option4(%1)").arg(i))->isChecked());
         QVERIFY(rig.p->text4().startsWith(QStringLiteral("采样率返回：")));
     }
 
@@ -593,7 +593,7 @@ private slots:
         QVERIFY(rig.openHeld());
         QCOMPARE(rig.text("Text2"), QStringLiteral("300"));
         QCOMPARE(rig.text("Text9"), QStringLiteral("10"));
-        rig.p->find<QLineEdit>(QStringLiteral("Text1"))->textEdited(QStringLiteral("125"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text1"))->textEdited(QStringLiteral("125"));
         for (const char *n : {"Text2", "Text8", "Text9"})
             QCOMPARE(rig.text(QLatin1String(n)), QStringLiteral("125"));
         for (const char *n : {"Option3", "Option5", "Option6", "Command4", "Combo1", "Combo2"})
@@ -607,7 +607,7 @@ private slots:
         QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请先停止'自动检验数据'再进行调试！"));
         QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("提示！"));
         rig.click("Option7");
-        QVERIFY(rig.p->find<QRadioButton>(QStringLiteral("OptReadRms"))->isChecked());
+        QVERIFY(rig.p->find<ui::RadioButton>(QStringLiteral("OptReadRms"))->isChecked());
         QVERIFY(rig.p->readingMode());
         QCOMPARE(rig.f.prompter.shown.size(), 2);
         rig.click("CheAutodata");
@@ -776,7 +776,7 @@ private slots:
         rig.click(toggle);
         QVERIFY(!rig.f.bus.isOpen());
         QCOMPARE(rig.text(toggle), QStringLiteral("打开串口"));
-        QVERIFY(rig.p->find<QRadioButton>(QStringLiteral("Option1"))->isChecked());
+        QVERIFY(rig.p->find<ui::RadioButton>(QStringLiteral("Option1"))->isChecked());
         QVERIFY(!rig.enabled("Option1") && !rig.enabled("Option2"));
         QVERIFY(!rig.p->polling());
         // Energy clearing opens a closed port first; the reply shows packed.

@@ -4,8 +4,7 @@
 #include "guihelpers.h"
 #include "panels/common/panel.h"
 #include "sim/models.h"
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QSignalSpy>
 #include "testmain.h"
 
@@ -53,13 +52,13 @@ private slots:
         QCOMPARE(g.main.list()->topLevelItem(0)->text(1), QLatin1String(models[row]));
         clickRow(g.main.list(), 0);
         click(&g.main, "Command4");
-        auto *p = qobject_cast<panel::Panel *>(window(panel));
+        auto *p = panelOf(window(panel));
         QVERIFY(p);
         QVERIFY(!g.main.isEnabled());
-        QVERIFY(waitUntil([&] { return !child<QLineEdit>(p, box)->text().isEmpty(); }));
-        QVERIFY2(qAbs(child<QLineEdit>(p, box)->text().toDouble() - reading) < reading * 0.01,
-                 qPrintable(child<QLineEdit>(p, box)->text()));
-        QCOMPARE(child<QLabel>(p, "LabErr")->text(), QStringLiteral("0"));
+        QVERIFY(waitUntil([&] { return !child<ui::LineEdit>(p, box)->text().isEmpty(); }));
+        QVERIFY2(qAbs(child<ui::LineEdit>(p, box)->text().toDouble() - reading) < reading * 0.01,
+                 qPrintable(child<ui::LineEdit>(p, box)->text()));
+        QCOMPARE(child<ui::Label>(p, "LabErr")->text(), QStringLiteral("0"));
 
         click(p, stop);
         QVERIFY(waitUntil([&] { return !p->tickRunning(); }));

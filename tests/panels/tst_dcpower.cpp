@@ -7,6 +7,7 @@
 #include "bus/hexlog.h"
 #include "core/session.h"
 #include "panelhelpers.h"
+#include <QLineEdit>
 #include "panels/dc/common.h"
 #include "panels/registry.h"
 #include "sim/simbus.h"
@@ -362,7 +363,8 @@ private slots:
         other->setReg(0, 5000);
         QVERIFY(rig.openHeld());
         QCOMPARE(rig.text("Text8(0)"), QStringLiteral("1"));
-        auto *e = rig.p->find<QLineEdit>(QStringLiteral("Text8(0)"));
+        auto *e = qobject_cast<QLineEdit *>(rig.p->widgetOf(QStringLiteral("Text8(0)")));
+        QVERIFY(e);
         e->selectAll();
         QTest::keyClicks(e, QStringLiteral("3"));
         QCOMPARE(rig.f.session.modAddress, QStringLiteral("3"));

@@ -5,7 +5,7 @@
 // register layout where a family has several).
 #include "highfreqknown.h"
 #include "panelhelpers.h"
-#include <QAbstractButton>
+#include "panels/common/ui.h"
 #include "testmain.h"
 
 using namespace qv;
@@ -79,7 +79,7 @@ void row(const char *name, Flow f) { QTest::newRow(name) << f; }
 
 bool isOn(PanelRig &rig, const QString &name)
 {
-    auto *b = rig.p->find<QAbstractButton>(name);
+    auto *b = rig.p->find<ui::AbstractButton>(name);
     return b && b->isChecked();
 }
 
@@ -441,7 +441,7 @@ void TestFlow::flow()
     rig.regs(row.registers);
     QVERIFY(rig.open());
     QCOMPARE(rig.p->objectName(), row.panel);
-    QCOMPARE(rig.p->windowTitle(), row.caption);
+    QCOMPARE(rig.p->description().caption, row.caption);
     QVERIFY(!rig.main.isEnabled());
     QVERIFY(rig.p->polling());
     QCOMPARE(rig.p->pollInterval(), row.interval);
@@ -475,7 +475,7 @@ void TestFlow::flow()
     for (const auto &[name, text] : row.expected)
         QVERIFY2(shows(name, text), qPrintable(name + QStringLiteral(": ") + rig.text(name)));
     for (const QString &name : row.black)
-        QVERIFY2(rig.p->control(name)->palette().color(QPalette::Text) == QColor(Qt::black), qPrintable(name));
+        QVERIFY2(panel::textColor(rig.p->control(name)) == QColor(Qt::black), qPrintable(name));
     for (const auto &[name, least] : row.alsoCounted)
         QVERIFY2(rig.text(name).toInt() >= least, qPrintable(name));
     for (const QString &name : row.ticked)

@@ -10,9 +10,8 @@
 #include "panelhelpers.h"
 #include "peers.h"
 #include "sim/simbus.h"
-#include <QComboBox>
+#include "panels/common/ui.h"
 #include <QJsonObject>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include "testmain.h"
 
@@ -25,7 +24,7 @@ using Texts = QList<std::pair<int, QString>>;
 
 const QString kModel = QStringLiteral("156299");
 
-QString combo(PanelRig &rig, const char *name) { return rig.p->find<QComboBox>(QLatin1String(name))->currentText(); }
+QString combo(PanelRig &rig, const char *name) { return rig.p->find<ui::ComboBox>(QLatin1String(name))->currentText(); }
 
 // Known registers of every read of the tick, and the texts they show.
 const QList<std::pair<int, int>> &kRegisters = kHighFreqRegisters;
@@ -59,8 +58,8 @@ private slots:
         rig.tick();
         QTEST(rig.box(8), "frequency");
         QTEST(rig.box(32), "width");
-        rig.p->find<QComboBox>("Combo4")->setEditText(QStringLiteral("分辨率"));
-        rig.p->find<QComboBox>("Combo3")->setEditText(QStringLiteral("单位"));
+        rig.p->find<ui::ComboBox>("Combo4")->setEditText(QStringLiteral("分辨率"));
+        rig.p->find<ui::ComboBox>("Combo3")->setEditText(QStringLiteral("单位"));
         rig.regs({{0x0018, 7000}, {0x0030, 7}, {0x00EB, 9}, {0x00EA, 9}}); // codes without an entry
         rig.tick();
         QTEST(rig.box(8), "frequency");
@@ -103,8 +102,8 @@ private slots:
         rig.debugMode();
         check(false, true, false);
         rig.click("Option3");
-        QVERIFY(!rig.p->find<QRadioButton>("Option1")->isChecked());
-        QVERIFY(!rig.p->find<QRadioButton>("Option2")->isChecked());
+        QVERIFY(!rig.p->find<ui::RadioButton>("Option1")->isChecked());
+        QVERIFY(!rig.p->find<ui::RadioButton>("Option2")->isChecked());
         check(false, false, true);
         QCOMPARE(rig.text("Command5"), QStringLiteral("关闭串口"));
         rig.click("Command5");
@@ -115,7 +114,7 @@ private slots:
         QVERIFY(rig.p->readingMode());
         check(true, false, false);
         rig.click("Option2");
-        QVERIFY(!rig.p->find<QRadioButton>("Option4")->isChecked());
+        QVERIFY(!rig.p->find<ui::RadioButton>("Option4")->isChecked());
         check(true, false, false);
     }
 
@@ -159,7 +158,7 @@ private slots:
         QVERIFY(rig.open());
         rig.click("Option3");
         QVERIFY(waitUntil([&] { return !rig.p->tickRunning(); }));
-        auto *c = rig.p->find<QComboBox>(comboName);
+        auto *c = rig.p->find<ui::ComboBox>(comboName);
         if (c->findText(choice) >= 0)
             c->setCurrentIndex(c->findText(choice));
         c->setEditText(choice);
@@ -182,10 +181,10 @@ private slots:
         rig.tick();
         rig.click("Option3");
         QCOMPARE(combo(rig, "Combo6"), QStringLiteral("2=1ksps"));
-        rig.p->find<QComboBox>("Combo6")->setEditText(QStringLiteral("1ksps?"));
+        rig.p->find<ui::ComboBox>("Combo6")->setEditText(QStringLiteral("1ksps?"));
         QVERIFY(rig.command("Command4"));
         QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请在下拉列表中选择要写入的设置！"));
-        rig.p->find<QComboBox>("Combo6")->setCurrentIndex(0);
+        rig.p->find<ui::ComboBox>("Combo6")->setCurrentIndex(0);
         rig.f.prompter.answer(Prompter::Cancel);
         rig.click("Command4");
         QCOMPARE(int(rig.module->reg(0xEF)), 2);
@@ -217,7 +216,7 @@ private slots:
         PanelRig rig(kModel);
         QVERIFY(rig.open());
         rig.debugMode();
-        rig.p->find<QLineEdit>("checkoutsendtxt")->setText(box);
+        rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText(box);
         QVERIFY(rig.command(button));
         const QByteArray request = QByteArray(1, char(1)) + char(0xCE) + op;
         QCOMPARE(rig.lastCalibration(), request);
@@ -249,7 +248,7 @@ private slots:
             rig.click(b);
             QCOMPARE(rig.text("checkoutsendtxt"), v);
         }
-        rig.p->find<QLineEdit>("checkoutsendtxt")->setText(QStringLiteral("x1"));
+        rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText(QStringLiteral("x1"));
         rig.click("Comfzjz");
         QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请在校验值栏内输入准确的校验值！"));
         QVERIFY(rig.module->calibrationLog().isEmpty());
@@ -284,18 +283,18 @@ private slots:
         scanFromMain(g, "19", "19");
         clickRow(g.main.list(), 0);
         click(&g.main, "Command4");
-        auto *p = qobject_cast<panel::Panel *>(window("frmHighFreq8"));
+        auto *p = panelOf(window("frmHighFreq8"));
         QVERIFY(p);
-        QVERIFY(waitUntil([&] { return !child<QLineEdit>(p, "Text3(71)")->text().isEmpty(); }));
-        QCOMPARE(child<QLineEdit>(p, "Text3(8)")->text(), QStringLiteral("200"));
-        QVERIFY(qAbs(child<QLineEdit>(p, "Text3(64)")->text().toDouble() - 125) < 0.2);
-        QCOMPARE(child<QLabel>(p, "LabErr")->text(), QStringLiteral("0"));
+        QVERIFY(waitUntil([&] { return !child<ui::LineEdit>(p, "Text3(71)")->text().isEmpty(); }));
+        QCOMPARE(child<ui::LineEdit>(p, "Text3(8)")->text(), QStringLiteral("200"));
+        QVERIFY(qAbs(child<ui::LineEdit>(p, "Text3(64)")->text().toDouble() - 125) < 0.2);
+        QCOMPARE(child<ui::Label>(p, "LabErr")->text(), QStringLiteral("0"));
         click(p, "Option1");
         QVERIFY(waitUntil([&] { return !p->tickRunning(); }));
         QSignalSpy done(p, &panel::Panel::commandFinished);
         click(p, "comi");
         QVERIFY(done.wait(5000));
-        QCOMPARE(child<QLabel>(p, "Labfhzj")->text(), QStringLiteral("8"));
+        QCOMPARE(child<ui::Label>(p, "Labfhzj")->text(), QStringLiteral("8"));
         p->close();
         QVERIFY(g.main.isEnabled());
     }

@@ -2,10 +2,12 @@
 // text, the window shows them, and what the operator types reaches the model (and from there the
 // next decoding).
 #include "panelhelpers.h"
-#include "panels/common/model.h"
-#include "panels/common/view.h"
 #include <QComboBox>
-#include <QPushButton>
+#include "panels/common/model.h"
+#include "panels/registry.h"
+#include <QLineEdit>
+#include "panels/common/view.h"
+#include "panels/common/ui.h"
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -85,7 +87,8 @@ private slots:
         QCOMPARE(rig.boxColor(0), QColor(Qt::red));
         QCOMPARE(m.reading(m.readingIndex(QStringLiteral("Text3(0)"))).number, 1.5);
 
-        auto *range = rig.p->find<QLineEdit>(QStringLiteral("Text1"));
+        auto *range = qobject_cast<QLineEdit *>(rig.p->widgetOf(QStringLiteral("Text1")));
+        QVERIFY(range);
         range->selectAll();
         QTest::keyClicks(range, QStringLiteral("100"));
         QCOMPARE(m.input(QStringLiteral("Text1")), QStringLiteral("100"));
@@ -108,25 +111,28 @@ private slots:
     {
         PanelRig rig("569729"); // 相位角测试点 of a single-phase meter
         QVERIFY(rig.openHeld());
-        auto *combo = rig.p->find<QComboBox>(QStringLiteral("Comphase"));
-        QVERIFY(combo && combo->count() > 2);
-        combo->setCurrentIndex(1);
+        auto *setting = rig.p->find<ui::ComboBox>(QStringLiteral("Comphase"));
+        QVERIFY(setting && setting->count() > 2);
+        setting->setCurrentIndex(1);
+        QWidget *window = rig.p->show();
+        auto *combo = qobject_cast<QComboBox *>(rig.p->widgetOf(QStringLiteral("Comphase")));
+        QVERIFY(combo);
         const auto turn = [combo] {
             const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
             QWheelEvent e(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                           false);
             QApplication::sendEvent(combo, &e);
         };
-        rig.p->show();
-        turn();
         QCOMPARE(combo->currentIndex(), 1);
-        QCOMPARE(rig.p->model().input(QStringLiteral("Comphase")), combo->itemText(1));
-        QApplication::setActiveWindow(rig.p);
+        turn();
+        QCOMPARE(setting->currentIndex(), 1);
+        QCOMPARE(rig.p->model().input(QStringLiteral("Comphase")), setting->itemText(1));
+        QApplication::setActiveWindow(window);
         combo->setFocus();
         QVERIFY(waitUntil([combo] { return combo->hasFocus(); }));
         turn();
-        QCOMPARE(combo->currentIndex(), 2);
-        QCOMPARE(rig.p->model().input(QStringLiteral("Comphase")), combo->itemText(2));
+        QCOMPARE(setting->currentIndex(), 2);
+        QCOMPARE(rig.p->model().input(QStringLiteral("Comphase")), setting->itemText(2));
     }
 
     // A command runs once at a time: pressed again while it waits for its reply, nothing more
@@ -140,30 +146,35 @@ private slots:
         connect(&rig.f.bus, &Bus::exchangeStarted, rig.p, [&sent](const Request &r) { sent << r.frame; });
         rig.f.sim.setFault(sim::Fault::Silence);
         QSignalSpy finished(rig.p.data(), &panel::Panel::commandFinished);
-        auto *comi = rig.p->find<QPushButton>(QStringLiteral("comi"));
+        auto *comi = rig.p->find<ui::PushButton>(QStringLiteral("comi"));
         comi->click();
         QVERIFY(!comi->isEnabled());
-        QMetaObject::invokeMethod(comi, &QPushButton::click); // a second press, as a script would
+        QMetaObject::invokeMethod(comi, &ui::PushButton::click); // a second press, as a script would
         QVERIFY(finished.wait(5000) || finished.count() > 0);
         QTest::qWait(50);
         QCOMPARE(sent.size(), 1);
         QVERIFY(comi->isEnabled());
     }
 
-    // Not live (a run without an operator), the boxes stay as they are until somebody syncs
-    // them; the model has the readings all along.
-    void notLive()
+    // A panel nobody shows (a run without an operator) makes no widget at all; its controls and
+    // its model hold the readings, and a window made later shows them.
+    void withoutWindow()
     {
         PanelRig rig("566079");
-        QVERIFY(rig.openHeld());
-        rig.p->view().setLive(false);
+        rig.p = createPanel(QStringLiteral("frmAc6"), rig.f.ctx);
+        QVERIFY(rig.p);
+        rig.p->holdTimers();
         rig.regs({{1, 8804}});
         rig.tick();
         const panel::PanelModel &m = rig.p->model();
         QCOMPARE(m.reading(m.readingIndex(QStringLiteral("Text3(1)"))).text, QStringLiteral("220.1"));
-        QVERIFY(rig.box(1) != QStringLiteral("220.1"));
-        rig.p->view().sync();
         QCOMPARE(rig.box(1), QStringLiteral("220.1"));
+        QVERIFY(!rig.p->window());
+        QVERIFY(rig.f.ctx.mainWindow->isEnabled());
+        auto *shown = qobject_cast<QLineEdit *>(rig.p->show()->findChild<QLineEdit *>(QStringLiteral("Text3(1)")));
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), QStringLiteral("220.1"));
+        QVERIFY(!rig.f.ctx.mainWindow->isEnabled());
     }
 };
 

@@ -6,9 +6,7 @@
 #include "panelhelpers.h"
 #include "panels/common/calibration.h"
 #include "sim/simbus.h"
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
+#include "panels/common/ui.h"
 #include "testmain.h"
 
 using namespace qv;
@@ -112,11 +110,11 @@ struct Rig {
     void tick() { QCoro::waitFor(p->pollOnce()); }
     QString text(const QString &name) const
     {
-        if (auto *e = p->find<QLineEdit>(name))
+        if (auto *e = p->find<ui::LineEdit>(name))
             return e->text();
-        if (auto *l = p->find<QLabel>(name))
+        if (auto *l = p->find<ui::Label>(name))
             return l->text();
-        if (auto *b = p->find<QAbstractButton>(name))
+        if (auto *b = p->find<ui::AbstractButton>(name))
             return b->text();
         return {};
     }
@@ -171,7 +169,7 @@ Description sectionsDescription()
     d.blocks = {a, b};
     d.portToggle = PortToggle{QStringLiteral("Command4"), Mode::Always, true};
     d.afterLoad = [](Panel &panel) -> QCoro::Task<void> {
-        panel.find<QPushButton>(QStringLiteral("Command4"))->setToolTip(QStringLiteral("loaded"));
+        panel.find<ui::PushButton>(QStringLiteral("Command4"))->setToolTip(QStringLiteral("loaded"));
         co_return;
     };
     return d;
@@ -223,8 +221,8 @@ private slots:
         QFETCH(int, high);
         QFETCH(int, low);
         Rig r;
-        r.p->find<QLineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("220"));
-        r.p->find<QLineEdit>(QStringLiteral("Text2"))->setText(QStringLiteral("30"));
+        r.p->find<ui::LineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("220"));
+        r.p->find<ui::LineEdit>(QStringLiteral("Text2"))->setText(QStringLiteral("30"));
         r.module->setReg(4, static_cast<std::uint16_t>(high));
         r.module->setReg(5, static_cast<std::uint16_t>(low));
         r.tick();
@@ -326,8 +324,8 @@ private slots:
         Rig r;
         r.p->chooseDebug();
         r.p->chooseReading();
-        auto *check = r.p->find<QCheckBox>(QStringLiteral("Check1"));
-        r.p->find<QLineEdit>(QStringLiteral("Text6"))->setText(typed);
+        auto *check = r.p->find<ui::CheckBox>(QStringLiteral("Check1"));
+        r.p->find<ui::LineEdit>(QStringLiteral("Text6"))->setText(typed);
         check->click();
         QTEST(r.p->pollInterval(), "interval");
         QCOMPARE(check->isChecked(), accepted);
@@ -409,7 +407,7 @@ private slots:
     {
         QFETCH(bool, command);
         Rig r;
-        r.main.setEnabled(false);
+        r.p->show(); // its window holds the main window disabled
         r.f.sim.setFault(sim::Fault::Delay, -1, 5000);
         QByteArray replied; // what the exchange under way read
         QObject::connect(&r.f.bus, &Bus::exchanged, &r.f.bus, [&](const ExchangeRecord &e) { replied = e.reply; });
@@ -445,7 +443,7 @@ private slots:
         QVERIFY(!p->readingMode() && !p->polling() && !p->clockRunning());
         QCOMPARE(p->button(QStringLiteral("Command4"))->toolTip(), QStringLiteral("loaded"));
         QVERIFY(p->control(QStringLiteral("Labtx1")));
-        p->find<QRadioButton>(QStringLiteral("Option3"))->setChecked(true);
+        p->find<ui::RadioButton>(QStringLiteral("Option3"))->setChecked(true);
         QVERIFY(p->polling());
         p->holdTimers();
         waitUntil([&] { return !p->tickRunning(); });
@@ -457,16 +455,16 @@ private slots:
         m->setReg(0x10, 42);
         p->setText4({});
         QCoro::waitFor(p->pollOnce());
-        QCOMPARE(p->find<QLineEdit>(QStringLiteral("TxtP(0)"))->text(), QStringLiteral("-100.0000"));
-        QCOMPARE(p->find<QLineEdit>(QStringLiteral("Text7(0)"))->text(), QStringLiteral("655.36"));
-        QCOMPARE(p->find<QLabel>(QStringLiteral("LabP(1)"))->text(), QStringLiteral("7"));
-        QCOMPARE(p->find<QLineEdit>(QStringLiteral("Txt3(0)"))->text(), QStringLiteral("42"));
-        QCOMPARE(p->find<QLabel>(QStringLiteral("Labtx1"))->text(), QStringLiteral("1"));
-        QCOMPARE(p->find<QLabel>(QStringLiteral("LabTX"))->text(), QStringLiteral("1")); // second block
+        QCOMPARE(p->find<ui::LineEdit>(QStringLiteral("TxtP(0)"))->text(), QStringLiteral("-100.0000"));
+        QCOMPARE(p->find<ui::LineEdit>(QStringLiteral("Text7(0)"))->text(), QStringLiteral("655.36"));
+        QCOMPARE(p->find<ui::Label>(QStringLiteral("LabP(1)"))->text(), QStringLiteral("7"));
+        QCOMPARE(p->find<ui::LineEdit>(QStringLiteral("Txt3(0)"))->text(), QStringLiteral("42"));
+        QCOMPARE(p->find<ui::Label>(QStringLiteral("Labtx1"))->text(), QStringLiteral("1"));
+        QCOMPARE(p->find<ui::Label>(QStringLiteral("LabTX"))->text(), QStringLiteral("1")); // second block
         QCOMPARE(p->text4(), QStringLiteral("01 03 00 10 00 01 85 CF  => 01 03 02 00 2A 39 9B \n"));
 
         // A negative power keeps the colour it had; a positive one turns black.
-        auto *pBox = p->find<QLineEdit>(QStringLiteral("TxtP(0)"));
+        auto *pBox = p->find<ui::LineEdit>(QStringLiteral("TxtP(0)"));
         setTextColor(pBox, Qt::red);
         QCoro::waitFor(p->pollOnce());
         QCOMPARE(textColor(pBox), QColor(Qt::red));
@@ -476,15 +474,15 @@ private slots:
 
         // Failures: the status label of the first block, the marked boxes of the second; the
         // energy is still shown from the kept store; the error caption is the window's own.
-        p->find<QLineEdit>(QStringLiteral("Text7(0)"))->clear();
+        p->find<ui::LineEdit>(QStringLiteral("Text7(0)"))->clear();
         f.sim.setFault(sim::Fault::Silence);
         QCoro::waitFor(p->pollOnce());
-        QCOMPARE(p->find<QLabel>(QStringLiteral("LabState(0)"))->text(), QStringLiteral("读数失败"));
-        QCOMPARE(p->find<QLineEdit>(QStringLiteral("Txt3(0)"))->text(), QStringLiteral("--"));
-        QCOMPARE(p->find<QLineEdit>(QStringLiteral("Text7(0)"))->text(), QStringLiteral("655.36"));
-        QCOMPARE(p->find<QLabel>(QStringLiteral("LabErr"))->text(), QStringLiteral("2"));
+        QCOMPARE(p->find<ui::Label>(QStringLiteral("LabState(0)"))->text(), QStringLiteral("读数失败"));
+        QCOMPARE(p->find<ui::LineEdit>(QStringLiteral("Txt3(0)"))->text(), QStringLiteral("--"));
+        QCOMPARE(p->find<ui::LineEdit>(QStringLiteral("Text7(0)"))->text(), QStringLiteral("655.36"));
+        QCOMPARE(p->find<ui::Label>(QStringLiteral("LabErr"))->text(), QStringLiteral("2"));
         bool captioned = false;
-        for (QLabel *l : p->findChildren<QLabel *>())
+        for (ui::Label *l : p->findChildren<ui::Label *>())
             captioned = captioned || l->text() == QStringLiteral("通讯错误次数：");
         QVERIFY(captioned);
         f.sim.setFault(sim::Fault::None);
@@ -498,7 +496,7 @@ private slots:
 
         // Zeroing the counters zeroes the second one too.
         p->button(QStringLiteral("Command9"))->click();
-        QCOMPARE(p->find<QLabel>(QStringLiteral("Labtx1"))->text(), QStringLiteral("0"));
+        QCOMPARE(p->find<ui::Label>(QStringLiteral("Labtx1"))->text(), QStringLiteral("0"));
         delete p.data();
     }
 

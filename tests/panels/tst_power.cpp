@@ -8,7 +8,7 @@
 #include "core/prompter.h"
 #include "panelhelpers.h"
 #include "sim/simbus.h"
-#include <QPlainTextEdit>
+#include "panels/common/ui.h"
 #include "testmain.h"
 
 using namespace qv;
@@ -93,13 +93,13 @@ private slots:
         PanelRig rig(model);
         rig.regs({{0, 4000}, {1, 4000}, {2, 4000}, {energyReg, 0}, {energyReg + 1, 36000}});
         QVERIFY(rig.openHeld());
-        rig.p->find<QLineEdit>("Text1")->setText("100");
-        rig.p->find<QLineEdit>("Text2")->setText("10");
+        rig.p->find<ui::LineEdit>("Text1")->setText("100");
+        rig.p->find<ui::LineEdit>("Text2")->setText("10");
         rig.tick();
         QCOMPARE(rig.box(energyBox), QStringLiteral("10.0000"));
         const QString value = rig.box(valueBox);
         rig.f.sim.setFault(sim::Fault::Silence);
-        rig.p->find<QLineEdit>("Text2")->setText("20");
+        rig.p->find<ui::LineEdit>("Text2")->setText("20");
         rig.tick();
         QCOMPARE(rig.box(energyBox), QStringLiteral("20.0000"));
         QCOMPARE(rig.box(valueBox), value);
@@ -251,17 +251,17 @@ private slots:
         PanelRig rig("566359");
         PowerFrames frames(rig);
         QVERIFY(rig.openHeld());
-        rig.p->find<QLineEdit>("Text1")->setText("65536");
+        rig.p->find<ui::LineEdit>("Text1")->setText("65536");
         QVERIFY(rig.command("Command8"));
         QVERIFY(frames.commands().isEmpty());
         QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("数据超范围，应小于65536!"));
         QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("失败!"));
-        rig.p->find<QLineEdit>("Text1")->setText("300.6");
+        rig.p->find<ui::LineEdit>("Text1")->setText("300.6");
         QVERIFY(rig.command("Command8"));
         QVERIFY(frames.commands().isEmpty());
         QVERIFY2(rig.f.prompter.lastText().contains(QStringLiteral("应为整数")), qPrintable(rig.f.prompter.lastText()));
         QCOMPARE(rig.f.session.Voltage, 250);
-        rig.p->find<QLineEdit>("Text1")->setText("301");
+        rig.p->find<ui::LineEdit>("Text1")->setText("301");
         QVERIFY(rig.command("Command8"));
         QCOMPARE(frames.commands(), QList<QByteArray>{bytes("01100053000204012D0005")});
         QCOMPARE(rig.f.session.Voltage, 301);
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(rig.f.prompter.shown.first().title, QStringLiteral("调试错误提示"));
         QCOMPARE(rig.module->reg(0x4F), 1);
         QVERIFY(rig.p->text4().startsWith(QStringLiteral("01 06 00 4F 00 01 ")));
-        rig.p->find<QLineEdit>("Text7")->setText("0");
+        rig.p->find<ui::LineEdit>("Text7")->setText("0");
         QVERIFY(rig.command("Command5"));
         QCOMPARE(rig.text("Text2"), QStringLiteral("10"));
         QCOMPARE(frames.commands(), (QList<QByteArray>{bytes("0106004F0001"), bytes("0106004F0000")}));
@@ -387,12 +387,12 @@ private slots:
         PanelRig rig(model);
         QVERIFY(rig.open());
         rig.debugMode();
-        rig.p->find<QLineEdit>("checkoutsendtxt")->setText(channel);
-        rig.p->find<QCheckBox>("Check_Phase")->setChecked(manual);
+        rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText(channel);
+        rig.p->find<ui::CheckBox>("Check_Phase")->setChecked(manual);
         for (const auto &[box, text] : factors)
             rig.p->box(box)->setText(text);
         if (ab)
-            rig.p->find<QCheckBox>("Chk_56675")->setChecked(true);
+            rig.p->find<ui::CheckBox>("Chk_56675")->setChecked(true);
         if (rig.p->control("ComN") && !rig.enabled("ComPhaseAngle"))
             rig.click("ComN");
         rig.click("ComPhaseAngle");
@@ -437,7 +437,7 @@ private slots:
         PanelRig rig("565959");
         QVERIFY(rig.open());
         rig.debugMode();
-        rig.p->find<QLineEdit>("Text1")->setText("36");
+        rig.p->find<ui::LineEdit>("Text1")->setText("36");
         for (int k = 1; k <= 12; ++k) {
             rig.p->box(2 * k)->setText(k <= 2 ? "22" : "10");
             rig.p->box(2 * k - 1)->setText("2.5");
@@ -476,9 +476,9 @@ private slots:
         rig.regs({{0, 5000}, {1, 5000}, {2, 5000}, {3, 5000}, {4, 5000}, {5, 5000}, {6, active}, {7, reactive}, {8, pf}, {9, 50000},
                   {14, active}, {15, active}, {16, active}});
         QVERIFY(rig.openHeld());
-        rig.p->find<QLineEdit>("Text1")->setText("220");
-        rig.p->find<QLineEdit>("Text2")->setText("30");
-        rig.p->find<QCheckBox>("CheAutodata")->setChecked(true);
+        rig.p->find<ui::LineEdit>("Text1")->setText("220");
+        rig.p->find<ui::LineEdit>("Text2")->setText("30");
+        rig.p->find<ui::CheckBox>("CheAutodata")->setChecked(true);
         rig.tick();
         QCOMPARE(rig.text("ComVolt"), QStringLiteral("50"));
         QCOMPARE(rig.text("ComCurren"), QStringLiteral("50"));
@@ -501,7 +501,7 @@ private slots:
         QVERIFY(rig.openHeld());
         rig.tick();
         QCOMPARE(rig.box(0), QStringLiteral("100"));
-        rig.p->find<QCheckBox>("CheAutodata")->setChecked(true);
+        rig.p->find<ui::CheckBox>("CheAutodata")->setChecked(true);
         rig.regs({{0, 8000}, {17, 7200}});
         rig.tick();
         QCOMPARE(rig.box(0), QStringLiteral("100"));
@@ -529,7 +529,7 @@ private slots:
         QVERIFY(rig.openHeld());
         QVERIFY(rig.command("Command5"));
         QCOMPARE(rig.text("Command5"), QStringLiteral("打开调试窗口"));
-        QCOMPARE(rig.p->height(), 3700 / 15);
+        QCOMPARE(rig.p->window()->height(), 3700 / 15);
         QVERIFY(rig.command("Command5"));
         QCOMPARE(rig.text("Command5"), QStringLiteral("隐藏调试窗口"));
     }

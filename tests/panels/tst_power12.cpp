@@ -159,7 +159,7 @@ private slots:
         QVERIFY(rig.openHeld());
         rig.debugMode();
         if (!box.isEmpty())
-            rig.p->find<QLineEdit>("checkoutsendtxt")->setText(box);
+            rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText(box);
         if (frame.isEmpty()) {
             QVERIFY(rig.clickSendsNothing(button));
         } else {
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(rig.clickSendsNothing("comzbzj"));
         QVERIFY(sent.frames.isEmpty());
         rig.f.sim.setFault(sim::Fault::Silence);
-        rig.p->find<QLineEdit>("checkoutsendtxt")->setText("3");
+        rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText("3");
         QVERIFY(rig.command("Comfzjz"));
         QCOMPARE(rig.p->text4(), QStringLiteral("数据无返回,请确认输入信号是否正常"));
     }

@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(rig.text("Text7(0)"), QStringLiteral("4"));
         rig.f.sim.setFault(sim::Fault::Silence);
         rig.regs({{0, 8000}, {300, 5}});
-        rig.p->find<QLineEdit>("Text2")->setText("10");
+        rig.p->find<ui::LineEdit>("Text2")->setText("10");
         rig.tick();
         QCOMPARE(rig.text("Text3(0)"), QStringLiteral("100"));
         QCOMPARE(rig.text("Text7(0)"), QStringLiteral("4"));
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(rig.openHeld());
         rig.debugMode();
         for (const auto &[name, text] : typed)
-            rig.p->find<QLineEdit>(name)->setText(text);
+            rig.p->find<ui::LineEdit>(name)->setText(text);
         QVERIFY(rig.command(button));
         QCOMPARE(sent.frames, frames);
         QTEST(rig.p->text4(), "text4");
@@ -170,7 +170,7 @@ private slots:
         PanelRig rig(model);
         SentCommands sent(rig);
         QVERIFY(rig.openHeld());
-        rig.p->find<QLineEdit>("Txtmc")->setText(value);
+        rig.p->find<ui::LineEdit>("Txtmc")->setText(value);
         QVERIFY(rig.command(button));
         QVERIFY(rig.command(button));
         QVERIFY(sent.frames.isEmpty());
@@ -211,7 +211,7 @@ private slots:
         SentCommands sent(rig);
         QVERIFY(rig.openHeld());
         rig.debugMode();
-        rig.p->find<QLineEdit>(box)->setText(value);
+        rig.p->find<ui::LineEdit>(box)->setText(value);
         QVERIFY(rig.command("Command8"));
         QVERIFY(sent.frames.isEmpty());
         QCOMPARE(rig.f.prompter.shown.size(), 1);
@@ -227,8 +227,8 @@ private slots:
         rig.tick();
         QCOMPARE(rig.text("Text7(4)"), QStringLiteral("0"));
         rig.debugMode();
-        rig.p->find<QLineEdit>("Text7(0)")->setText("2");  // current
-        rig.p->find<QLineEdit>("Text7(3)")->setText("2");  // above the upper threshold
+        rig.p->find<ui::LineEdit>("Text7(0)")->setText("2");  // current
+        rig.p->find<ui::LineEdit>("Text7(3)")->setText("2");  // above the upper threshold
         QVERIFY(rig.command("Command8"));
         rig.p->chooseReading();
         rig.p->holdTimers();
@@ -260,8 +260,8 @@ private slots:
         rig.debugMode();
         rig.click("ComN");
         if (!typed.isEmpty()) {
-            rig.p->find<QCheckBox>("Check_Phase")->setChecked(true);
-            rig.p->find<QLineEdit>("checkoutsendtxt")->setText(typed);
+            rig.p->find<ui::CheckBox>("Check_Phase")->setChecked(true);
+            rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText(typed);
         }
         QVERIFY(rig.command("ComPhaseAngle"));
         QCOMPARE(sent.frames, QList<QByteArray>{withCrc(bytes("01CE1A40")) + QByteArray(1, char(code)) + bytes("5353")});

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(rig.text("TxtP(14)"), QStringLiteral("10"));
         rig.regs({{0, 8000}, {38, 200}});
         rig.f.sim.setFault(sim::Fault(fault));
-        rig.p->find<QLineEdit>("Text2")->setText("10");
+        rig.p->find<ui::LineEdit>("Text2")->setText("10");
         rig.tick();
         QCOMPARE(rig.text("LabErr"), QStringLiteral("1"));
         QCOMPARE(rig.text("Label16"), QStringLiteral("2"));
@@ -200,7 +200,7 @@ private slots:
         PanelRig rig("565795");
         SafetyFrames sent(rig);
         QVERIFY(rig.openHeld());
-        rig.p->find<QLineEdit>("Text1")->setText(voltage);
+        rig.p->find<ui::LineEdit>("Text1")->setText(voltage);
         if (silent)
             rig.f.sim.setFault(sim::Fault::Silence);
         rig.click(button);
@@ -314,7 +314,7 @@ private slots:
             QVERIFY2(!rig.enabled(n), qPrintable(n));
         // The check box refuses debug mode while ticked; it does not change the decoding.
         rig.click("Option2");
-        rig.p->find<QCheckBox>("CheAutodata")->setChecked(true);
+        rig.p->find<ui::CheckBox>("CheAutodata")->setChecked(true);
         rig.click("Option1");
         QVERIFY(rig.p->readingMode());
         rig.p->holdTimers();

@@ -108,7 +108,7 @@ private slots:
         PanelRig rig("QW62TC");
         openLoaded(rig);
         TemperatureFrames frames(rig);
-        rig.p->find<QRadioButton>(QStringLiteral("Opt_spd(3)"))->setChecked(true);
+        rig.p->find<ui::RadioButton>(QStringLiteral("Opt_spd(3)"))->setChecked(true);
         rig.click("Comd13");
         rig.click("Command4");
         QCOMPARE(rig.text("Label4"), QString());
@@ -185,9 +185,9 @@ private slots:
         openLoaded(rig);
         TemperatureFrames frames(rig);
         for (const auto &[name, text] : typed)
-            rig.p->find<QLineEdit>(name)->setText(text);
+            rig.p->find<ui::LineEdit>(name)->setText(text);
         if (!option.isEmpty())
-            rig.p->find<QRadioButton>(option)->setChecked(true);
+            rig.p->find<ui::RadioButton>(option)->setChecked(true);
         rig.click(button);
         rig.tick();
         QCOMPARE(frames.writes(), QList<QByteArray>{frame});
@@ -397,10 +397,10 @@ private slots:
         TemperatureFrames frames(rig);
         rig.click(channel);
         if (!text5.isEmpty())
-            rig.p->find<QLineEdit>(QStringLiteral("Text5"))->setText(text5);
+            rig.p->find<ui::LineEdit>(QStringLiteral("Text5"))->setText(text5);
         if (!config.isEmpty())
-            rig.p->find<QComboBox>(QStringLiteral("OptR"))->setEditText(config);
-        rig.p->find<QRadioButton>(QStringLiteral("OptR0"))->setChecked(off);
+            rig.p->find<ui::ComboBox>(QStringLiteral("OptR"))->setEditText(config);
+        rig.p->find<ui::RadioButton>(QStringLiteral("OptR0"))->setChecked(off);
         QVERIFY(rig.command(button));
         QCOMPARE(frames.writes(), frame.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{frame});
         QFETCH(QString, label);
@@ -428,8 +428,8 @@ private slots:
         QVERIFY(!rig.enabled("Command8"));
         TemperatureFrames frames(rig);
         auto type = [&](const QString &channel, const QString &value) {
-            rig.p->find<QLineEdit>(QStringLiteral("Text2"))->setText(channel);
-            rig.p->find<QLineEdit>(QStringLiteral("Text1"))->setText(value);
+            rig.p->find<ui::LineEdit>(QStringLiteral("Text2"))->setText(channel);
+            rig.p->find<ui::LineEdit>(QStringLiteral("Text1"))->setText(value);
         };
 
         // An unlock whose reply is lost opens "写入" all the same (the module took the word).

@@ -2,6 +2,8 @@
 // Small helpers for the window tests: find windows and controls by their names, click them.
 #include "app/mainwindow.h"
 #include "fixture.h"
+#include "panels/common/panel.h"
+#include "panels/common/window.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -26,9 +28,32 @@ template <class T = QWidget> T *child(QWidget *w, const QString &name)
     return w ? w->findChild<T *>(name) : nullptr;
 }
 
+// A panel's control (not its widget) by name.
+template <class T = ui::Widget> T *child(ui::Widget *w, const QString &name)
+{
+    static_assert(std::is_base_of_v<ui::Widget, T>, "a panel's controls are ui:: controls, not widgets");
+    return w ? w->findChild<T *>(name) : nullptr;
+}
+
+// The panel a window shows, or nullptr.
+inline panel::Panel *panelOf(QWidget *window)
+{
+    auto *w = qobject_cast<panel::PanelWindow *>(window);
+    return w ? &w->panel() : nullptr;
+}
+
 inline void click(QWidget *w, const QString &button)
 {
     auto *b = child<QAbstractButton>(w, button);
+    QVERIFY2(b, qPrintable(QStringLiteral("no button %1").arg(button)));
+    QVERIFY2(b->isEnabled(), qPrintable(QStringLiteral("button %1 is disabled").arg(button)));
+    b->click();
+}
+
+// Clicks a panel's button (its control, as the window's click does).
+inline void click(ui::Widget *w, const QString &button)
+{
+    auto *b = child<ui::AbstractButton>(w, button);
     QVERIFY2(b, qPrintable(QStringLiteral("no button %1").arg(button)));
     QVERIFY2(b->isEnabled(), qPrintable(QStringLiteral("button %1 is disabled").arg(button)));
     b->click();

@@ -371,7 +371,7 @@ private slots:
         QPointer<panel::Panel> p = qobject_cast<panel::Panel *>(runTestAction(g.f.ctx));
         QVERIFY(p);
         QVERIFY(!g.main.isEnabled());
-        click(p, "qvMonitor");
+        click(p->window(), "qvMonitor");
         QCOMPARE(tools::monitorOf(g.f.bus), w.data());
         QVERIFY(w->isWindow());
         QVERIFY(w->isVisible());

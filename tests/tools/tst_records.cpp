@@ -463,7 +463,7 @@ private slots:
         rig.p->findChild<QToolButton *>(QStringLiteral("qvRecord"))->click();
         PanelRecording *rec = recording(rig.p);
         QVERIFY(rec);
-        rig.p->find<QLineEdit>(QStringLiteral("Txtmc"))->setText(QStringLiteral("20"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("Txtmc"))->setText(QStringLiteral("20"));
         QVERIFY(rig.command(QStringLiteral("Command5")));
         rig.tick();
         rig.tick();

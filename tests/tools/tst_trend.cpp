@@ -73,7 +73,8 @@ private slots:
         PanelRig rig("566079");
         rig.regs({{0, 8800}, {1, 8804}});
         QVERIFY(rig.openHeld());
-        QLineEdit *v0 = rig.p->box(0), *v1 = rig.p->box(1);
+        auto *v0 = qobject_cast<QLineEdit *>(rig.p->widgetOf(QStringLiteral("Text3(0)")));
+        auto *v1 = qobject_cast<QLineEdit *>(rig.p->widgetOf(QStringLiteral("Text3(1)")));
         QVERIFY(v0 && v1 && v0->isReadOnly());
         QVERIFY(!openChart());
 
@@ -211,8 +212,8 @@ private slots:
         QVERIFY(rig.openHeld());
         TrendWindow w(rig.p->model(), rig.f.prompter);
         w.show();
-        QVERIFY(w.addBox(rig.p->box(0)));
-        QVERIFY(w.addBox(rig.p->box(1)));
+        QVERIFY(w.addReading(QStringLiteral("Text3(0)")));
+        QVERIFY(w.addReading(QStringLiteral("Text3(1)")));
         const QDateTime t1(QDate(2025, 3, 14), QTime(9, 30, 0, 125));
         rig.p->setShown("Text3(0)", "1.5");
         rig.p->setShown("Text3(1)", "-2");

@@ -55,7 +55,7 @@ Command rewriteModel()
     c.mode = Mode::Always;
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto addr = host.address();
         if (!addr)
             co_return false;
@@ -272,7 +272,7 @@ Description ac24H()
     return d;
 }
 
-template <Description (*D)()> QWidget *plain(Context &ctx) { return new Panel(ctx, D()); }
+template <Description (*D)()> Panel *plain(Context &ctx) { return new Panel(ctx, D()); }
 
 } // namespace
 

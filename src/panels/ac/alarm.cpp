@@ -11,11 +11,8 @@
 #include "panels/common/panel.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 #include <optional>
 
@@ -131,22 +128,22 @@ public:
     {
         setShown(kStatus, QvTr::tr("通讯正常"));
         // Option3 leaves the calibration buttons as they were: on after debug mode, off after reading.
-        auto *o1 = find<QRadioButton>(QStringLiteral("Option1"));
-        auto *o2 = find<QRadioButton>(QStringLiteral("Option2"));
-        connect(o1, &QRadioButton::toggled, this, [this](bool on) {
+        auto *o1 = find<ui::RadioButton>(QStringLiteral("Option1"));
+        auto *o2 = find<ui::RadioButton>(QStringLiteral("Option2"));
+        connect(o1, &ui::RadioButton::toggled, this, [this](bool on) {
             if (on)
                 m_calibrationOn = true;
         });
-        connect(o2, &QRadioButton::toggled, this, [this](bool on) {
+        connect(o2, &ui::RadioButton::toggled, this, [this](bool on) {
             if (on)
                 m_calibrationOn = false;
         });
-        if (auto *o3 = find<QRadioButton>(QStringLiteral("Option3"))) {
-            connect(o3, &QRadioButton::toggled, this, [this](bool on) {
+        if (auto *o3 = find<ui::RadioButton>(QStringLiteral("Option3"))) {
+            connect(o3, &ui::RadioButton::toggled, this, [this](bool on) {
                 if (!on)
                     return;
                 for (const QString &n : m_member.calibration)
-                    if (QWidget *w = control(n))
+                    if (ui::Widget *w = control(n))
                         w->setEnabled(m_calibrationOn);
             });
         }
@@ -155,7 +152,7 @@ public:
     // The setting and relay commands select reading mode when they are done.
     void backToReading()
     {
-        if (auto *o3 = find<QRadioButton>(QStringLiteral("Option3")))
+        if (auto *o3 = find<ui::RadioButton>(QStringLiteral("Option3")))
             o3->setChecked(false);
         chooseReading();
     }
@@ -165,10 +162,10 @@ protected:
     std::optional<int> channel(const QString &box)
     {
         bool ok = false;
-        const int n = find<QLineEdit>(box) ? find<QLineEdit>(box)->text().trimmed().toInt(&ok) : 0;
+        const int n = find<ui::LineEdit>(box) ? find<ui::LineEdit>(box)->text().trimmed().toInt(&ok) : 0;
         if (ok && n >= 1 && n <= m_member.relays)
             return n;
-        prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"),
+        prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"),
                            QvTr::tr("请输入1～%1之间的路号!").arg(m_member.relays));
         return std::nullopt;
     }
@@ -180,7 +177,7 @@ protected:
         const qint64 n = decode::roundHalfEven(v);
         if (n >= 0 && n <= 65535)
             return static_cast<std::uint16_t>(n);
-        prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请输入0～65535之间的数!"));
+        prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请输入0～65535之间的数!"));
         return std::nullopt;
     }
 
@@ -208,17 +205,17 @@ protected:
         const qint64 v = decode::roundHalfEven(number(e.valueBox));
         bool ok = v >= 0 && v <= 65535;
         if (ok && e.groupCheck == Editor::Threshold && !thresholdOk(v)) {
-            prompter().message(this, Prompter::Icon::Warning, kThresholdTitle(), m_member.thresholdRefusal,
+            prompter().message(window(), Prompter::Icon::Warning, kThresholdTitle(), m_member.thresholdRefusal,
                                Prompter::Ok | Prompter::Cancel, Prompter::Ok);
             ok = false;
         } else if (ok && e.groupCheck == Editor::Function && v >= 5) {
-            prompter().message(this, Prompter::Icon::Warning, kFunctionTitle(),
+            prompter().message(window(), Prompter::Icon::Warning, kFunctionTitle(),
                                group == 0 ? QvTr::tr("写入的功能代码不正确,请重新输入!功能代码范围为0-4!")
                                           : QvTr::tr("写入的功能代码不正确,请重新输入!功能代码范围为0-3!"),
                                Prompter::Ok | Prompter::Cancel, Prompter::Ok);
             ok = false;
         } else if (!ok) {
-            prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请输入0～65535之间的数!"));
+            prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请输入0～65535之间的数!"));
         }
         const auto addr = ok ? address() : std::nullopt;
         if (addr) {
@@ -287,7 +284,7 @@ protected:
         if (!self)
             co_return;
         if (r.size() != 8) {
-            prompter().message(this, Prompter::Icon::Warning, QvTr::tr("返回提示"),
+            prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("返回提示"),
                                QvTr::tr("读取与发送命令冲突，命令发送不成功,请重新发送"), Prompter::Ok | Prompter::Cancel,
                                Prompter::Ok);
             co_return;
@@ -315,7 +312,7 @@ protected:
 
     void countTry(int tries)
     {
-        if (auto *l = find<QLabel>(QStringLiteral("Label12")))
+        if (auto *l = find<ui::Label>(QStringLiteral("Label12")))
             l->setText(QString::number(tries));
     }
 
@@ -538,7 +535,7 @@ private:
     QCoro::Task<void> sweep()
     {
         QPointer<Panel> self(this);
-        if (prompter().message(this, Prompter::Icon::Warning, QvTr::tr("产品校准"), QvTr::tr("你确定要执行自动校准额定值吗？按ENTER确认"),
+        if (prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("产品校准"), QvTr::tr("你确定要执行自动校准额定值吗？按ENTER确认"),
                                Prompter::Ok | Prompter::Cancel, Prompter::Ok)
             != Prompter::Ok)
             co_return;
@@ -550,7 +547,7 @@ private:
         button->setEnabled(false);
         for (int ch = range->first; ch <= range->second; ++ch) {
             setBoxText(ch - 1, QStringLiteral("0"), Qt::black);
-            find<QLineEdit>(QStringLiteral("Text8"))->setText(QString::number(ch));
+            find<ui::LineEdit>(QStringLiteral("Text8"))->setText(QString::number(ch));
             for (int tries = 1;; ++tries) {
                 const Request req{.frame = frame::calibration(*addr, ops({0x1A, 0x32, 0x00, ch - 1})),
                                   .await = 65,
@@ -746,7 +743,7 @@ private:
     QCoro::Task<void> sweep()
     {
         QPointer<Panel> self(this);
-        if (prompter().message(this, Prompter::Icon::Warning, QvTr::tr("产品校准"), QvTr::tr("你确定要执行自动校准额定值吗？按ENTER确认"),
+        if (prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("产品校准"), QvTr::tr("你确定要执行自动校准额定值吗？按ENTER确认"),
                                Prompter::Ok | Prompter::Cancel, Prompter::Ok)
             != Prompter::Ok)
             co_return;
@@ -757,7 +754,7 @@ private:
         auto *button = this->button(QStringLiteral("Command19"));
         button->setEnabled(false);
         for (int ch = range->first; ch <= range->second; ++ch) {
-            find<QLineEdit>(QStringLiteral("Text8"))->setText(QString::number(ch));
+            find<ui::LineEdit>(QStringLiteral("Text8"))->setText(QString::number(ch));
             for (int tries = 1;; ++tries) {
                 const auto v = co_await readChannel(*addr, ch);
                 if (!self)

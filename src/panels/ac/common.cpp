@@ -6,7 +6,7 @@
 #include "panels/common/host.h"
 #include "base/tr.h"
 #include <QPointer>
-#include <QWidget>
+#include "panels/common/ui.h"
 
 namespace qv::ac {
 
@@ -93,7 +93,7 @@ Command echoedWrite(const QString &name, const QString &caption, Mode mode, std:
     c.confirm = confirm;
     c.send = Action([frame, echo, await, limitMs](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto addr = host.address();
         if (!addr)
             co_return false;

@@ -13,11 +13,8 @@
 #include "panels/power/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace qv::ac {
@@ -144,17 +141,17 @@ class Ac8 final : public Panel {
 public:
     explicit Ac8(Context &ctx) : Panel(ctx, ac8())
     {
-        for (QLabel *l : findChildren<QLabel *>()) {
+        for (ui::Label *l : findChildren<ui::Label *>()) {
             if (l->text() == QvTr::tr("1-4路量程:"))
                 m_firstCaption = l;
             else if (l->text() == QvTr::tr("5-8路量程:"))
                 m_secondCaption = l;
         }
-        m_check = new QCheckBox(QvTr::tr("56605H勾选"), this);
+        m_check = new ui::CheckBox(QvTr::tr("56605H勾选"), this);
         m_check->setObjectName(QStringLiteral("Check2"));
         controls().add(m_check);
         extraArea()->addWidget(m_check);
-        connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
+        connect(m_check, &ui::CheckBox::toggled, this, [this](bool on) {
             if (m_firstCaption)
                 m_firstCaption->setText(on ? QvTr::tr("1,5路量程") : QvTr::tr("1-4路量程"));
             if (m_secondCaption)
@@ -175,9 +172,9 @@ protected:
     }
 
 private:
-    QCheckBox *m_check = nullptr;
-    QPointer<QLabel> m_firstCaption;
-    QPointer<QLabel> m_secondCaption;
+    ui::CheckBox *m_check = nullptr;
+    QPointer<ui::Label> m_firstCaption;
+    QPointer<ui::Label> m_secondCaption;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -193,7 +190,7 @@ Command harmonicRangeWrite()
     c.mode = Mode::Always;
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto ranges = rangeOperands(host, QStringLiteral("Text1"), QStringLiteral("Text2"));
         const auto addr = ranges ? host.address() : std::nullopt;
         if (!addr)
@@ -231,7 +228,7 @@ Command harmonicEnergyClear()
     c.opensPort = true;
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto addr = host.address();
         if (!addr)
             co_return false;
@@ -332,7 +329,7 @@ protected:
     QCoro::Task<void> phaseAngle() override { co_return; }
 };
 
-QWidget *makeAc16(Context &ctx) { return new Panel(ctx, ac16()); }
+Panel *makeAc16(Context &ctx) { return new Panel(ctx, ac16()); }
 
 } // namespace
 

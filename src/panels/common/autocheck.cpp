@@ -7,33 +7,27 @@
 #include "panels/common/model.h"
 #include "panels/common/host.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QTime>
-#include <QVBoxLayout>
 #include <cmath>
 #include <optional>
 
 namespace qv::panel {
 
-AutoCheck::AutoCheck(PanelHost &host, LinearPoints points, QWidget *parent) : m_host(host), m_points(std::move(points))
+AutoCheck::AutoCheck(PanelHost &host, LinearPoints points, ui::Widget *parent) : m_host(host), m_points(std::move(points))
 {
-    auto *w = new QWidget(parent);
+    auto *w = new ui::Widget(parent);
     m_widget = w;
-    auto *v = new QVBoxLayout(w);
+    auto *v = new ui::VBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
-    auto *h = new QHBoxLayout;
+    auto *h = new ui::HBoxLayout;
     ControlMap &controls = host.controls();
     auto frame = [&](const QString &name, const QString &title, const QString &combo, const QStringList &items, int preset) {
-        auto *f = new QGroupBox(title, w);
+        auto *f = new ui::GroupBox(title, w);
         f->setObjectName(name);
         controls.add(f);
-        auto *l = new QVBoxLayout(f);
-        auto *c = new QComboBox(f);
+        auto *l = new ui::VBoxLayout(f);
+        auto *c = new ui::ComboBox(f);
         c->setObjectName(combo);
         c->addItems(items);
         c->setCurrentIndex(preset);
@@ -49,9 +43,9 @@ AutoCheck::AutoCheck(PanelHost &host, LinearPoints points, QWidget *parent) : m_
            QStringLiteral("5   "), QStringLiteral("0")},
           6);
     if (m_points.check == LinearPoints::ThreePhase && !m_points.phasePoints.isEmpty()) {
-        auto *f = new QGroupBox(QvTr::tr("相位角测试点"), w);
-        auto *l = new QVBoxLayout(f);
-        auto *c = new QComboBox(f);
+        auto *f = new ui::GroupBox(QvTr::tr("相位角测试点"), w);
+        auto *l = new ui::VBoxLayout(f);
+        auto *c = new ui::ComboBox(f);
         c->setObjectName(QStringLiteral("Comphase"));
         c->addItems(m_points.phasePoints);
         controls.add(c);
@@ -59,21 +53,21 @@ AutoCheck::AutoCheck(PanelHost &host, LinearPoints points, QWidget *parent) : m_
         h->addWidget(f);
     }
     v->addLayout(h);
-    v->addWidget(new QLabel(QvTr::tr(" 线性测试为自动跟踪"), w));
+    v->addWidget(new ui::Label(QvTr::tr(" 线性测试为自动跟踪"), w));
     if (m_points.check == LinearPoints::None)
         return;
-    auto *check = new QCheckBox(QvTr::tr("执行自动检验数据"), w);
+    auto *check = new ui::CheckBox(QvTr::tr("执行自动检验数据"), w);
     check->setObjectName(QStringLiteral("CheAutodata"));
     controls.add(check);
     v->addWidget(check);
-    auto *t5 = new QLineEdit(w);
+    auto *t5 = new ui::LineEdit(w);
     t5->setObjectName(QStringLiteral("Text5"));
     t5->setReadOnly(true);
-    setTextColor(t5, Qt::black);
+    t5->setTextColor(Qt::black);
     controls.add(t5);
     v->addWidget(t5);
     m_host.model().check.control = check->objectName();
-    QObject::connect(check, &QCheckBox::toggled, w, [this](bool on) {
+    QObject::connect(check, &ui::CheckBox::toggled, w, [this](bool on) {
         m_host.controls().get(QStringLiteral("Fravolt"))->setEnabled(on);
         m_host.controls().get(QStringLiteral("Fraline"))->setEnabled(on);
         m_host.model().check.running = on && m_points.check != LinearPoints::Hold;
@@ -89,7 +83,7 @@ void AutoCheck::clearSummary()
 {
     if (m_points.check == LinearPoints::None)
         return;
-    if (auto *t5 = m_host.controls().find<QLineEdit>(QStringLiteral("Text5")))
+    if (auto *t5 = m_host.controls().find<ui::LineEdit>(QStringLiteral("Text5")))
         t5->clear();
 }
 
@@ -99,7 +93,7 @@ void AutoCheck::run(const ReplyStore &store)
         return;
     ControlMap &controls = m_host.controls();
     for (const QString &name : {m_points.voltageRange, m_points.currentRange}) {
-        auto *e = controls.find<QLineEdit>(name);
+        auto *e = controls.find<ui::LineEdit>(name);
         if (e && (e->text().isEmpty() || decode::val(e->text()) == 0))
             e->setText(QStringLiteral("1"));
     }
@@ -110,7 +104,7 @@ void AutoCheck::run(const ReplyStore &store)
     for (int group = 0; group < 2; ++group) {
         const bool voltage = group == 0;
         const QList<Field> &fields = voltage ? m_points.voltages : m_points.currents;
-        auto *combo = controls.find<QComboBox>(voltage ? QStringLiteral("ComVolt") : QStringLiteral("ComCurren"));
+        auto *combo = controls.find<ui::ComboBox>(voltage ? QStringLiteral("ComVolt") : QStringLiteral("ComCurren"));
         const double range = m_host.number(voltage ? m_points.voltageRange : m_points.currentRange);
         bool failed = false;
         for (int k = 0; k < fields.size(); ++k) {
@@ -134,7 +128,7 @@ void AutoCheck::run(const ReplyStore &store)
         if (failed && !voltage)
             currentFailed = true;
     }
-    controls.find<QLineEdit>(QStringLiteral("Text5"))->setText(summary);
+    controls.find<ui::LineEdit>(QStringLiteral("Text5"))->setText(summary);
     publish(summary);
     if (currentFailed && currents.size() == 3) {
         const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" A:") + currents[0]
@@ -173,7 +167,7 @@ void AutoCheck::runPower(const ReplyStore &store)
     const double ir = m_host.number(m_points.currentRange);
     const double u = m_host.number(QStringLiteral("ComVolt")) / 100;
     const double i = m_host.number(QStringLiteral("ComCurren")) / 100;
-    auto *t5 = controls.find<QLineEdit>(QStringLiteral("Text5"));
+    auto *t5 = controls.find<ui::LineEdit>(QStringLiteral("Text5"));
     auto name = [](int box) { return QStringLiteral("Text3(%1)").arg(box); };
     auto show = [&](int box, const QString &text) { m_host.setShown(name(box), text); };
     auto fail = [&](int box, const QString &message) {
@@ -204,7 +198,7 @@ void AutoCheck::runPower(const ReplyStore &store)
     else if (pfHead == QLatin1String("-0.7"))
         point = reactiveNegative ? Point{5, -0.7071, -0.7071, false} : Point{4, -0.7071, 0.7071, false};
     const Point p = point.value_or(Point{-1, 0, 0, false});
-    if (auto *combo = controls.find<QComboBox>(QStringLiteral("Comphase")); combo && p.entry >= 0 && p.entry < combo->count())
+    if (auto *combo = controls.find<ui::ComboBox>(QStringLiteral("Comphase")); combo && p.entry >= 0 && p.entry < combo->count())
         combo->setCurrentIndex(p.entry);
 
     const double w = 3 * vr * ir * 0.3 / 100;

@@ -1,8 +1,9 @@
 #pragma once
+#include "panels/common/ui.h"
 #include "panels/common/description.h"
 #include "panels/common/replystore.h"
 
-class QWidget;
+
 
 namespace qv::panel {
 class PanelHost;
@@ -11,8 +12,8 @@ class PanelHost;
 // CheAutodata "执行自动检验数据" with its summary box Text5.
 class AutoCheck {
 public:
-    AutoCheck(PanelHost &host, LinearPoints points, QWidget *parent);
-    QWidget *widget() const { return m_widget; }
+    AutoCheck(PanelHost &host, LinearPoints points, ui::Widget *parent);
+    ui::Widget *widget() const { return m_widget; }
 
     // The check box is there and ticked.
     bool active() const;
@@ -30,7 +31,7 @@ private:
 
     PanelHost &m_host;
     LinearPoints m_points;
-    QWidget *m_widget = nullptr;
+    ui::Widget *m_widget = nullptr;
 };
 
 } // namespace qv::panel

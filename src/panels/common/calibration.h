@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
-#include <QWidget>
 #include <optional>
+
+class QWidget;
 
 namespace qv {
 class Prompter;

@@ -1,9 +1,10 @@
 #pragma once
+#include "panels/common/ui.h"
 #include "panels/common/description.h"
 #include <functional>
 
 class QTimer;
-class QWidget;
+
 
 namespace qv::panel {
 class PanelHost;
@@ -12,8 +13,8 @@ class PanelHost;
 // "停止计时") and the polling period (Check1 "发送周期", Text6, 1-65535 ms).
 class Clock {
 public:
-    Clock(PanelHost &host, const ClockSection &section, QWidget *parent);
-    QWidget *frame() const { return m_frame; }
+    Clock(PanelHost &host, const ClockSection &section, ui::Widget *parent);
+    ui::Widget *frame() const { return m_frame; }
 
     void start();
     void stop();
@@ -30,7 +31,7 @@ private:
     void show();
 
     PanelHost &m_host;
-    QWidget *m_frame = nullptr;
+    ui::Widget *m_frame = nullptr;
     QTimer *m_timer = nullptr;
     qint16 hour = 0, minu = 0, seco = 0;
 };

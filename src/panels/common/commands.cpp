@@ -9,11 +9,9 @@
 #include "panels/common/host.h"
 #include "panels/common/model.h"
 #include "base/tr.h"
-#include <QGridLayout>
+#include "panels/common/ui.h"
 #include <QLocale>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <cmath>
 
 namespace qv::panel {
@@ -22,9 +20,9 @@ namespace {
 constexpr int kColumns = 6;
 }
 
-QPushButton *CommandRunner::add(const Command &c, QWidget *parent, QGridLayout *grid)
+ui::PushButton *CommandRunner::add(const Command &c, ui::Widget *parent, ui::GridLayout *grid)
 {
-    auto *b = new QPushButton(c.caption, parent);
+    auto *b = new ui::PushButton(c.caption, parent);
     b->setObjectName(c.name);
     if (!m_host.controls().add(b, c.mode)) {
         delete b;
@@ -39,7 +37,7 @@ QPushButton *CommandRunner::add(const Command &c, QWidget *parent, QGridLayout *
         return b; // carried by the window without an action
     const QString name = c.name;
     const bool deferred = c.deferred;
-    QObject::connect(b, &QPushButton::clicked, b, [this, name, deferred] {
+    QObject::connect(b, &ui::PushButton::clicked, b, [this, name, deferred] {
         if (deferred)
             raise(name);
         else
@@ -65,7 +63,7 @@ const Command *CommandRunner::command(const QString &name) const
 bool CommandRunner::toggled(const QString &name) const
 {
     const Command *c = command(name);
-    auto *b = m_host.controls().find<QPushButton>(name);
+    auto *b = m_host.controls().find<ui::PushButton>(name);
     return c && b && !c->toggledCaption.isEmpty() && b->text() == c->toggledCaption;
 }
 
@@ -77,7 +75,7 @@ void CommandRunner::raise(const QString &name)
 
 QCoro::Task<void> CommandRunner::runDeferred()
 {
-    QPointer<QWidget> self(m_host.window());
+    QPointer<ui::Widget> self(m_host.root());
     const QStringList order = m_deferredOrder;
     for (const QString &name : order) {
         if (!m_pending.contains(name))
@@ -106,17 +104,17 @@ QCoro::Task<void> CommandRunner::run(Command c)
         co_return; // pressed again while it runs: one run at a time
     // Everything the command sends is its own.
     const Bus::OriginScope origin(m_host.bus(), c.name);
-    QPointer<QWidget> self(m_host.window());
+    QPointer<ui::Widget> self(m_host.root());
     // Its button stays disabled while it runs, then takes the state its mode gives it.
     struct Running {
         CommandRunner *runner; // lives as long as its window
-        QPointer<QWidget> window;
+        QPointer<ui::Widget> window;
         QString name;
-        QPointer<QWidget> button;
+        QPointer<ui::Widget> button;
         bool wasEnabled;
         bool reading;
         Running(CommandRunner *r, const QString &n)
-            : runner(r), window(r->m_host.window()), name(n), button(r->m_host.controls().get(n)),
+            : runner(r), window(r->m_host.root()), name(n), button(r->m_host.controls().get(n)),
               reading(r->m_host.readingMode())
         {
             runner->m_running.insert(name);
@@ -171,7 +169,7 @@ QCoro::Task<void> CommandRunner::run(Command c)
         co_return;
     if (outcome == Outcome::Done) {
         if (!c.toggledCaption.isEmpty())
-            if (auto *b = m_host.controls().find<QPushButton>(c.name))
+            if (auto *b = m_host.controls().find<ui::PushButton>(c.name))
                 b->setText(b->text() == c.toggledCaption ? c.caption : c.toggledCaption);
         if (c.afterSuccess)
             c.afterSuccess(*this);
@@ -186,15 +184,15 @@ QCoro::Task<void> CommandRunner::run(Command c)
 
 QCoro::Task<CommandRunner::Outcome> CommandRunner::calFrame(const CalFrame &c)
 {
-    QPointer<QWidget> self(m_host.window());
+    QPointer<ui::Widget> self(m_host.root());
     const auto addr = m_host.address();
     if (!addr)
         co_return Outcome::Refused;
     QByteArray op = c.op;
     if (c.operandAt >= 0 && c.operandAt < op.size()) {
         // The operand must be a whole number that fits the byte: anything else cannot be framed.
-        const QString text = m_host.controls().find<QLineEdit>(c.operandBox)
-            ? m_host.controls().find<QLineEdit>(c.operandBox)->text()
+        const QString text = m_host.controls().find<ui::LineEdit>(c.operandBox)
+            ? m_host.controls().find<ui::LineEdit>(c.operandBox)->text()
             : QString();
         bool whole = false;
         const int n = text.trimmed().toInt(&whole);
@@ -253,7 +251,7 @@ std::optional<QList<std::uint16_t>> CommandRunner::values(const QList<WriteValue
 
 QCoro::Task<CommandRunner::Outcome> CommandRunner::registerWrite(const QString &name, const RegisterWrite &w)
 {
-    QPointer<QWidget> self(m_host.window());
+    QPointer<ui::Widget> self(m_host.root());
     const auto vals = values(toggled(name) && !w.toggledValues.isEmpty() ? w.toggledValues : w.values);
     if (!vals || vals->isEmpty())
         co_return Outcome::Refused;
@@ -271,7 +269,7 @@ QCoro::Task<CommandRunner::Outcome> CommandRunner::registerWrite(const QString &
 
 QCoro::Task<CommandRunner::Outcome> CommandRunner::coilWrite(const QString &name, const CoilWrite &w)
 {
-    QPointer<QWidget> self(m_host.window());
+    QPointer<ui::Widget> self(m_host.root());
     const auto addr = m_host.address();
     if (!addr)
         co_return Outcome::Refused;
@@ -359,7 +357,7 @@ Command rangeWrite(const QString &name, quint16 reg, const QString &voltageBox, 
     c.deferred = true;
     c.send = Action([reg, voltageBox, currentBox](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto ranges = rangeOperands(host, voltageBox, currentBox, QvTr::tr("提示"));
         const auto addr = ranges ? host.address() : std::nullopt;
         if (!addr)

@@ -1,4 +1,5 @@
 #pragma once
+#include "panels/common/ui.h"
 #include "bus/bus.h"
 #include "panels/common/description.h"
 #include "base/tr.h"
@@ -8,9 +9,9 @@
 #include <functional>
 #include <optional>
 
-class QGridLayout;
-class QPushButton;
-class QWidget;
+
+
+
 
 namespace qv::panel {
 class PanelHost;
@@ -26,7 +27,7 @@ public:
     PanelHost &host() { return m_host; }
 
     // Adds a command and its button (in `grid`); the click runs it, or raises its flag when deferred.
-    QPushButton *add(const Command &c, QWidget *parent, QGridLayout *grid);
+    ui::PushButton *add(const Command &c, ui::Widget *parent, ui::GridLayout *grid);
     // A deferred action without a button of its own (the port toggle of some windows).
     void addDeferred(const QString &name, std::function<QCoro::Task<void>()> action);
     const Command *command(const QString &name) const;

@@ -1,12 +1,10 @@
 #include "panels/common/controls.h"
-#include <QLabel>
-#include <QLineEdit>
-#include <QWidget>
+#include "panels/common/ui.h"
 #include <QtDebug>
 
 namespace qv::panel {
 
-bool ControlMap::add(QWidget *w, std::optional<Mode> mode)
+bool ControlMap::add(ui::Widget *w, std::optional<Mode> mode)
 {
     const QString name = w->objectName();
     if (m_controls.contains(name)) {
@@ -25,14 +23,14 @@ bool ControlMap::add(QWidget *w, std::optional<Mode> mode)
 void ControlMap::applyLoad()
 {
     for (auto it = m_modes.cbegin(); it != m_modes.cend(); ++it)
-        if (QWidget *w = get(it.key()))
+        if (ui::Widget *w = get(it.key()))
             w->setEnabled(it.value() == Mode::Always);
 }
 
 void ControlMap::applyMode(bool reading)
 {
     for (auto it = m_modes.cbegin(); it != m_modes.cend(); ++it) {
-        QWidget *w = get(it.key());
+        ui::Widget *w = get(it.key());
         if (!w)
             continue;
         switch (it.value()) {
@@ -58,38 +56,27 @@ std::optional<bool> ControlMap::enabledIn(const QString &name, bool reading) con
     return std::nullopt;
 }
 
-QColor textColor(const QWidget *w)
+QColor textColor(const ui::Widget *w)
 {
-    return w->palette().color(qobject_cast<const QLabel *>(w) ? QPalette::WindowText : QPalette::Text);
+    const QColor c = w->textColor();
+    return c.isValid() ? c : QColor(0, 0, 0);
 }
 
-void setTextColor(QWidget *w, const QColor &color)
+void setTextColor(ui::Widget *w, const QColor &color) { w->setTextColor(color); }
+
+void setBoxText(ui::Widget *w, const QString &text)
 {
-    const QPalette &shown = w->palette();
-    if (shown.color(QPalette::Text) == color && shown.color(QPalette::WindowText) == color)
-        return;
-    QPalette p = shown;
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::WindowText, color);
-    w->setPalette(p);
+    if (auto *e = qobject_cast<ui::LineEdit *>(w))
+        e->setText(text);
+    else if (auto *l = qobject_cast<ui::Label *>(w))
+        l->setText(text);
 }
 
-void setBoxText(QWidget *w, const QString &text)
+QString boxText(const ui::Widget *w)
 {
-    if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        if (e->text() != text)
-            e->setText(text);
-    } else if (auto *l = qobject_cast<QLabel *>(w)) {
-        if (l->text() != text)
-            l->setText(text);
-    }
-}
-
-QString boxText(const QWidget *w)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
+    if (auto *e = qobject_cast<const ui::LineEdit *>(w))
         return e->text();
-    if (auto *l = qobject_cast<const QLabel *>(w))
+    if (auto *l = qobject_cast<const ui::Label *>(w))
         return l->text();
     return {};
 }

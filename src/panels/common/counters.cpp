@@ -3,17 +3,15 @@
 #include "panels/common/decode.h"
 #include "panels/common/model.h"
 #include "base/tr.h"
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include "panels/common/ui.h"
 
 namespace qv::panel {
 
-Counters::Counters(const CounterSection &section, ControlMap &controls, PanelModel &model, QWidget *parent, QHBoxLayout *row)
+Counters::Counters(const CounterSection &section, ControlMap &controls, PanelModel &model, ui::Widget *parent, ui::HBoxLayout *row)
     : m_section(section), m_controls(controls), m_model(model)
 {
     auto label = [&](const QString &name, const QString &text) {
-        auto *l = new QLabel(text, parent);
+        auto *l = new ui::Label(text, parent);
         if (!name.isEmpty()) {
             l->setObjectName(name);
             controls.add(l);
@@ -24,18 +22,17 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, PanelMod
     // A count changes on every read: its label keeps one size (room for ten digits), so that a
     // new count neither moves the row nor has the window's layout worked out again.
     auto count = [&](const QString &name) {
-        QLabel *l = label(name, QStringLiteral("0"));
-        l->setTextFormat(Qt::PlainText); // digits only: no rich-text test on every count
-        l->setFixedSize(l->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), l->sizeHint().height());
+        ui::Label *l = label(name, QStringLiteral("0"));
+        l->setFixedDigits(10);
         model.setCounter(name, 0);
     };
     label({}, QvTr::tr("返回字节数:"));
     count(QStringLiteral("Labfhzj"));
-    auto *c6 = new QPushButton(QvTr::tr("清除计数"), parent);
+    auto *c6 = new ui::PushButton(QvTr::tr("清除计数"), parent);
     c6->setObjectName(QStringLiteral("Command6"));
     controls.add(c6);
     row->addWidget(c6);
-    QObject::connect(c6, &QPushButton::clicked, c6, [this] { set(QStringLiteral("Labfhzj"), 0); });
+    QObject::connect(c6, &ui::PushButton::clicked, c6, [this] { set(QStringLiteral("Labfhzj"), 0); });
     if (!section.shown)
         return;
     row->addSpacing(16);
@@ -53,18 +50,18 @@ Counters::Counters(const CounterSection &section, ControlMap &controls, PanelMod
         count(QStringLiteral("Labtx1"));
     if (!section.clearButton)
         return;
-    auto *c9 = new QPushButton(section.clearCaption, parent);
+    auto *c9 = new ui::PushButton(section.clearCaption, parent);
     c9->setObjectName(QStringLiteral("Command9"));
     controls.add(c9);
     row->addWidget(c9);
-    QObject::connect(c9, &QPushButton::clicked, c9, [this] { zero(); });
+    QObject::connect(c9, &ui::PushButton::clicked, c9, [this] { zero(); });
 }
 
 bool Counters::known(const QString &label) const
 {
     if (m_model.hasCounter(label))
         return true;
-    const auto *l = m_controls.find<QLabel>(label);
+    const auto *l = m_controls.find<ui::Label>(label);
     if (!l)
         return false;
     m_model.setCounter(label, qint64(decode::val(l->text())));

@@ -1,10 +1,11 @@
 #pragma once
+#include "panels/common/ui.h"
 #include "panels/common/description.h"
 #include <QString>
 
-class QHBoxLayout;
-class QLabel;
-class QWidget;
+
+
+
 
 namespace qv::panel {
 class ControlMap;
@@ -15,7 +16,7 @@ class PanelModel;
 // their labels show them.
 class Counters {
 public:
-    Counters(const CounterSection &section, ControlMap &controls, PanelModel &model, QWidget *parent, QHBoxLayout *row);
+    Counters(const CounterSection &section, ControlMap &controls, PanelModel &model, ui::Widget *parent, ui::HBoxLayout *row);
 
     qint64 value(const QString &label) const;
     void set(const QString &label, qint64 v);

@@ -9,15 +9,8 @@
 #include "panels/common/display.h"
 #include "panels/common/host.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace qv::panel {
 
@@ -31,9 +24,9 @@ void refuseCode(PanelHost &host)
                             QvTr::tr("请在校验值栏内输入准确的校验值！"));
 }
 
-QPushButton *button(PanelHost &host, QWidget *parent, const QString &name, const QString &caption, QHBoxLayout *row)
+ui::PushButton *button(PanelHost &host, ui::Widget *parent, const QString &name, const QString &caption, ui::HBoxLayout *row)
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new ui::PushButton(caption, parent);
     b->setObjectName(name);
     host.controls().add(b);
     row->addWidget(b);
@@ -42,7 +35,7 @@ QPushButton *button(PanelHost &host, QWidget *parent, const QString &name, const
 
 void enable(PanelHost &host, const QString &name, bool on)
 {
-    if (QWidget *w = host.controls().get(name))
+    if (ui::Widget *w = host.controls().get(name))
         w->setEnabled(on);
 }
 
@@ -52,29 +45,29 @@ class OpCodeDebug final : public DebugBoxPiece {
 public:
     OpCodeDebug(PanelHost &host, OpCodeBox box) : DebugBoxPiece(host), m_box(std::move(box)) {}
 
-    void build(QWidget *frame, QHBoxLayout *top, QVBoxLayout *) override
+    void build(ui::Widget *frame, ui::HBoxLayout *top, ui::VBoxLayout *) override
     {
         buildBox(frame, top, m_box.defaultText);
         for (const OpCode &op : m_box.codes) {
             const QString code = op.code;
-            QObject::connect(button(m_host, frame, op.button, op.caption, top), &QPushButton::clicked, frame, [this, code] {
+            QObject::connect(button(m_host, frame, op.button, op.caption, top), &ui::PushButton::clicked, frame, [this, code] {
                 if (m_host.readingMode())
                     return;
-                m_host.controls().find<QLineEdit>(kBox)->setText(code);
+                m_host.controls().find<ui::LineEdit>(kBox)->setText(code);
                 enable(m_host, QStringLiteral("Comfzjz"), true);
                 enable(m_host, QStringLiteral("ComPhaseAngle"), false);
             });
         }
-        QObject::connect(button(m_host, frame, QStringLiteral("Com40"), QStringLiteral("400000"), top), &QPushButton::clicked, frame,
+        QObject::connect(button(m_host, frame, QStringLiteral("Com40"), QStringLiteral("400000"), top), &ui::PushButton::clicked, frame,
                          [this] {
-                             auto *e = m_host.controls().find<QLineEdit>(kBox);
+                             auto *e = m_host.controls().find<ui::LineEdit>(kBox);
                              if (e->text().size() == 2)
                                  e->setText(e->text() + QStringLiteral("4000"));
                              else
                                  m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QvTr::tr("输入提示！"),
                                                            QvTr::tr("文本框中字符有错或已经输入“4000”！"));
                          });
-        QObject::connect(button(m_host, frame, QStringLiteral("ComN"), QvTr::tr("相位"), top), &QPushButton::clicked, frame,
+        QObject::connect(button(m_host, frame, QStringLiteral("ComN"), QvTr::tr("相位"), top), &ui::PushButton::clicked, frame,
                          [this] {
                              if (m_host.readingMode())
                                  return;
@@ -88,8 +81,8 @@ public:
 
     QCoro::Task<bool> correct() override
     {
-        QPointer<QWidget> self(m_host.window());
-        auto *boxEdit = m_host.controls().find<QLineEdit>(kBox);
+        QPointer<ui::Widget> self(m_host.root());
+        auto *boxEdit = m_host.controls().find<ui::LineEdit>(kBox);
         const QString t = boxEdit->text();
         if (t.size() != 2 && t.size() != 6) {
             refuseCode(m_host);
@@ -102,8 +95,8 @@ public:
             if (op.code.toLower() == low)
                 channel = &op;
         if (channel) {
-            auto *reading = m_host.controls().find<QLineEdit>(QStringLiteral("Text3(%1)").arg(channel->box));
-            auto *rating = m_host.controls().find<QLineEdit>(channel->range);
+            auto *reading = m_host.controls().find<ui::LineEdit>(QStringLiteral("Text3(%1)").arg(channel->box));
+            auto *rating = m_host.controls().find<ui::LineEdit>(channel->range);
             value = calib::VItoverifyhex(m_host.prompter(), m_host.window(), reading ? reading->text() : QString(),
                                          rating ? rating->text() : QString());
             if (!self)
@@ -161,23 +154,23 @@ class ChannelDebug final : public DebugBoxPiece {
 public:
     ChannelDebug(PanelHost &host, ChannelBox box) : DebugBoxPiece(host), m_box(std::move(box)) {}
 
-    void build(QWidget *frame, QHBoxLayout *top, QVBoxLayout *below) override
+    void build(ui::Widget *frame, ui::HBoxLayout *top, ui::VBoxLayout *below) override
     {
         buildBox(frame, top, m_box.defaultText);
         if (m_box.buttons.isEmpty())
             return;
-        auto *order = new QGroupBox(QvTr::tr("单路校准命令"), frame);
+        auto *order = new ui::GroupBox(QvTr::tr("单路校准命令"), frame);
         order->setObjectName(QStringLiteral("FraOrder"));
         m_host.controls().add(order, Mode::Debug);
-        auto *g = new QGridLayout(order);
+        auto *g = new ui::GridLayout(order);
         int i = 0;
         for (const ChannelButton &c : m_box.buttons) {
-            auto *b = new QPushButton(c.caption, order);
+            auto *b = new ui::PushButton(c.caption, order);
             b->setObjectName(c.name);
             m_host.controls().add(b);
             const QString value = c.value;
-            QObject::connect(b, &QPushButton::clicked, order,
-                             [this, value] { m_host.controls().find<QLineEdit>(kBox)->setText(value); });
+            QObject::connect(b, &ui::PushButton::clicked, order,
+                             [this, value] { m_host.controls().find<ui::LineEdit>(kBox)->setText(value); });
             g->addWidget(b, i / 12, i % 12);
             ++i;
         }
@@ -186,8 +179,8 @@ public:
 
     QCoro::Task<bool> correct() override
     {
-        QPointer<QWidget> self(m_host.window());
-        const QString t = m_host.controls().find<QLineEdit>(kBox)->text();
+        QPointer<ui::Widget> self(m_host.root());
+        const QString t = m_host.controls().find<ui::LineEdit>(kBox)->text();
         const double n = decode::val(t);
         if (n >= m_box.below || n < 0)
             co_return false;
@@ -216,15 +209,15 @@ private:
 
 } // namespace
 
-void DebugBoxPiece::buildBox(QWidget *frame, QHBoxLayout *top, const QString &defaultText)
+void DebugBoxPiece::buildBox(ui::Widget *frame, ui::HBoxLayout *top, const QString &defaultText)
 {
-    top->addWidget(new QLabel(QvTr::tr("调试命令发送框:"), frame));
-    auto *box = new QLineEdit(defaultText, frame);
+    top->addWidget(new ui::Label(QvTr::tr("调试命令发送框:"), frame));
+    auto *box = new ui::LineEdit(defaultText, frame);
     box->setObjectName(kBox);
     box->setMaximumWidth(110);
     m_host.controls().add(box);
     top->addWidget(box);
-    auto *single = new QPushButton(QvTr::tr("单路校正"), frame);
+    auto *single = new ui::PushButton(QvTr::tr("单路校正"), frame);
     single->setObjectName(QStringLiteral("Comfzjz"));
     m_host.controls().add(single, Mode::Debug);
     top->addWidget(single);
@@ -242,9 +235,9 @@ std::unique_ptr<DebugBoxPiece> DebugBoxPiece::make(PanelHost &host, const DebugB
 QCoro::Task<void> sendPhaseCodes(PanelHost &host, const PhaseSection &phase, CommandRunner &runner)
 {
     QByteArray codes;
-    auto *manual = host.controls().find<QCheckBox>(QStringLiteral("Check_Phase"));
+    auto *manual = host.controls().find<ui::CheckBox>(QStringLiteral("Check_Phase"));
     if (manual && manual->isChecked()) {
-        auto *box = host.controls().find<QLineEdit>(kBox);
+        auto *box = host.controls().find<ui::LineEdit>(kBox);
         const QString t = box ? box->text().trimmed() : QString();
         for (int i = 0; i < 3; ++i) {
             std::uint8_t b = 0;
@@ -262,7 +255,7 @@ QCoro::Task<void> sendPhaseCodes(PanelHost &host, const PhaseSection &phase, Com
         }
         static const char *phases[] = {"A", "B", "C"};
         for (int i = 0; i < 3; ++i) {
-            auto *e = host.controls().find<QLineEdit>(QStringLiteral("Text3(%1)").arg(phase.powerFactorBoxes[i]));
+            auto *e = host.controls().find<ui::LineEdit>(QStringLiteral("Text3(%1)").arg(phase.powerFactorBoxes[i]));
             const QString text = e ? e->text() : QString();
             const auto code = calib::phaseCode(decode::val(text));
             // Phase A travels as its code plus one, so its even code must stay below 255.

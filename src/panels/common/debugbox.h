@@ -1,10 +1,11 @@
 #pragma once
+#include "panels/common/ui.h"
 #include "panels/common/description.h"
 #include <memory>
 
-class QHBoxLayout;
-class QVBoxLayout;
-class QWidget;
+
+
+
 
 namespace qv::panel {
 class PanelHost;
@@ -19,13 +20,13 @@ public:
 
     // Builds the box and its buttons into the debug frame's top row; `below` takes a frame of
     // channel buttons where the kind has one.
-    virtual void build(QWidget *frame, QHBoxLayout *top, QVBoxLayout *below) = 0;
+    virtual void build(ui::Widget *frame, ui::HBoxLayout *top, ui::VBoxLayout *below) = 0;
     // Comfzjz "单路校正"; true when a request was sent.
     virtual QCoro::Task<bool> correct() = 0;
 
 protected:
     explicit DebugBoxPiece(PanelHost &host) : m_host(host) {}
-    void buildBox(QWidget *frame, QHBoxLayout *top, const QString &defaultText);
+    void buildBox(ui::Widget *frame, ui::HBoxLayout *top, const QString &defaultText);
     PanelHost &m_host;
 };
 

@@ -1,7 +1,6 @@
 #include "panels/common/display.h"
 #include "bus/hexlog.h"
-#include <QPlainTextEdit>
-#include <QTextCursor>
+#include "panels/common/ui.h"
 #include <algorithm>
 
 namespace qv::panel {
@@ -15,19 +14,7 @@ void Display::set(const QString &text)
         m_shadow = text;
         return;
     }
-    const QString now = m_box->toPlainText();
-    if (now == text)
-        return;
-    // Most ticks rewrite a log that differs from the shown one only towards its end (the same
-    // request, another reply): replacing the differing tail lays out only the lines it touches.
-    qsizetype same = 0;
-    const qsizetype n = std::min(now.size(), text.size());
-    while (same < n && now[same] == text[same])
-        ++same;
-    QTextCursor tail(m_box->document());
-    tail.setPosition(static_cast<int>(same));
-    tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    tail.insertText(text.mid(same));
+    m_box->setPlainText(text);
 }
 
 void Display::hold()
@@ -49,9 +36,7 @@ void Display::release()
     m_shadow.clear();
 }
 
-// A log that grows every tick: the new text goes in at the end, the document is not laid out
-// again from the start (no undo history either, which would keep every change).
-Display::Display(QPlainTextEdit *box) : m_box(box) { m_box->setUndoRedoEnabled(false); }
+Display::Display(ui::PlainTextEdit *box) : m_box(box) {}
 
 void Display::append(const QString &text)
 {
@@ -62,9 +47,7 @@ void Display::append(const QString &text)
         m_changed = true;
         return;
     }
-    QTextCursor end(m_box->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    m_box->insertAtEnd(text);
 }
 
 void Display::clear()

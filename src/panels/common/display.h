@@ -1,18 +1,19 @@
 #pragma once
+#include "panels/common/ui.h"
 #include "panels/common/description.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-class QPlainTextEdit;
+
 
 namespace qv::panel {
 
 // The display box Text4: poll errors, command echoes and replies; and the panel's hex log text.
 class Display {
 public:
-    explicit Display(QPlainTextEdit *box);
-    QPlainTextEdit *widget() const { return m_box; }
+    explicit Display(ui::PlainTextEdit *box);
+    ui::PlainTextEdit *widget() const { return m_box; }
     QString text() const;
     void set(const QString &text);
     void append(const QString &text);
@@ -26,7 +27,7 @@ public:
     void release();
 
 private:
-    QPlainTextEdit *m_box;
+    ui::PlainTextEdit *m_box;
     QString m_hexLog;
     bool m_held = false;
     bool m_changed = false;

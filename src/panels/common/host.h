@@ -6,7 +6,12 @@
 
 class QWidget;
 
+
+
 namespace qv {
+namespace ui {
+class Widget;
+}
 class Bus;
 class Prompter;
 class Session;
@@ -22,7 +27,8 @@ class PanelModel;
 class PanelHost {
 public:
     virtual ~PanelHost() = default;
-    virtual QWidget *window() = 0;       // parent of message boxes
+    virtual QWidget *window() = 0; // parent of message boxes (null without a window)
+    virtual ui::Widget *root() = 0; // the panel: the root of its controls, living as long as it does
     virtual Bus &bus() = 0;
     virtual Prompter &prompter() = 0;
     virtual Session &session() = 0;

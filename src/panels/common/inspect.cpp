@@ -1,48 +1,33 @@
 #include "panels/common/inspect.h"
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QWidget>
 
 namespace qv::panel {
 
-QList<ControlState> controlStates(const QWidget *root)
+QList<ControlState> controlStates(const ui::Widget *root)
 {
     QList<ControlState> out;
     const auto hex = [](const QColor &c) { return c.name(QColor::HexRgb); };
-    for (QWidget *w : root->findChildren<QWidget *>()) {
+    for (ui::Widget *w : root->findChildren<ui::Widget *>()) {
         const QString name = w->objectName();
-        // "qv" names are the operator's tools (monitor, records), not the module window's controls.
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1String("qv")))
+        if (name.isEmpty())
             continue;
         ControlState s;
         s.name = name;
         s.enabled = w->isEnabled();
-        if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            s.text = e->text();
-            s.color = hex(e->palette().color(QPalette::Text));
-        } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
-            s.text = p->toPlainText();
-            s.color = hex(p->palette().color(QPalette::Text));
-        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
-            s.text = c->currentText();
-            s.color = hex(c->palette().color(QPalette::Text));
-        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            s.text = b->text();
-            s.color = hex(b->palette().color(qobject_cast<QPushButton *>(w) ? QPalette::ButtonText : QPalette::WindowText));
-        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
-            s.text = g->title();
-            s.color = hex(g->palette().color(QPalette::WindowText));
-        } else if (auto *l = qobject_cast<QLabel *>(w)) {
-            s.text = l->text();
-            s.color = hex(l->palette().color(QPalette::WindowText));
-        } else {
-            continue;
+        switch (w->kind()) {
+        case ui::Widget::Kind::Container: continue;
+        case ui::Widget::Kind::LineEdit: s.text = static_cast<ui::LineEdit *>(w)->text(); break;
+        case ui::Widget::Kind::PlainTextEdit: s.text = static_cast<ui::PlainTextEdit *>(w)->toPlainText(); break;
+        case ui::Widget::Kind::ComboBox: s.text = static_cast<ui::ComboBox *>(w)->currentText(); break;
+        case ui::Widget::Kind::PushButton:
+        case ui::Widget::Kind::CheckBox:
+        case ui::Widget::Kind::RadioButton: s.text = static_cast<ui::AbstractButton *>(w)->text(); break;
+        case ui::Widget::Kind::GroupBox: s.text = static_cast<ui::GroupBox *>(w)->title(); break;
+        case ui::Widget::Kind::Label: s.text = static_cast<ui::Label *>(w)->text(); break;
         }
+        // The colour the window shows: black, grey while disabled, unless the panel chose one
+        // (a button's caption keeps the window's own).
+        const bool own = w->textColor().isValid() && w->kind() != ui::Widget::Kind::PushButton;
+        s.color = own ? hex(w->textColor()) : (s.enabled ? QStringLiteral("#000000") : QStringLiteral("#bebebe"));
         out.append(s);
     }
     return out;

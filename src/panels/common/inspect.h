@@ -1,8 +1,7 @@
 #pragma once
+#include "panels/common/ui.h"
 #include <QList>
 #include <QString>
-
-class QWidget;
 
 namespace qv::panel {
 
@@ -13,6 +12,6 @@ struct ControlState {
     QString color;
     bool enabled = true;
 };
-QList<ControlState> controlStates(const QWidget *root);
+QList<ControlState> controlStates(const ui::Widget *root);
 
 } // namespace qv::panel

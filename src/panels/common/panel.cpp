@@ -12,23 +12,10 @@
 #include "panels/common/display.h"
 #include "panels/common/fields.h"
 #include "panels/common/view.h"
+#include "panels/common/window.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QScrollArea>
+#include "panels/common/ui.h"
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 
@@ -38,13 +25,11 @@ namespace {
 const QColor kBlack(0, 0, 0);
 }
 
-Panel::Panel(Context &ctx, Description description, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_ctx(ctx), m_session(*ctx.session), m_bus(*ctx.bus), m_prompter(*ctx.prompter),
+Panel::Panel(Context &ctx, Description description)
+    : m_ctx(ctx), m_session(*ctx.session), m_bus(*ctx.bus), m_prompter(*ctx.prompter),
       m_desc(std::move(description))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(m_desc.name);
-    setWindowTitle(m_desc.caption);
     m_interval = m_desc.intervalMs;
 
     m_timer1 = new QTimer(this);
@@ -54,7 +39,7 @@ Panel::Panel(Context &ctx, Description description, QWidget *parent)
     m_model->name = m_desc.name;
     m_model->title = m_desc.caption;
     m_view = new PanelView(*m_model, m_controls, this);
-    m_controls.onAdd = [this](QWidget *w) { m_view->bind(w); };
+    m_controls.onAdd = [this](ui::Widget *w) { m_view->bind(w); };
     connect(this, &Panel::commandFinished, m_model, &PanelModel::commandFinished);
     m_commands = std::make_unique<CommandRunner>(*this);
     m_commands->finished = [this](const QString &name) { emit commandFinished(name); };
@@ -76,18 +61,21 @@ Panel::Panel(Context &ctx, Description description, QWidget *parent)
     load();
 }
 
-Panel::~Panel() { release(); }
+Panel::~Panel()
+{
+    release();
+    delete m_window.data();
+}
 
-QLineEdit *Panel::box(int index) const { return find<QLineEdit>(QStringLiteral("Text3(%1)").arg(index)); }
+ui::LineEdit *Panel::box(int index) const { return find<ui::LineEdit>(QStringLiteral("Text3(%1)").arg(index)); }
 
-QPushButton *Panel::button(const QString &name) const { return find<QPushButton>(name); }
+ui::PushButton *Panel::button(const QString &name) const { return find<ui::PushButton>(name); }
 
 // ---------------------------------------------------------------------------------------------
 // Load, close, modes, timers
 
 void Panel::load()
 {
-    fitToScreen();
     // The operator expects live readings at once: a port closed since the scan is opened here.
     // One that will not open (a device server refusing the connection, an adapter gone) is
     // named on the status line.
@@ -105,22 +93,20 @@ void Panel::load()
     }
     m_controls.applyLoad();
     switch (m_desc.modes.start) {
-    case ModeSection::Reading: find<QRadioButton>(QStringLiteral("Option2"))->setChecked(true); break;
-    case ModeSection::Debug: find<QRadioButton>(QStringLiteral("Option1"))->setChecked(true); break;
+    case ModeSection::Reading: find<ui::RadioButton>(QStringLiteral("Option2"))->setChecked(true); break;
+    case ModeSection::Debug: find<ui::RadioButton>(QStringLiteral("Option1"))->setChecked(true); break;
     case ModeSection::None: break;
     }
     if (m_clock)
         m_clock->start();
     for (const QString &n : m_desc.loadOff)
-        if (QWidget *w = control(n))
+        if (ui::Widget *w = control(n))
             w->setEnabled(false);
     syncPortCaption();
     m_model->setStatus(QvTr::tr("模块地址：%1").arg(m_session.modAddress), true);
     m_statusGoodFor.reset();
     if (portDown())
         showStatus(false);
-    // The main window stays disabled while the panel lives, however it is closed.
-    holdDisabled(m_ctx.mainWindow, this);
     if (m_desc.afterLoad)
         m_desc.afterLoad(*this);
 }
@@ -137,7 +123,7 @@ void Panel::applyMode(bool reading)
             m_clock->stop();
     }
     m_controls.applyMode(reading);
-    if (QWidget *w = control(QStringLiteral("CheAutodata")))
+    if (ui::Widget *w = control(QStringLiteral("CheAutodata")))
         w->setEnabled(reading);
 }
 
@@ -150,7 +136,7 @@ void Panel::syncReadingMode()
     // Reading while Option2 is chosen, or Option1 of a window whose both options poll, or a
     // further option that polls; a window may also clear both options (its settings mode).
     auto on = [this](const QString &name) {
-        auto *o = find<QRadioButton>(name);
+        auto *o = find<ui::RadioButton>(name);
         return o && o->isChecked();
     };
     bool reading = on(QStringLiteral("Option2")) || (m_desc.modes.bothPoll && on(QStringLiteral("Option1")));
@@ -159,8 +145,8 @@ void Panel::syncReadingMode()
     m_model->setReadingMode(reading);
 }
 
-void Panel::chooseReading() { find<QRadioButton>(QStringLiteral("Option2"))->setChecked(true); }
-void Panel::chooseDebug() { find<QRadioButton>(QStringLiteral("Option1"))->setChecked(true); }
+void Panel::chooseReading() { find<ui::RadioButton>(QStringLiteral("Option2"))->setChecked(true); }
+void Panel::chooseDebug() { find<ui::RadioButton>(QStringLiteral("Option1"))->setChecked(true); }
 
 void Panel::holdTimers()
 {
@@ -203,14 +189,9 @@ void Panel::release()
     m_timer1->stop();
     if (m_clock)
         m_clock->stop();
-    releaseHolds(this);
+    releaseHolds(m_window);
 }
 
-void Panel::closeEvent(QCloseEvent *e)
-{
-    release();
-    QWidget::closeEvent(e);
-}
 
 void Panel::togglePort()
 {
@@ -223,7 +204,7 @@ void Panel::togglePort()
     } else {
         m_portProblem = m_bus.lastError();
         showStatus(false);
-        m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"),
+        m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
                            QvTr::tr("串口打开失败：%1").arg(m_bus.lastError()));
     }
 }
@@ -476,7 +457,7 @@ void Panel::setShown(const QString &name, const QString &text)
 {
     if (const int at = m_model->readingIndex(name); at >= 0)
         m_model->setReading(at, text);
-    else if (QWidget *w = control(name))
+    else if (ui::Widget *w = control(name))
         panel::setBoxText(w, text);
 }
 
@@ -485,9 +466,9 @@ void Panel::setShown(const QString &name, const QString &text, const QColor &col
     if (const int at = m_model->readingIndex(name); at >= 0) {
         m_model->setReading(at, text);
         m_model->setReadingColor(at, color);
-    } else if (QWidget *w = control(name)) {
+    } else if (ui::Widget *w = control(name)) {
         panel::setBoxText(w, text);
-        setTextColor(w, color);
+        w->setTextColor(color);
     }
 }
 
@@ -495,7 +476,7 @@ QString Panel::shown(const QString &name) const
 {
     if (const int at = m_model->readingIndex(name); at >= 0)
         return m_model->reading(at).text;
-    const QWidget *w = control(name);
+    const ui::Widget *w = control(name);
     return w ? boxText(w) : QString();
 }
 
@@ -532,7 +513,7 @@ std::optional<std::uint8_t> Panel::address(bool tell)
         m.addressText = m_session.modAddress;
         m.address = a.address;
         if (!a.address && tell)
-            m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), a.error);
+            m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), a.error);
     }
     return m.address;
 }
@@ -552,7 +533,7 @@ double Panel::number(const QString &name) const
         return m_model->inputNumber(name);
     if (const int at = m_model->readingIndex(name); at >= 0)
         return decode::val(m_model->reading(at).text);
-    const QWidget *w = control(name);
+    const ui::Widget *w = control(name);
     return w ? decode::val(boxText(w)) : 0;
 }
 

@@ -12,20 +12,21 @@
 #include <QHash>
 #include <QVector>
 #include <QPointer>
-#include <QWidget>
+#include "panels/common/ui.h"
 #include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class QGridLayout;
+
+
+
+
+
 class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
 class QTimer;
-class QVBoxLayout;
+class QWidget;
+
 
 namespace qv {
 class Session;
@@ -39,19 +40,24 @@ class Counters;
 class DebugBoxPiece;
 class Display;
 class PanelView;
+class PanelWindow;
 
 // The frame every test panel shares. It assembles the pieces a description asks for (clock and
 // period, counters, display box, debug box, commands, linear points and automatic check), keeps
 // the window's lifecycle and modes, and runs the poll tick: a coroutine that reads the
 // description's blocks, decodes them into the value boxes, counts, and then serves the deferred
 // commands. A family subclass adds what is particular to it.
-class Panel : public QWidget, public PanelHost {
+//
+// The panel is the root of its controls, which hold its state without any widget: a run
+// without an operator never builds one. show() makes the window from the controls the first
+// time it is called.
+class Panel : public ui::Widget, public PanelHost {
     Q_OBJECT
 public:
-    Panel(Context &ctx, Description description, QWidget *parent = nullptr);
+    Panel(Context &ctx, Description description);
     ~Panel() override;
 
-    // Called with every panel once its window is built: the application attaches its tools
+    // Called with every panel once its window is made: the application attaches its tools
     // (traffic monitor, trend chart, test records) here. The panels know none of them.
     using BuiltHook = std::function<void(Panel &, Context &)>;
     static void setBuiltHook(BuiltHook hook);
@@ -80,10 +86,10 @@ public:
     void chooseDebug();
 
     // Controls by their names.
-    QWidget *control(const QString &name) const { return m_controls.get(name); }
+    ui::Widget *control(const QString &name) const { return m_controls.get(name); }
     template <class T> T *find(const QString &name) const { return m_controls.find<T>(name); }
-    QLineEdit *box(int index) const; // Text3(index)
-    QPushButton *button(const QString &name) const;
+    ui::LineEdit *box(int index) const; // Text3(index)
+    ui::PushButton *button(const QString &name) const;
     // Names built twice (refused): empty on a sound window.
     const QStringList &duplicateNames() const { return m_controls.duplicates(); }
     QString text4() const;
@@ -92,8 +98,19 @@ public:
     double rangeValue(const QString &name) const { return number(name); }
 
     ReplyStore &store() { return m_store; }
-    // The row at the right of the status line where the operator's tools put their buttons.
-    QHBoxLayout *toolStrip() const { return m_tools; }
+    // The row at the right of the status line where the operator's tools put their buttons
+    // (the window's; null while there is none).
+    QHBoxLayout *toolStrip() const;
+
+    // The window: made from the controls on the first call, shown, and from then on a view of
+    // them. Closing it closes the panel.
+    QWidget *show();
+    // Whether the window is made and shown.
+    bool isShown() const;
+    // The window's widget for a control (null while there is no window).
+    QWidget *widgetOf(const QString &name) const;
+    // Closes the window, or without one ends the panel at once (it is deleted later).
+    void close();
 
     // The panel's state: readings, inputs, counters, mode, status, module.
     PanelModel &model() override { return *m_model; }
@@ -111,7 +128,8 @@ public:
     bool pending(const QString &name) const;
 
     // PanelHost
-    QWidget *window() override { return this; }
+    QWidget *window() override; // the window, or null while there is none
+    ui::Widget *root() override { return this; }
     Bus &bus() override { return m_bus; }
     Prompter &prompter() override { return m_prompter; }
     Session &session() override { return m_session; }
@@ -151,13 +169,13 @@ protected:
     void setBoxText(int index, const QString &text, const QColor &color);
 
     // Adds a command of the description's kind (with its button) after construction.
-    QPushButton *addCommand(const Command &c);
+    ui::PushButton *addCommand(const Command &c);
     // A command written in code: `action` runs on the click, or at the end of the next poll tick
     // when deferred.
-    QPushButton *addAction(const QString &name, const QString &caption, Mode mode, std::function<QCoro::Task<void>()> action,
+    ui::PushButton *addAction(const QString &name, const QString &caption, Mode mode, std::function<QCoro::Task<void>()> action,
                            bool deferred = false);
-    QLabel *addNote(const QString &text, const QString &name = {});
-    QVBoxLayout *extraArea() const { return m_extra; }
+    ui::Label *addNote(const QString &text, const QString &name = {});
+    ui::VBoxLayout *extraArea() const { return m_extra; }
 
     // The counters of the model.
     qint64 count(const QString &label) const;
@@ -171,23 +189,20 @@ protected:
     Bus &m_bus;
     Prompter &m_prompter;
 
-    void closeEvent(QCloseEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-
 private:
+    friend class PanelWindow;
     void build();
-    void buildValues(QGridLayout *grid);
-    QWidget *buildRanges();
-    QWidget *buildModeFrame();
-    QWidget *buildDebugFrame(QVBoxLayout *below);
-    QWidget *buildCommands();
+    void buildValues(ui::GridLayout *grid);
+    ui::Widget *buildRanges();
+    ui::Widget *buildModeFrame();
+    ui::Widget *buildDebugFrame(ui::VBoxLayout *below);
+    ui::Widget *buildCommands();
     void load();
     void applyMode(bool reading);
     void startTimer1();
     void onTimer1();
     void togglePort();
     void syncPortCaption();
-    void fitToScreen();
     void syncReadingMode(); // the model's mode from the mode options
     // Runs a button's own coroutine with what it sends named after the button.
     QCoro::Task<void> named(QString origin, std::function<QCoro::Task<void>()> action);
@@ -219,14 +234,12 @@ private:
     ReplyStore m_store;
     bool m_ticking = false;
     QElapsedTimer m_lastGood; // since the last tick whose reads all came back
-    QLabel *m_status = nullptr;
-    QHBoxLayout *m_tools = nullptr;
+    ui::Label *m_status = nullptr;
+    ui::HBoxLayout *m_tools = nullptr;
     std::optional<QString> m_statusGoodFor; // the address the status line shows as answering
     QString m_portProblem; // why the port closed or would not open (empty while it is sound)
     QString m_reconnecting; // why a network link dropped, while it tries to come back
-    QScrollArea *m_scroll = nullptr;
-    QHBoxLayout *m_statusRow = nullptr;
-    bool m_fitted = false; // sized for its whole content at its first showing
+    QPointer<PanelWindow> m_window;
     PanelModel *m_model = nullptr;
     PanelView *m_view = nullptr;
     QHash<QString, QVector<int>> m_fieldReadings; // reading indexes by array and box index
@@ -235,8 +248,8 @@ private:
     QVector<int> m_blockOrigins;
     Decoded m_decoded; // every field of a tick is decoded into this one (its text buffer kept)
     bool m_released = false;
-    QVBoxLayout *m_extra = nullptr;
-    QGridLayout *m_commandGrid = nullptr;
+    ui::VBoxLayout *m_extra = nullptr;
+    ui::GridLayout *m_commandGrid = nullptr;
 };
 
 } // namespace panel

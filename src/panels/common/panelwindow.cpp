@@ -1,4 +1,4 @@
-// The panel's window, built from its description: range boxes, the grid of value boxes, the
+// The panel's controls, built from its description: range boxes, the grid of value boxes, the
 // mode frame, the debug frame with its command box and the command buttons.
 #include "panels/common/panel.h"
 #include "bus/frame.h"
@@ -15,110 +15,49 @@
 #include "panels/common/fields.h"
 #include "panels/common/view.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QScrollArea>
+#include "panels/common/ui.h"
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 
 namespace qv::panel {
-
-namespace {
-
-Panel::BuiltHook &builtHook()
-{
-    static Panel::BuiltHook hook;
-    return hook;
-}
-
-} // namespace
-
-void Panel::setBuiltHook(BuiltHook hook) { builtHook() = std::move(hook); }
-
-void Panel::fitToScreen()
-{
-    // The whole window fits the screen's free area (title bar and frame included), as wide and
-    // tall as its content wants; what does not fit scrolls. Centred, but never with the title
-    // bar above the free area's top.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen || !m_scroll || !m_scroll->widget())
-        return;
-    const QRect a = screen->availableGeometry();
-    const QWidget *content = m_scroll->widget();
-    const QSize wanted = content->sizeHint().expandedTo(content->minimumSizeHint());
-    resize((wanted + QSize(24, 24 + m_statusRow->sizeHint().height())).boundedTo(a.size() - QSize(16, 48)));
-    const QPoint c = a.center() - rect().center();
-    move(std::max(c.x(), a.left()), std::max(c.y(), a.top() + 32));
-}
-
-void Panel::showEvent(QShowEvent *e)
-{
-    // A family adds its own rows after the frame is built: the first showing sizes the window
-    // for all of them.
-    if (!m_fitted) {
-        m_fitted = true;
-        fitToScreen();
-    }
-    QWidget::showEvent(e);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Building the window
 
 void Panel::build()
 {
-    // Every box of a panel holds plain figures, hex bytes and short captions that need no
-    // complex shaping; text laid out without it costs a fraction as the poll rewrites the boxes.
-    QFont plain = font();
-    plain.setStyleStrategy(QFont::PreferNoShaping);
-    setFont(plain);
-    auto *outer = new QVBoxLayout(this);
+    auto *outer = new ui::VBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     // The status line, and at its right the operator's tools (monitor, trend, records), stay in
     // view above the part that scrolls.
-    m_status = new QLabel(this);
+    m_status = new ui::Label(this);
     m_status->setObjectName(QStringLiteral("LabStatus"));
     m_controls.add(m_status);
     m_view->setStatusLabel(m_status);
-    auto *statusRow = new QHBoxLayout;
+    auto *statusRow = new ui::HBoxLayout;
     statusRow->setContentsMargins(9, 6, 9, 3);
     statusRow->addWidget(m_status, 1);
-    m_tools = new QHBoxLayout;
+    m_tools = new ui::HBoxLayout;
     statusRow->addLayout(m_tools);
     outer->addLayout(statusRow);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *content = new QWidget;
-    scroll->setWidget(content);
-    auto *v = new QVBoxLayout(content);
+    auto *content = new ui::Widget(this);
+    content->setScrolls(true);
+    outer->addWidget(content);
+    auto *v = new ui::VBoxLayout(content);
 
     if (!m_desc.ranges.boxes.isEmpty() || !m_desc.ranges.notes.isEmpty())
         v->addWidget(buildRanges());
 
-    auto *values = new QGroupBox(content);
-    auto *grid = new QGridLayout(values);
+    auto *values = new ui::GroupBox(content);
+    auto *grid = new ui::GridLayout(values);
     buildValues(grid);
     v->addWidget(values);
     for (const QString &n : m_desc.notes)
-        v->addWidget(new QLabel(n, content));
+        v->addWidget(new ui::Label(n, content));
 
-    auto *row = new QHBoxLayout;
+    auto *row = new ui::HBoxLayout;
     if (m_desc.clock) {
         m_clock = std::make_unique<Clock>(*this, *m_desc.clock, content);
         m_clock->periodChanged = [this](int ms) {
@@ -134,29 +73,24 @@ void Panel::build()
     }
     row->addStretch(1);
     v->addLayout(row);
-    auto *below = new QVBoxLayout;
+    auto *below = new ui::VBoxLayout;
     v->addWidget(buildDebugFrame(below));
     v->addWidget(buildCommands());
     v->addLayout(below);
 
-    m_extra = new QVBoxLayout;
+    m_extra = new ui::VBoxLayout;
     v->addLayout(m_extra);
     v->addStretch(1);
 
-    m_scroll = scroll;
-    m_statusRow = statusRow;
-
-    if (builtHook())
-        builtHook()(*this, m_ctx);
 }
 
-QWidget *Panel::buildRanges()
+ui::Widget *Panel::buildRanges()
 {
-    auto *g = new QGroupBox;
-    auto *h = new QHBoxLayout(g);
+    auto *g = new ui::GroupBox;
+    auto *h = new ui::HBoxLayout(g);
     for (const RangeBox &r : m_desc.ranges.boxes) {
-        h->addWidget(new QLabel(r.caption, g));
-        auto *e = new QLineEdit(r.defaultText, g);
+        h->addWidget(new ui::Label(r.caption, g));
+        auto *e = new ui::LineEdit(r.defaultText, g);
         e->setObjectName(r.name);
         e->setMaximumWidth(90);
         m_controls.add(e);
@@ -164,14 +98,14 @@ QWidget *Panel::buildRanges()
         h->addWidget(e);
     }
     if (!m_desc.ranges.unit.isEmpty())
-        h->addWidget(new QLabel(m_desc.ranges.unit, g));
+        h->addWidget(new ui::Label(m_desc.ranges.unit, g));
     for (const QString &n : m_desc.ranges.notes)
-        h->addWidget(new QLabel(n, g));
+        h->addWidget(new ui::Label(n, g));
     h->addStretch(1);
     return g;
 }
 
-void Panel::buildValues(QGridLayout *grid)
+void Panel::buildValues(ui::GridLayout *grid)
 {
     // Value boxes in name order of their arrays and indexes, one per name.
     std::map<std::pair<QString, int>, ExtraBox> boxes;
@@ -180,10 +114,10 @@ void Panel::buildValues(QGridLayout *grid)
             boxes.try_emplace({f.array, f.box}, ExtraBox{f.box, f.label, f.array, f.asLabel, f.unit});
     for (const ExtraBox &x : m_desc.extraBoxes)
         boxes.try_emplace({x.array, x.index}, x);
-    QWidget *parent = grid->parentWidget();
+    ui::Widget *parent = grid->parentWidget();
     int row = 0;
     if (!m_desc.firstBoxHint.isEmpty() && !boxes.count({QStringLiteral("Text3"), 0})) {
-        auto *hint = new QLineEdit(m_desc.firstBoxHint, parent);
+        auto *hint = new ui::LineEdit(m_desc.firstBoxHint, parent);
         hint->setObjectName(QStringLiteral("Text3(0)"));
         hint->setReadOnly(true);
         m_controls.add(hint);
@@ -191,19 +125,19 @@ void Panel::buildValues(QGridLayout *grid)
     }
     int i = 0;
     for (const auto &[key, x] : boxes) {
-        auto *l = new QLabel(x.label, parent);
+        auto *l = new ui::Label(x.label, parent);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QWidget *w = nullptr;
+        ui::Widget *w = nullptr;
         if (x.asLabel) {
-            w = new QLabel(parent);
+            w = new ui::Label(parent);
         } else {
-            auto *e = new QLineEdit(parent);
+            auto *e = new ui::LineEdit(parent);
             e->setReadOnly(true);
             e->setMinimumWidth(90);
             w = e;
         }
         w->setObjectName(QStringLiteral("%1(%2)").arg(x.array).arg(x.index));
-        setTextColor(w, QColor(0, 0, 0));
+        w->setTextColor(QColor(0, 0, 0));
         m_model->addReading(w->objectName(), x.label, x.unit);
         m_controls.add(w);
         grid->addWidget(l, row + i / 4, 2 * (i % 4));
@@ -212,14 +146,14 @@ void Panel::buildValues(QGridLayout *grid)
     }
 }
 
-QWidget *Panel::buildModeFrame()
+ui::Widget *Panel::buildModeFrame()
 {
-    auto *f = new QGroupBox(m_desc.modes.frame);
+    auto *f = new ui::GroupBox(m_desc.modes.frame);
     f->setObjectName(QStringLiteral("Frame1"));
     m_controls.add(f);
-    auto *v = new QVBoxLayout(f);
+    auto *v = new ui::VBoxLayout(f);
     auto option = [&](const QString &name, const QString &caption) {
-        auto *o = new QRadioButton(caption, f);
+        auto *o = new ui::RadioButton(caption, f);
         o->setObjectName(name);
         m_controls.add(o);
         v->addWidget(o);
@@ -228,19 +162,19 @@ QWidget *Panel::buildModeFrame()
     auto *o2 = option(QStringLiteral("Option2"), m_desc.modes.reading);
     auto *o1 = option(QStringLiteral("Option1"), m_desc.modes.debug);
     // The model's mode follows the options first, whoever checks or clears them.
-    for (QRadioButton *o : {o2, o1})
-        connect(o, &QRadioButton::toggled, this, &Panel::syncReadingMode);
-    connect(o2, &QRadioButton::toggled, this, [this](bool on) {
+    for (ui::RadioButton *o : {o2, o1})
+        connect(o, &ui::RadioButton::toggled, this, &Panel::syncReadingMode);
+    connect(o2, &ui::RadioButton::toggled, this, [this](bool on) {
         if (on)
             applyMode(true);
     });
-    connect(o1, &QRadioButton::toggled, this, [this, o1, o2](bool on) {
+    connect(o1, &ui::RadioButton::toggled, this, [this, o1, o2](bool on) {
         if (!on)
             return;
         if (m_autoCheck && m_autoCheck->active()) {
             o1->setChecked(false);
             o2->setChecked(true);
-            m_prompter.message(this, Prompter::Icon::Information, QvTr::tr("提示！"),
+            m_prompter.message(window(), Prompter::Icon::Information, QvTr::tr("提示！"),
                                QvTr::tr("请先停止'自动检验数据'再进行调试！"));
             return;
         }
@@ -248,9 +182,9 @@ QWidget *Panel::buildModeFrame()
     });
     for (const ModeOption &m : m_desc.modes.more) {
         const bool reading = m.reading;
-        QRadioButton *o = option(m.name, m.caption);
-        connect(o, &QRadioButton::toggled, this, &Panel::syncReadingMode);
-        connect(o, &QRadioButton::toggled, this, [this, reading](bool on) {
+        ui::RadioButton *o = option(m.name, m.caption);
+        connect(o, &ui::RadioButton::toggled, this, &Panel::syncReadingMode);
+        connect(o, &ui::RadioButton::toggled, this, [this, reading](bool on) {
             if (on)
                 applyMode(reading);
         });
@@ -258,28 +192,28 @@ QWidget *Panel::buildModeFrame()
     return f;
 }
 
-QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
+ui::Widget *Panel::buildDebugFrame(ui::VBoxLayout *below)
 {
-    auto *f = new QGroupBox(QvTr::tr("调试框"));
+    auto *f = new ui::GroupBox(QvTr::tr("调试框"));
     f->setObjectName(QStringLiteral("Frame3"));
     m_controls.add(f);
-    auto *v = new QVBoxLayout(f);
+    auto *v = new ui::VBoxLayout(f);
 
-    auto *top = new QHBoxLayout;
+    auto *top = new ui::HBoxLayout;
     m_debugBox = DebugBoxPiece::make(*this, m_desc.debugBox);
     if (m_debugBox) {
         m_debugBox->build(f, top, below);
-        connect(button(QStringLiteral("Comfzjz")), &QPushButton::clicked, this,
+        connect(button(QStringLiteral("Comfzjz")), &ui::PushButton::clicked, this,
                 [this] { named(QStringLiteral("Comfzjz"), [this] { return correct(); }); });
     }
     if (m_desc.phase) {
-        auto *pa = new QPushButton(QvTr::tr("相位调试"), f);
+        auto *pa = new ui::PushButton(QvTr::tr("相位调试"), f);
         pa->setObjectName(QStringLiteral("ComPhaseAngle"));
         m_controls.add(pa, m_desc.phase->mode);
         top->addWidget(pa);
-        connect(pa, &QPushButton::clicked, this,
+        connect(pa, &ui::PushButton::clicked, this,
                 [this] { named(QStringLiteral("ComPhaseAngle"), [this] { return phaseAngle(); }); });
-        auto *manual = new QCheckBox(QvTr::tr("相位手动"), f);
+        auto *manual = new ui::CheckBox(QvTr::tr("相位手动"), f);
         manual->setObjectName(QStringLiteral("Check_Phase"));
         m_controls.add(manual);
         top->addWidget(manual);
@@ -287,9 +221,9 @@ QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
     top->addStretch(1);
     v->addLayout(top);
 
-    auto *mid = new QHBoxLayout;
-    mid->addWidget(new QLabel(QvTr::tr("调试返回值："), f), 0, Qt::AlignTop);
-    auto *t4 = new QPlainTextEdit(f);
+    auto *mid = new ui::HBoxLayout;
+    mid->addWidget(new ui::Label(QvTr::tr("调试返回值："), f), 0, Qt::AlignTop);
+    auto *t4 = new ui::PlainTextEdit(f);
     t4->setObjectName(QStringLiteral("Text4"));
     t4->setReadOnly(true);
     t4->setMaximumHeight(90);
@@ -298,37 +232,37 @@ QWidget *Panel::buildDebugFrame(QVBoxLayout *below)
     mid->addWidget(t4);
     v->addLayout(mid);
 
-    auto *counters = new QHBoxLayout;
+    auto *counters = new ui::HBoxLayout;
     m_counters = std::make_unique<Counters>(m_desc.counters, m_controls, *m_model, f, counters);
     if (m_desc.clearButton) {
-        auto *c2 = new QPushButton(QvTr::tr("清空显示"), f);
+        auto *c2 = new ui::PushButton(QvTr::tr("清空显示"), f);
         c2->setObjectName(QStringLiteral("Command2"));
         m_controls.add(c2);
         counters->addWidget(c2);
-        connect(c2, &QPushButton::clicked, this, [this] { m_display->clear(); });
+        connect(c2, &ui::PushButton::clicked, this, [this] { m_display->clear(); });
     }
     counters->addStretch(1);
     v->addLayout(counters);
     return f;
 }
 
-QWidget *Panel::buildCommands()
+ui::Widget *Panel::buildCommands()
 {
-    auto *g = new QGroupBox(QvTr::tr("校准与设置命令"));
-    m_commandGrid = new QGridLayout(g);
+    auto *g = new ui::GroupBox(QvTr::tr("校准与设置命令"));
+    m_commandGrid = new ui::GridLayout(g);
     for (const Command &c : m_desc.commands)
         m_commands->add(c, g, m_commandGrid);
     for (const InputBox &in : m_desc.inputs) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(new QLabel(in.caption, g));
-        auto *e = new QLineEdit(in.defaultText, g);
+        auto *row = new ui::HBoxLayout;
+        row->addWidget(new ui::Label(in.caption, g));
+        auto *e = new ui::LineEdit(in.defaultText, g);
         e->setObjectName(in.name);
         e->setMaximumWidth(60);
         m_controls.add(e);
         m_model->setInputCaption(in.name, in.caption, in.unit);
         row->addWidget(e);
         if (!in.unit.isEmpty()) {
-            auto *unit = new QLabel(in.unit, g);
+            auto *unit = new ui::Label(in.unit, g);
             if (!in.unitLabel.isEmpty()) {
                 unit->setObjectName(in.unitLabel);
                 m_controls.add(unit);
@@ -340,7 +274,7 @@ QWidget *Panel::buildCommands()
     }
     if (m_desc.portToggle) {
         const PortToggle &t = *m_desc.portToggle;
-        auto *b = new QPushButton(QvTr::tr("关闭串口"), g);
+        auto *b = new ui::PushButton(QvTr::tr("关闭串口"), g);
         b->setObjectName(t.name);
         m_controls.add(b, t.mode);
         const int n = m_commandGrid->count();
@@ -350,17 +284,17 @@ QWidget *Panel::buildCommands()
                 togglePort();
                 co_return;
             });
-            connect(b, &QPushButton::clicked, this, [this, name = t.name] { m_commands->raise(name); });
+            connect(b, &ui::PushButton::clicked, this, [this, name = t.name] { m_commands->raise(name); });
         } else {
-            connect(b, &QPushButton::clicked, this, &Panel::togglePort);
+            connect(b, &ui::PushButton::clicked, this, &Panel::togglePort);
         }
     }
     return g;
 }
 
-QPushButton *Panel::addCommand(const Command &c)
+ui::PushButton *Panel::addCommand(const Command &c)
 {
-    QPushButton *b = m_commands->add(c, m_commandGrid->parentWidget(), m_commandGrid);
+    ui::PushButton *b = m_commands->add(c, m_commandGrid->parentWidget(), m_commandGrid);
     if (b) {
         const bool reading = readingMode();
         b->setEnabled(c.mode == Mode::Always || (c.mode == Mode::Debug && !reading) || (c.mode == Mode::Reading && reading));
@@ -368,7 +302,7 @@ QPushButton *Panel::addCommand(const Command &c)
     return b;
 }
 
-QPushButton *Panel::addAction(const QString &name, const QString &caption, Mode mode, std::function<QCoro::Task<void>()> action,
+ui::PushButton *Panel::addAction(const QString &name, const QString &caption, Mode mode, std::function<QCoro::Task<void>()> action,
                               bool deferred)
 {
     Command c;
@@ -383,9 +317,9 @@ QPushButton *Panel::addAction(const QString &name, const QString &caption, Mode 
     return addCommand(c);
 }
 
-QLabel *Panel::addNote(const QString &text, const QString &name)
+ui::Label *Panel::addNote(const QString &text, const QString &name)
 {
-    auto *l = new QLabel(text);
+    auto *l = new ui::Label(text);
     if (!name.isEmpty()) {
         l->setObjectName(name);
         m_controls.add(l);

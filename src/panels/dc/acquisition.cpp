@@ -12,15 +12,8 @@
 #include "panels/dc/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace qv::dc {
 namespace {
@@ -94,21 +87,21 @@ public:
         buildSettings();
         buildChannelCommands();
         // The single-channel commands of this module are its own (ComOne...): no Comfzjz.
-        if (QWidget *w = control(QStringLiteral("Comfzjz"))) {
+        if (ui::Widget *w = control(QStringLiteral("Comfzjz"))) {
             w->hide();
             controls().setMode(QStringLiteral("Comfzjz"), Mode::Never);
             w->setEnabled(false);
         }
         // Editing the first range box sets all four; the others may be edited alone later.
-        connect(find<QLineEdit>(QStringLiteral("Text1")), &QLineEdit::textEdited, this, [this](const QString &t) {
+        connect(find<ui::LineEdit>(QStringLiteral("Text1")), &ui::LineEdit::textEdited, this, [this](const QString &t) {
             for (int i = 1; i < 4; ++i)
-                find<QLineEdit>(kRangeBoxes[i])->setText(t);
+                find<ui::LineEdit>(kRangeBoxes[i])->setText(t);
         });
-        connect(find<QRadioButton>(QStringLiteral("Option1")), &QRadioButton::toggled, this, [this](bool on) {
+        connect(find<ui::RadioButton>(QStringLiteral("Option1")), &ui::RadioButton::toggled, this, [this](bool on) {
             if (on && autoCheck())
                 refuseWhileChecking();
         });
-        connect(&m_bus, &Bus::openChanged, this, [this](bool open) { find<QRadioButton>(QStringLiteral("Option2"))->setEnabled(open); });
+        connect(&m_bus, &Bus::openChanged, this, [this](bool open) { find<ui::RadioButton>(QStringLiteral("Option2"))->setEnabled(open); });
         if (kNoPulse.contains(m_session.CurrentModel))
             hidePulseControls();
         readSampleRate();
@@ -147,7 +140,7 @@ protected:
     bool handleBlock(int index, const Block &b, const Reply &r) override
     {
         if (index == 0) {
-            find<QLineEdit>(QStringLiteral("Text5"))->clear();
+            find<ui::LineEdit>(QStringLiteral("Text5"))->clear();
             if (b.fields.isEmpty()) {
                 // No measurement option: the registers are kept, nothing is shown or counted.
                 if (r.ok)
@@ -162,7 +155,7 @@ protected:
                 return true;
             }
             setText4(QvTr::tr("AD状态：") + hexlog::spaced(r.bytes.left(7)));
-            find<QLabel>(QStringLiteral("Label4"))->setText(adStatusText(std::uint8_t(r.bytes[4])));
+            find<ui::Label>(QStringLiteral("Label4"))->setText(adStatusText(std::uint8_t(r.bytes[4])));
             return true;
         }
         return Panel::handleBlock(index, b, r);
@@ -177,9 +170,9 @@ protected:
         const SettingRegister &s = dc32Settings()[index - kSettingsFirst];
         const int v = decode::unsigned16(store().hi(0), store().lo(0));
         if (s.combo.isEmpty()) {
-            find<QLineEdit>(QStringLiteral("Text7"))->setText(QString::number(v));
+            find<ui::LineEdit>(QStringLiteral("Text7"))->setText(QString::number(v));
         } else if (v >= 0 && v <= 2) {
-            find<QComboBox>(s.combo)->setCurrentIndex(v);
+            find<ui::ComboBox>(s.combo)->setCurrentIndex(v);
         }
     }
 
@@ -187,22 +180,22 @@ private:
     QString selectedOption() const
     {
         for (const char *n : {"OptReadRms", "OptReadPjz", "Option3", "Option5", "Option6", "Option7"})
-            if (auto *o = find<QRadioButton>(QLatin1String(n)); o && o->isChecked())
+            if (auto *o = find<ui::RadioButton>(QLatin1String(n)); o && o->isChecked())
                 return QLatin1String(n);
         return {};
     }
 
-    bool autoCheck() const { return find<QCheckBox>(QStringLiteral("CheAutodata"))->isChecked(); }
+    bool autoCheck() const { return find<ui::CheckBox>(QStringLiteral("CheAutodata"))->isChecked(); }
 
     void refuseWhileChecking()
     {
         chooseReading();
-        m_prompter.message(this, Prompter::Icon::Information, QvTr::tr("提示！"), QvTr::tr("请先停止'自动检验数据'再进行调试！"));
+        m_prompter.message(window(), Prompter::Icon::Information, QvTr::tr("提示！"), QvTr::tr("请先停止'自动检验数据'再进行调试！"));
     }
 
-    QRadioButton *radio(QWidget *parent, QHBoxLayout *row, const QString &name, const QString &caption)
+    ui::RadioButton *radio(ui::Widget *parent, ui::HBoxLayout *row, const QString &name, const QString &caption)
     {
-        auto *o = new QRadioButton(caption, parent);
+        auto *o = new ui::RadioButton(caption, parent);
         o->setObjectName(name);
         controls().add(o);
         row->addWidget(o);
@@ -211,27 +204,27 @@ private:
 
     void buildOptions()
     {
-        auto *g = new QGroupBox(QvTr::tr("读数选择"));
-        auto *row = new QHBoxLayout(g);
+        auto *g = new ui::GroupBox(QvTr::tr("读数选择"));
+        auto *row = new ui::HBoxLayout(g);
         for (const MeasureOption &o : dc32Options()) {
             auto *b = radio(g, row, o.name, o.caption);
-            connect(b, &QRadioButton::toggled, this, [this, name = o.name](bool on) {
+            connect(b, &ui::RadioButton::toggled, this, [this, name = o.name](bool on) {
                 if (on)
                     m_lastMeasure = name;
             });
         }
         auto *stop = radio(g, row, QStringLiteral("Option7"), QvTr::tr("停止读数再修改"));
-        connect(stop, &QRadioButton::toggled, this, [this](bool on) {
+        connect(stop, &ui::RadioButton::toggled, this, [this](bool on) {
             if (on)
                 stopForSettings();
         });
-        find<QRadioButton>(QStringLiteral("OptReadRms"))->setChecked(true);
-        auto *check = new QCheckBox(QvTr::tr("执行自动检验数据"), g);
+        find<ui::RadioButton>(QStringLiteral("OptReadRms"))->setChecked(true);
+        auto *check = new ui::CheckBox(QvTr::tr("执行自动检验数据"), g);
         check->setObjectName(QStringLiteral("CheAutodata"));
         controls().add(check);
         row->addWidget(check);
-        row->addWidget(new QLabel(QvTr::tr(" 线性测试为自动跟踪"), g));
-        auto *t5 = new QLineEdit(g);
+        row->addWidget(new ui::Label(QvTr::tr(" 线性测试为自动跟踪"), g));
+        auto *t5 = new ui::LineEdit(g);
         t5->setObjectName(QStringLiteral("Text5"));
         t5->setReadOnly(true);
         t5->setMaximumWidth(120);
@@ -246,14 +239,14 @@ private:
     void stopForSettings()
     {
         if (autoCheck()) {
-            QPointer<QRadioButton> back = find<QRadioButton>(m_lastMeasure.isEmpty() ? QStringLiteral("OptReadRms") : m_lastMeasure);
+            QPointer<ui::RadioButton> back = find<ui::RadioButton>(m_lastMeasure.isEmpty() ? QStringLiteral("OptReadRms") : m_lastMeasure);
             back->setChecked(true);
             refuseWhileChecking();
             return;
         }
         holdTimers();
         for (const char *n : {"Option1", "Option2"}) {
-            auto *o = find<QRadioButton>(QLatin1String(n));
+            auto *o = find<ui::RadioButton>(QLatin1String(n));
             o->setAutoExclusive(false);
             o->setChecked(false);
             o->setAutoExclusive(true);
@@ -265,29 +258,29 @@ private:
 
     void buildSettings()
     {
-        auto *g = new QGroupBox(QvTr::tr("参数设置"));
-        auto *row = new QHBoxLayout(g);
+        auto *g = new ui::GroupBox(QvTr::tr("参数设置"));
+        auto *row = new ui::HBoxLayout(g);
         for (const SettingRegister &s : dc32Settings()) {
             const quint16 reg = s.reg;
             const QString combo = s.combo;
             const QStringList items = s.items;
             std::function<std::optional<int>(PanelHost &)> value;
             if (combo.isEmpty()) {
-                auto *f = new QGroupBox(QvTr::tr("零点屏蔽设置"), g);
-                auto *h = new QHBoxLayout(f);
-                h->addWidget(new QLabel(QvTr::tr("零点屏蔽值"), f));
-                auto *t7 = new QLineEdit(f);
+                auto *f = new ui::GroupBox(QvTr::tr("零点屏蔽设置"), g);
+                auto *h = new ui::HBoxLayout(f);
+                h->addWidget(new ui::Label(QvTr::tr("零点屏蔽值"), f));
+                auto *t7 = new ui::LineEdit(f);
                 t7->setObjectName(QStringLiteral("Text7"));
                 t7->setMaximumWidth(60);
                 controls().add(t7);
                 h->addWidget(t7);
-                h->addWidget(new QLabel(QStringLiteral("(0-100)"), f));
-                h->addWidget(new QLabel(QvTr::tr("50=0.5%以下不测量,0则不屏蔽"), f));
+                h->addWidget(new ui::Label(QStringLiteral("(0-100)"), f));
+                h->addWidget(new ui::Label(QvTr::tr("50=0.5%以下不测量,0则不屏蔽"), f));
                 row->addWidget(f);
                 // 0 to 100 goes out as the register's low byte; 101 or more (or below 0) is
                 // refused and the box says so.
                 value = [](PanelHost &host) -> std::optional<int> {
-                    auto *box = host.controls().find<QLineEdit>(QStringLiteral("Text7"));
+                    auto *box = host.controls().find<ui::LineEdit>(QStringLiteral("Text7"));
                     const double v = decode::val(box->text());
                     if (v >= 101 || v < 0) {
                         box->setText(QvTr::tr("错误"));
@@ -296,16 +289,16 @@ private:
                     return int(v);
                 };
             } else {
-                auto *c = new QComboBox(g);
+                auto *c = new ui::ComboBox(g);
                 c->setObjectName(combo);
                 c->addItems(items);
                 controls().add(c);
                 row->addWidget(c);
-                auto *unit = new QLabel(s.label, g);
+                auto *unit = new ui::Label(s.label, g);
                 unit->setObjectName(QStringLiteral("Lab") + combo);
                 row->addWidget(unit);
                 value = [combo, items](PanelHost &host) -> std::optional<int> {
-                    return itemValue(items, host.controls().find<QComboBox>(combo)->currentText());
+                    return itemValue(items, host.controls().find<ui::ComboBox>(combo)->currentText());
                 };
             }
             // After the write transaction reading resumes, whatever came back; a refused value
@@ -331,12 +324,12 @@ private:
         row->addStretch(1);
         extraArea()->addWidget(g);
 
-        auto *rates = new QGroupBox(QvTr::tr("采样率设置"));
+        auto *rates = new ui::GroupBox(QvTr::tr("采样率设置"));
         rates->setObjectName(QStringLiteral("FraRate"));
-        auto *rr = new QHBoxLayout(rates);
+        auto *rr = new ui::HBoxLayout(rates);
         for (int i = 0; i < sampleRates().size(); ++i)
             radio(rates, rr, QStringLiteral("Option4(%1)").arg(i), sampleRates()[i]);
-        auto *l4 = new QLabel(QvTr::tr("AD状态："), rates);
+        auto *l4 = new ui::Label(QvTr::tr("AD状态："), rates);
         l4->setObjectName(QStringLiteral("Label4"));
         controls().add(l4);
         rr->addWidget(l4);
@@ -349,9 +342,9 @@ private:
     void resumeAfterSetting()
     {
         chooseReading();
-        find<QRadioButton>(QStringLiteral("Option3"))->setAutoExclusive(false);
-        find<QRadioButton>(QStringLiteral("Option3"))->setChecked(false);
-        find<QRadioButton>(QStringLiteral("Option3"))->setAutoExclusive(true);
+        find<ui::RadioButton>(QStringLiteral("Option3"))->setAutoExclusive(false);
+        find<ui::RadioButton>(QStringLiteral("Option3"))->setChecked(false);
+        find<ui::RadioButton>(QStringLiteral("Option3"))->setAutoExclusive(true);
     }
 
     void buildChannelCommands()
@@ -365,7 +358,7 @@ private:
             const CalCode code = k;
             c.send = Action([code](CommandRunner &run) -> QCoro::Task<bool> {
                 PanelHost &host = run.host();
-                const QString text = host.controls().find<QLineEdit>(QStringLiteral("checkoutsendtxt"))->text();
+                const QString text = host.controls().find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->text();
                 const double n = decode::val(text);
                 // The channel travels as one byte: a number that does not fit is not sent.
                 if (n < 0 || n > 255) {
@@ -394,7 +387,7 @@ private:
         QPointer<Dc32Panel> self(this);
         int index = 0;
         for (int i = 0; i < sampleRates().size(); ++i)
-            if (find<QRadioButton>(QStringLiteral("Option4(%1)").arg(i))->isChecked())
+            if (find<ui::RadioButton>(QStringLiteral("Option4(%1)").arg(i))->isChecked())
                 index = i;
         const auto addr = address();
         if (!addr)
@@ -423,7 +416,7 @@ private:
         setText4(QvTr::tr("采样率返回：") + hexlog::spaced(r.bytes.left(7)));
         const int v = decode::unsigned16(std::uint8_t(r.bytes[3]), std::uint8_t(r.bytes[4]));
         for (int i = 0; i < sampleRates().size(); ++i) {
-            auto *o = find<QRadioButton>(QStringLiteral("Option4(%1)").arg(i));
+            auto *o = find<ui::RadioButton>(QStringLiteral("Option4(%1)").arg(i));
             o->setAutoExclusive(false);
             o->setChecked(i == v);
             o->setAutoExclusive(true);
@@ -439,7 +432,7 @@ private:
                 continue;
             button(s.button)->hide();
             control(s.combo)->hide();
-            if (auto *l = findChild<QLabel *>(QStringLiteral("Lab") + s.combo))
+            if (auto *l = findChild<ui::Label *>(QStringLiteral("Lab") + s.combo))
                 l->hide();
         }
     }
@@ -451,7 +444,7 @@ private:
 
 void registerAcquisitionPanels()
 {
-    registerPanel(QStringLiteral("frmDc32"), [](Context &ctx) -> QWidget * { return new Dc32Panel(ctx); });
+    registerPanel(QStringLiteral("frmDc32"), [](Context &ctx) -> Panel * { return new Dc32Panel(ctx); });
 }
 
 } // namespace qv::dc

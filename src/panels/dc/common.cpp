@@ -10,10 +10,8 @@
 #include "panels/common/host.h"
 #include "panels/common/panel.h"
 #include "base/tr.h"
-#include <QLineEdit>
-#include <QPushButton>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QRadioButton>
 
 namespace qv::dc {
 
@@ -196,7 +194,7 @@ const QList<CalCode> &dc32Calibration()
 
 QCoro::Task<bool> exchangeShown(PanelHost &host, Shown s)
 {
-    QPointer<QWidget> self(host.window());
+    QPointer<ui::Widget> self(host.root());
     Display &display = host.display();
     if (!s.echo.isEmpty())
         display.set(s.echo);
@@ -319,13 +317,13 @@ void followPort(Panel &p, const QString &toggle)
 {
     auto apply = [&p](bool open) {
         for (const char *o : {"Option1", "Option2"})
-            if (QWidget *w = p.control(QLatin1String(o)))
+            if (ui::Widget *w = p.control(QLatin1String(o)))
                 w->setEnabled(open);
     };
     QObject::connect(&p.bus(), &Bus::openChanged, &p, apply);
     apply(p.bus().isOpen());
     if (auto *b = p.button(toggle))
-        QObject::connect(b, &QPushButton::clicked, &p, [&p] {
+        QObject::connect(b, &ui::PushButton::clicked, &p, [&p] {
             // The frame has switched the port already: an open port reads, a closed one waits.
             if (p.bus().isOpen())
                 p.chooseReading();

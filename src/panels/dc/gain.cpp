@@ -12,14 +12,8 @@
 #include "panels/dc/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace qv::dc {
 namespace {
@@ -130,7 +124,7 @@ Description dc16()
                 co_return false;
             int g = 0;
             for (int i = 0; i < kGainOptions.size(); ++i)
-                if (auto *o = host.controls().find<QRadioButton>(kGainOptions[i]); o && o->isChecked())
+                if (auto *o = host.controls().find<ui::RadioButton>(kGainOptions[i]); o && o->isChecked())
                     g = kGains[i];
             // A gain register takes 1, 2, 4 or 8 only: without one of them chosen nothing is sent.
             if (gain && g == 0) {
@@ -176,35 +170,34 @@ class Dc16Panel final : public Panel {
 public:
     explicit Dc16Panel(Context &ctx) : Panel(ctx, dc16())
     {
-        auto *g = new QGroupBox(QvTr::tr("放大倍数设置(1,2,4,8)"));
+        auto *g = new ui::GroupBox(QvTr::tr("放大倍数设置(1,2,4,8)"));
         g->setObjectName(QStringLiteral("FraGain"));
-        auto *v = new QVBoxLayout(g);
-        auto *row = new QHBoxLayout;
+        auto *v = new ui::VBoxLayout(g);
+        auto *row = new ui::HBoxLayout;
         const QStringList captions{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"), QvTr::tr("无")};
         for (int i = 0; i < 5; ++i) {
-            auto *o = new QRadioButton(captions[i], g);
+            auto *o = new ui::RadioButton(captions[i], g);
             o->setObjectName(QStringLiteral("Option%1").arg(3 + i));
             controls().add(o);
             row->addWidget(o);
         }
-        row->addWidget(new QLabel(QvTr::tr("目标:"), g));
-        auto *t7 = new QLineEdit(g);
+        row->addWidget(new ui::Label(QvTr::tr("目标:"), g));
+        auto *t7 = new ui::LineEdit(g);
         t7->setObjectName(QStringLiteral("Text7"));
         t7->setMaximumWidth(60);
         controls().add(t7);
         row->addWidget(t7);
         row->addStretch(1);
         v->addLayout(row);
-        auto *channels = new QHBoxLayout;
+        auto *channels = new ui::HBoxLayout;
         for (int n = 1; n <= 16; ++n) {
-            auto *b = new QPushButton(QStringLiteral("%1·").arg(n), g);
+            auto *b = new ui::PushButton(QStringLiteral("%1·").arg(n), g);
             b->setObjectName(channelButton(n));
             // Sixteen in a row: as wide as their numbers, so that the window fits a 1366 px screen.
-            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("16·")) + 24);
-            b->setMaximumWidth(b->minimumWidth());
+            b->setWidthForText(QStringLiteral("16·"), 24);
             controls().add(b);
             channels->addWidget(b);
-            connect(b, &QPushButton::clicked, this, [this, n] { pickChannel(n); });
+            connect(b, &ui::PushButton::clicked, this, [this, n] { pickChannel(n); });
         }
         v->addLayout(channels);
         extraArea()->addWidget(g);
@@ -215,11 +208,11 @@ public:
     // Channel n into Text7: its gain register with a gain chosen, its number with "无".
     void pickChannel(int n)
     {
-        auto *t7 = find<QLineEdit>(QStringLiteral("Text7"));
+        auto *t7 = find<ui::LineEdit>(QStringLiteral("Text7"));
         for (const QString &o : kGainOptions)
-            if (find<QRadioButton>(o)->isChecked())
+            if (find<ui::RadioButton>(o)->isChecked())
                 t7->setText(QString::number(0x00D7 + n - 1));
-        if (find<QRadioButton>(QStringLiteral("Option7"))->isChecked())
+        if (find<ui::RadioButton>(QStringLiteral("Option7"))->isChecked())
             t7->setText(QString::number(n));
     }
 
@@ -229,7 +222,7 @@ protected:
         if (index == 0) {
             // An emptied coefficient box counts as 1.
             for (const char *n : {"Text1", "Text2"})
-                if (auto *e = find<QLineEdit>(QLatin1String(n)); e->text().isEmpty())
+                if (auto *e = find<ui::LineEdit>(QLatin1String(n)); e->text().isEmpty())
                     e->setText(QStringLiteral("1"));
             if (!r.ok)
                 return true; // the first read's failures are not counted
@@ -319,7 +312,7 @@ Command comboWrite(const QString &name, quint16 reg, const QString &combo, const
     return shownWrite(
         name, QvTr::tr("确认"), reg,
         [combo, items](PanelHost &host) -> std::optional<int> {
-            return itemValue(items, host.controls().find<QComboBox>(combo)->currentText());
+            return itemValue(items, host.controls().find<ui::ComboBox>(combo)->currentText());
         },
         8, 13000, echo, confirm, kAskTitle());
 }
@@ -411,22 +404,22 @@ class Iso12APanel final : public Panel {
 public:
     explicit Iso12APanel(Context &ctx) : Panel(ctx, iso12A())
     {
-        auto *g = new QGroupBox(QvTr::tr("参数设置"));
-        auto *row = new QHBoxLayout(g);
+        auto *g = new ui::GroupBox(QvTr::tr("参数设置"));
+        auto *row = new ui::HBoxLayout(g);
         for (const Iso12ASetting &s : iso12ASettings()) {
             if (s.box == QLatin1String("Texta"))
                 continue; // the typed box of the command area
-            row->addWidget(new QLabel(s.label, g));
+            row->addWidget(new ui::Label(s.label, g));
             if (s.items.isEmpty()) {
-                auto *e = new QLineEdit(g);
+                auto *e = new ui::LineEdit(g);
                 e->setObjectName(s.box);
                 e->setReadOnly(true);
                 e->setMaximumWidth(50);
                 controls().add(e);
                 row->addWidget(e);
-                row->addWidget(new QLabel(QvTr::tr("1,2,4,8,16,32,64倍  对应0-6"), g));
+                row->addWidget(new ui::Label(QvTr::tr("1,2,4,8,16,32,64倍  对应0-6"), g));
             } else {
-                auto *c = new QComboBox(g);
+                auto *c = new ui::ComboBox(g);
                 c->setObjectName(s.box);
                 c->setEditable(true);
                 c->addItems(s.items);
@@ -450,7 +443,7 @@ protected:
         }
         const Iso12ASetting &s = iso12ASettings()[index - kIso12ASettingsFirst];
         const int v = decode::unsigned16(store().hi(0), store().lo(0));
-        if (auto *c = find<QComboBox>(s.box)) {
+        if (auto *c = find<ui::ComboBox>(s.box)) {
             // The item that stands for the value; a value no item stands for shows as a number.
             int at = -1;
             for (int i = 0; i < s.items.size(); ++i)
@@ -460,7 +453,7 @@ protected:
                 c->setEditText(QString::number(v));
             else if (at != c->currentIndex() || c->currentText() != s.items[at])
                 c->setCurrentIndex(at); // an operator's text in the box is replaced as well
-        } else if (auto *e = find<QLineEdit>(s.box)) {
+        } else if (auto *e = find<ui::LineEdit>(s.box)) {
             panel::setBoxText(e, QString::number(v)); // only a new value is laid out again
         }
     }
@@ -470,8 +463,8 @@ protected:
 
 void registerGainPanels()
 {
-    registerPanel(QStringLiteral("frmDc16"), [](Context &ctx) -> QWidget * { return new Dc16Panel(ctx); });
-    registerPanel(QStringLiteral("frmDcIso12A"), [](Context &ctx) -> QWidget * { return new Iso12APanel(ctx); });
+    registerPanel(QStringLiteral("frmDc16"), [](Context &ctx) -> Panel * { return new Dc16Panel(ctx); });
+    registerPanel(QStringLiteral("frmDcIso12A"), [](Context &ctx) -> Panel * { return new Iso12APanel(ctx); });
 }
 
 } // namespace qv::dc

@@ -12,11 +12,8 @@
 #include "panels/dc/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace qv::dc {
 namespace {
@@ -103,13 +100,13 @@ namespace {
 class Iso24Panel final : public Panel {
     void refuse(const QString &text)
     {
-        m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), text);
+        m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), text);
     }
 
 public:
     explicit Iso24Panel(Context &ctx) : Panel(ctx, iso24())
     {
-        find<QCheckBox>(QStringLiteral("Check_Phase"))->setText(QvTr::tr("手动"));
+        find<ui::CheckBox>(QStringLiteral("Check_Phase"))->setText(QvTr::tr("手动"));
     }
 
 protected:
@@ -117,14 +114,14 @@ protected:
     QCoro::Task<void> correct() override
     {
         QPointer<Iso24Panel> self(this);
-        const QString t = find<QLineEdit>(QStringLiteral("checkoutsendtxt"))->text();
+        const QString t = find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->text();
         const double typed = decode::val(t);
         if (typed >= 49 || typed < 1)
             co_return;
         const int n = int(typed);
         int code = n, value = 0;
-        if (find<QCheckBox>(QStringLiteral("Check_Phase"))->isChecked()) {
-            const QString v = find<QLineEdit>(QStringLiteral("Txt_Phase"))->text();
+        if (find<ui::CheckBox>(QStringLiteral("Check_Phase"))->isChecked()) {
+            const QString v = find<ui::LineEdit>(QStringLiteral("Txt_Phase"))->text();
             const double typedValue = decode::val(v);
             if (typedValue < 0 || typedValue > 65535) {
                 refuse(QvTr::tr("修正值“%1”超出范围，请输入0～65535之间的数！").arg(v));
@@ -194,7 +191,7 @@ Description iso24A(const QString &model)
     range.holdsTimer = true;
     range.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto ranges = rangeOperands(host, QStringLiteral("Text1(0)"), QStringLiteral("Text1(1)"));
         const auto addr = ranges ? host.address() : std::nullopt;
         if (!addr)
@@ -304,7 +301,7 @@ Description iso12()
     d.portToggle = PortToggle{QStringLiteral("Command16"), Mode::Always};
     // The mode options follow the port.
     d.afterLoad = [](Panel &p) -> QCoro::Task<void> {
-        p.find<QRadioButton>(QStringLiteral("Option4"))->setChecked(true);
+        p.find<ui::RadioButton>(QStringLiteral("Option4"))->setChecked(true);
         followPort(p, QStringLiteral("Command16"));
         co_return;
     };
@@ -315,9 +312,9 @@ Description iso12()
 
 void registerIsolatedPanels()
 {
-    registerPanel(QStringLiteral("frmDcIso24"), [](Context &ctx) -> QWidget * { return new Iso24Panel(ctx); });
-    registerPanel(QStringLiteral("frmDcIso24A"), [](Context &ctx) -> QWidget * { return new Panel(ctx, iso24A(ctx.session->CurrentModel)); });
-    registerPanel(QStringLiteral("frmDcIso12"), [](Context &ctx) -> QWidget * { return new Panel(ctx, iso12()); });
+    registerPanel(QStringLiteral("frmDcIso24"), [](Context &ctx) -> Panel * { return new Iso24Panel(ctx); });
+    registerPanel(QStringLiteral("frmDcIso24A"), [](Context &ctx) -> Panel * { return new Panel(ctx, iso24A(ctx.session->CurrentModel)); });
+    registerPanel(QStringLiteral("frmDcIso12"), [](Context &ctx) -> Panel * { return new Panel(ctx, iso12()); });
 }
 
 } // namespace qv::dc

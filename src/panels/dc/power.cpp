@@ -18,16 +18,9 @@
 #include "panels/power/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTime>
-#include <QVBoxLayout>
 
 namespace qv::dc {
 namespace {
@@ -91,7 +84,7 @@ Command labelledWrite(const QString &name, const QString &caption, std::function
     c.mode = Mode::Always;
     c.send = Action([frame, limitMs, shown](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto addr = host.address();
         if (!addr)
             co_return false;
@@ -222,7 +215,7 @@ public:
         controls().setMode(QStringLiteral("Comfzjz"), Mode::Never);
         button(QStringLiteral("Comfzjz"))->setEnabled(false);
         connect(&m_bus, &Bus::openChanged, this, [this] { followPort(); });
-        connect(find<QRadioButton>(QStringLiteral("Option1")), &QRadioButton::toggled, this, [this] { followPort(); });
+        connect(find<ui::RadioButton>(QStringLiteral("Option1")), &ui::RadioButton::toggled, this, [this] { followPort(); });
         followPort();
     }
 
@@ -231,7 +224,7 @@ private:
     void followPort()
     {
         const bool open = m_bus.isOpen();
-        find<QRadioButton>(QStringLiteral("Option2"))->setEnabled(open);
+        find<ui::RadioButton>(QStringLiteral("Option2"))->setEnabled(open);
         button(QStringLiteral("Command12"))->setEnabled(open && !readingMode());
     }
 };
@@ -275,7 +268,7 @@ Description power8()
         [](PanelHost &host) -> std::optional<int> {
             host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
                                     QvTr::tr("量程切换在以下文本框中输入1时代表为正负极性测量；在文本框中输入0切换单极性测量！"));
-            auto *e = host.controls().find<QLineEdit>(QStringLiteral("Text7"));
+            auto *e = host.controls().find<ui::LineEdit>(QStringLiteral("Text7"));
             const QString t = e ? e->text().trimmed() : QString();
             // Only the two measurements exist: 1 bipolar, 0 unipolar.
             if (t != QLatin1String("0") && t != QLatin1String("1")) {
@@ -314,14 +307,14 @@ void checkPower8(Panel &p)
 {
     ControlMap &controls = p.controls();
     for (const QString &name : {kText1, kText2}) {
-        auto *e = controls.find<QLineEdit>(name);
+        auto *e = controls.find<ui::LineEdit>(name);
         if (e && (e->text().isEmpty() || decode::val(e->text()) == 0))
             e->setText(QStringLiteral("1"));
     }
     const double vr = p.number(kText1), ir = p.number(kText2);
     const NumberLookup number = [&p](const QString &n) { return p.number(n); };
-    auto *volt = controls.find<QComboBox>(QStringLiteral("ComVolt"));
-    auto *curr = controls.find<QComboBox>(QStringLiteral("ComCurren"));
+    auto *volt = controls.find<ui::ComboBox>(QStringLiteral("ComVolt"));
+    auto *curr = controls.find<ui::ComboBox>(QStringLiteral("ComCurren"));
     QString summary, failedVoltages, failedCurrents, failedPowers;
     QStringList currents;
     auto mark = [&](const QString &box, const QString &text, bool pass) {
@@ -358,7 +351,7 @@ void checkPower8(Panel &p)
     if (!failedCurrents.isEmpty())
         summary += (summary.isEmpty() ? QString() : QStringLiteral(" ")) + failedCurrents + QvTr::tr("电流超标");
     summary += failedPowers;
-    auto *t5 = controls.find<QLineEdit>(QStringLiteral("Text5"));
+    auto *t5 = controls.find<ui::LineEdit>(QStringLiteral("Text5"));
     t5->setVisible(true);
     t5->setText(summary);
     if (!failedCurrents.isEmpty()) {
@@ -375,30 +368,30 @@ public:
     explicit Power8Panel(Context &ctx) : Panel(ctx, power8())
     {
         // The phase-angle point: a DC module measures at power factor 1 only.
-        auto *check = find<QCheckBox>(QStringLiteral("CheAutodata"));
-        auto *frame = new QGroupBox(QvTr::tr("相位角测试点"), check->parentWidget());
+        auto *check = find<ui::CheckBox>(QStringLiteral("CheAutodata"));
+        auto *frame = new ui::GroupBox(QvTr::tr("相位角测试点"), check->parentWidget());
         frame->setObjectName(QStringLiteral("Fraphase"));
         controls().add(frame);
-        auto *l = new QVBoxLayout(frame);
-        auto *combo = new QComboBox(frame);
+        auto *l = new ui::VBoxLayout(frame);
+        auto *combo = new ui::ComboBox(frame);
         combo->setObjectName(QStringLiteral("Comphase"));
         combo->addItems(power::phasePoints());
         controls().add(combo);
         l->addWidget(combo);
         frame->setEnabled(false);
         check->parentWidget()->layout()->addWidget(frame);
-        connect(check, &QCheckBox::toggled, frame, &QWidget::setEnabled);
+        connect(check, &ui::CheckBox::toggled, frame, &ui::Widget::setEnabled);
     }
 
 protected:
     void decodeBlock(int index) override
     {
-        auto *check = find<QCheckBox>(QStringLiteral("CheAutodata"));
+        auto *check = find<ui::CheckBox>(QStringLiteral("CheAutodata"));
         if (!check || !check->isChecked()) {
             Panel::decodeBlock(index);
             return;
         }
-        find<QComboBox>(QStringLiteral("Comphase"))->setCurrentIndex(0);
+        find<ui::ComboBox>(QStringLiteral("Comphase"))->setCurrentIndex(0);
         checkPower8(*this);
         // The energies are shown as usual while the check runs.
         for (const Field &f : block(index).fields)
@@ -462,7 +455,7 @@ class Power3SignedPanel final : public Panel {
 public:
     explicit Power3SignedPanel(Context &ctx) : Panel(ctx, power3Signed())
     {
-        auto *chk = new QCheckBox(QvTr::tr("56675选中调相位"), this);
+        auto *chk = new ui::CheckBox(QvTr::tr("56675选中调相位"), this);
         chk->setObjectName(QStringLiteral("Chk_56675"));
         controls().add(chk);
         if (auto *pa = button(QStringLiteral("ComPhaseAngle")))
@@ -473,8 +466,8 @@ public:
 protected:
     QCoro::Task<void> phaseAngle() override
     {
-        auto *chk = find<QCheckBox>(QStringLiteral("Chk_56675"));
-        auto *manual = find<QCheckBox>(QStringLiteral("Check_Phase"));
+        auto *chk = find<ui::CheckBox>(QStringLiteral("Chk_56675"));
+        auto *manual = find<ui::CheckBox>(QStringLiteral("Check_Phase"));
         if (!chk->isChecked() || manual->isChecked()) {
             co_await Panel::phaseAngle();
             co_return;
@@ -482,7 +475,7 @@ protected:
         QString refusal;
         const auto op = calib::phaseABOperation(shown(QStringLiteral("Text3(19)")), shown(QStringLiteral("Text3(20)")), &refusal);
         if (!op) {
-            m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), refusal);
+            m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), refusal);
             co_return;
         }
         Command c;
@@ -496,9 +489,9 @@ protected:
 
 void registerPowerPanels()
 {
-    registerPanel(QStringLiteral("frmDcPower4"), [](Context &ctx) -> QWidget * { return new Power4Panel(ctx); });
-    registerPanel(QStringLiteral("frmDcPower8"), [](Context &ctx) -> QWidget * { return new Power8Panel(ctx); });
-    registerPanel(QStringLiteral("frmDcPower3Signed"), [](Context &ctx) -> QWidget * { return new Power3SignedPanel(ctx); });
+    registerPanel(QStringLiteral("frmDcPower4"), [](Context &ctx) -> Panel * { return new Power4Panel(ctx); });
+    registerPanel(QStringLiteral("frmDcPower8"), [](Context &ctx) -> Panel * { return new Power8Panel(ctx); });
+    registerPanel(QStringLiteral("frmDcPower3Signed"), [](Context &ctx) -> Panel * { return new Power3SignedPanel(ctx); });
 }
 
 } // namespace qv::dc

@@ -19,15 +19,8 @@
 #include "panels/power/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <cmath>
 
 namespace qv::dc {
@@ -69,7 +62,7 @@ Field energy(const Variant &v, int reg, int box, const QString &label)
 // refusal shown.
 std::optional<std::uint16_t> typed(PanelHost &host, const QString &box, const QString &what, int max)
 {
-    auto *e = host.controls().find<QLineEdit>(box);
+    auto *e = host.controls().find<ui::LineEdit>(box);
     const QString t = e ? e->text().trimmed() : QString();
     bool whole = false;
     const int n = t.toInt(&whole);
@@ -89,7 +82,7 @@ Command parameterSet(const Variant &v)
     c.caption = QvTr::tr("参数设置");
     c.send = Action([v](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         struct Item {
             quint16 reg;
             int box;
@@ -169,7 +162,7 @@ Command relayPulse()
     c.deferred = true;
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto n = typed(host, QStringLiteral("Txtmc"), QvTr::tr("脉冲值"), 65535);
         if (!n)
             co_return false;
@@ -198,7 +191,7 @@ Command modelWrite()
     c.caption = QvTr::tr("5799写入");
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto addr = host.address();
         if (!addr)
             co_return false;
@@ -322,13 +315,13 @@ class RelayPanel final : public Panel {
 public:
     RelayPanel(Context &ctx, Variant v) : Panel(ctx, relayPanel(v))
     {
-        if (auto *l = find<QLabel>(QStringLiteral("Label16")))
+        if (auto *l = find<ui::Label>(QStringLiteral("Label16")))
             l->setText(QvTr::tr("通讯次数："));
         // The parameter boxes are typed into (the poll shows what the module holds).
         const QStringList defaults{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("80"), QStringLiteral("1"),
                                    QString(),           QStringLiteral("20"), QStringLiteral("1")};
         for (int i = 0; i < (v.high ? 5 : 7); ++i)
-            if (auto *e = find<QLineEdit>(QStringLiteral("Text7(%1)").arg(i))) {
+            if (auto *e = find<ui::LineEdit>(QStringLiteral("Text7(%1)").arg(i))) {
                 e->setReadOnly(i == 4);
                 e->setText(defaults[i]);
             }
@@ -336,7 +329,7 @@ public:
         buildAddressBox();
         addNote(QvTr::tr("继电器状态："));
         // Reading mode also disables the single-channel correction, which only the code buttons enable.
-        connect(find<QRadioButton>(QStringLiteral("Option2")), &QRadioButton::toggled, this, [this](bool on) {
+        connect(find<ui::RadioButton>(QStringLiteral("Option2")), &ui::RadioButton::toggled, this, [this](bool on) {
             if (on)
                 button(QStringLiteral("Comfzjz"))->setEnabled(false);
         });
@@ -372,7 +365,7 @@ protected:
 
     void decodeBlock(int index) override
     {
-        auto *check = find<QCheckBox>(QStringLiteral("CheAutodata"));
+        auto *check = find<ui::CheckBox>(QStringLiteral("CheAutodata"));
         if (index != 0 || !check || !check->isChecked()) {
             Panel::decodeBlock(index);
             return;
@@ -392,53 +385,53 @@ private:
     void buildAddressBox();
     void refuseCode()
     {
-        m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), QvTr::tr("请在校验值栏内输入准确的校验值！"));
+        m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), QvTr::tr("请在校验值栏内输入准确的校验值！"));
     }
 };
 
 void RelayPanel::buildDebugSet()
 {
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QvTr::tr("调试命令发送框:"), this));
-    auto *box = new QLineEdit(QStringLiteral("75"), this);
+    auto *row = new ui::HBoxLayout;
+    row->addWidget(new ui::Label(QvTr::tr("调试命令发送框:"), this));
+    auto *box = new ui::LineEdit(QStringLiteral("75"), this);
     box->setObjectName(kBox);
     box->setMaximumWidth(110);
     controls().add(box);
     row->addWidget(box);
-    auto *single = new QPushButton(QvTr::tr("单路校正"), this);
+    auto *single = new ui::PushButton(QvTr::tr("单路校正"), this);
     single->setObjectName(QStringLiteral("Comfzjz"));
     controls().add(single);
     single->setEnabled(false);
     row->addWidget(single);
-    connect(single, &QPushButton::clicked, this, [this] { correct(); });
+    connect(single, &ui::PushButton::clicked, this, [this] { correct(); });
 
-    auto *set = new QGroupBox(QvTr::tr("调试命令集"), this);
+    auto *set = new ui::GroupBox(QvTr::tr("调试命令集"), this);
     set->setObjectName(QStringLiteral("FraDebugSet"));
     controls().add(set, Mode::Debug);
     set->setEnabled(!readingMode());
-    auto *h = new QHBoxLayout(set);
+    auto *h = new ui::HBoxLayout(set);
     auto code = [&](const QString &name, const QString &caption, const QString &value) {
-        auto *b = new QPushButton(caption, set);
+        auto *b = new ui::PushButton(caption, set);
         b->setObjectName(name);
         controls().add(b);
         h->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, value] {
-            find<QLineEdit>(kBox)->setText(value);
+        connect(b, &ui::PushButton::clicked, this, [this, value] {
+            find<ui::LineEdit>(kBox)->setText(value);
             button(QStringLiteral("Comfzjz"))->setEnabled(true);
         });
     };
     code(QStringLiteral("Com54"), QStringLiteral("U"), QStringLiteral("75"));
     code(QStringLiteral("Com57"), QStringLiteral("I"), QStringLiteral("6c"));
-    auto *unity = new QPushButton(QStringLiteral("40 00 00"), set);
+    auto *unity = new ui::PushButton(QStringLiteral("40 00 00"), set);
     unity->setObjectName(QStringLiteral("Com40"));
     controls().add(unity);
     h->addWidget(unity);
-    connect(unity, &QPushButton::clicked, this, [this] {
-        auto *e = find<QLineEdit>(kBox);
+    connect(unity, &ui::PushButton::clicked, this, [this] {
+        auto *e = find<ui::LineEdit>(kBox);
         if (e->text().size() == 2)
             e->setText(e->text() + QStringLiteral("400000"));
         else
-            m_prompter.message(this, Prompter::Icon::Information, QvTr::tr("输入提示！"),
+            m_prompter.message(window(), Prompter::Icon::Information, QvTr::tr("输入提示！"),
                                QvTr::tr("文本框中字符有错或已经输入“400000”！"));
     });
     row->addWidget(set);
@@ -448,9 +441,9 @@ void RelayPanel::buildDebugSet()
 
 void RelayPanel::buildAddressBox()
 {
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QvTr::tr("地址:"), this));
-    auto *e = new QLineEdit(QStringLiteral("1"), this);
+    auto *row = new ui::HBoxLayout;
+    row->addWidget(new ui::Label(QvTr::tr("地址:"), this));
+    auto *e = new ui::LineEdit(QStringLiteral("1"), this);
     e->setObjectName(QStringLiteral("Text8(0)"));
     e->setMaximumWidth(60);
     controls().add(e);
@@ -459,7 +452,7 @@ void RelayPanel::buildAddressBox()
     extraArea()->addLayout(row);
     // The typed number becomes modAddress, and with it the address of every later frame of every
     // window; a text that is no address leaves modAddress as it was.
-    connect(e, &QLineEdit::textEdited, this, [this](const QString &t) {
+    connect(e, &ui::LineEdit::textEdited, this, [this](const QString &t) {
         const AddressResult a = parseAddress(t);
         if (a.address)
             m_session.modAddress = QString::number(*a.address);
@@ -469,7 +462,7 @@ void RelayPanel::buildAddressBox()
 QCoro::Task<void> RelayPanel::correct()
 {
     QPointer<RelayPanel> self(this);
-    auto *boxEdit = find<QLineEdit>(kBox);
+    auto *boxEdit = find<ui::LineEdit>(kBox);
     const QString t = boxEdit->text();
     if (t.size() != 2 && t.size() != 8) {
         refuseCode();
@@ -480,7 +473,7 @@ QCoro::Task<void> RelayPanel::correct()
     if (low == QLatin1String("75") || low == QLatin1String("6c")) {
         const bool voltage = low == QLatin1String("75");
         code = low;
-        digits = calib::VItoverifyhex(m_prompter, this, shown(QStringLiteral("Text3(%1)").arg(voltage ? 1 : 2)), find<QLineEdit>(voltage ? kText1 : kText2)->text());
+        digits = calib::VItoverifyhex(m_prompter, window(), shown(QStringLiteral("Text3(%1)").arg(voltage ? 1 : 2)), find<ui::LineEdit>(voltage ? kText1 : kText2)->text());
         if (!self)
             co_return;
     } else if (t.size() == 8) {
@@ -528,7 +521,7 @@ QCoro::Task<void> RelayPanel::correct()
 void RelayPanel::autoCheck()
 {
     for (const QString &name : {kText1, kText2}) {
-        auto *e = find<QLineEdit>(name);
+        auto *e = find<ui::LineEdit>(name);
         if (e->text().isEmpty() || decode::val(e->text()) == 0)
             e->setText(QStringLiteral("1"));
     }
@@ -540,8 +533,8 @@ void RelayPanel::autoCheck()
     const QString tp = decodeField(fields[2], store(), lookup).text;
     const double v = decode::val(tv), i = decode::val(ti), w = decode::val(tp);
     const QString pv = calib::voltagePoint(v, vr), pi = calib::currentPoint(i, ir);
-    auto *volt = find<QComboBox>(QStringLiteral("ComVolt"));
-    auto *curr = find<QComboBox>(QStringLiteral("ComCurren"));
+    auto *volt = find<ui::ComboBox>(QStringLiteral("ComVolt"));
+    auto *curr = find<ui::ComboBox>(QStringLiteral("ComCurren"));
     volt->setCurrentIndex(volt->findText(pv));
     curr->setCurrentIndex(curr->findText(pi));
     const double ratio = ir != 0 ? i / ir : 0;
@@ -562,8 +555,8 @@ void RelayPanel::autoCheck()
 
 void registerRelayPanels()
 {
-    registerPanel(QStringLiteral("frmDcPower1Relay"), [](Context &ctx) -> QWidget * { return new RelayPanel(ctx, Variant{false}); });
-    registerPanel(QStringLiteral("frmDcPower1RelayH"), [](Context &ctx) -> QWidget * { return new RelayPanel(ctx, Variant{true}); });
+    registerPanel(QStringLiteral("frmDcPower1Relay"), [](Context &ctx) -> Panel * { return new RelayPanel(ctx, Variant{false}); });
+    registerPanel(QStringLiteral("frmDcPower1RelayH"), [](Context &ctx) -> Panel * { return new RelayPanel(ctx, Variant{true}); });
 }
 
 } // namespace qv::dc

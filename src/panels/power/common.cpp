@@ -78,10 +78,8 @@ Field energy(Energy kind, int reg, int box, const QString &label, const Ranges &
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
@@ -126,7 +124,7 @@ QString shown(const QByteArray &bytes, Shown form)
 // One exchange of a register command: the reply (whatever came) shown and counted.
 QCoro::Task<Reply> exchangeShown(PanelHost &host, QByteArray frame, int await, int limitMs, Shown form, int showAtMost = 8)
 {
-    QPointer<QWidget> self(host.window());
+    QPointer<ui::Widget> self(host.root());
     const Request request{.frame = frame, .discard = true, .await = await, .limitMs = limitMs, .accept = Accept::NotEmpty};
     const Reply r = co_await host.bus().exchange(request);
     if (!self)
@@ -182,7 +180,7 @@ Command clearEnergy(quint16 reg, int await, bool single)
     Command c = action(QStringLiteral("Command4"), QvTr::tr("电量清零"), Mode::Always,
                        [reg, await, single](CommandRunner &run) -> QCoro::Task<bool> {
                            PanelHost &host = run.host();
-                           QPointer<QWidget> self(host.window());
+                           QPointer<ui::Widget> self(host.root());
                            const auto addr = host.address();
                            if (!addr)
                                co_return false;
@@ -203,7 +201,7 @@ Command resetModule(bool extended)
     Command c = action(QStringLiteral("Command8"), QvTr::tr("复位"), Mode::Always,
                        [extended](CommandRunner &run) -> QCoro::Task<bool> {
                            PanelHost &host = run.host();
-                           QPointer<QWidget> self(host.window());
+                           QPointer<ui::Widget> self(host.root());
                            const auto addr = host.address();
                            if (!addr)
                                co_return false;
@@ -226,7 +224,7 @@ Command rangeSwitch()
 {
     return action(QStringLiteral("Command5"), QvTr::tr("量程切换"), Mode::Always, [](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("调试错误提示"),
                                 QvTr::tr("量程切换在以下文本框中输入1时代表切换为小电流测量，此时量程为额定量程的五分之一；"
                                                "在文本框中输入0切换为原额定量程！"));
@@ -242,7 +240,7 @@ Command rangeSwitch()
         const auto addr = host.address();
         if (!addr)
             co_return false;
-        auto *text2 = host.controls().find<QLineEdit>(QStringLiteral("Text2"));
+        auto *text2 = host.controls().find<ui::LineEdit>(QStringLiteral("Text2"));
         if (text2 && n == 1)
             text2->setText(decode::shortest(host.number(QStringLiteral("Text2")) / 5));
         else if (text2 && n == 0)
@@ -257,7 +255,7 @@ Command writeRanges(const QString &name, const QString &caption, quint16 start, 
 {
     return action(name, caption, Mode::Always, [start, extendedStart](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto ranges = rangeOperands(host, QStringLiteral("Text1"), QStringLiteral("Text2"));
         const auto addr = ranges ? host.address() : std::nullopt;
         if (!addr)
@@ -288,7 +286,7 @@ Command relay(const QString &name, int n, quint16 reg)
         const auto addr = host.address();
         if (!addr)
             co_return false;
-        auto *b = host.controls().find<QPushButton>(name);
+        auto *b = host.controls().find<ui::PushButton>(name);
         const bool closing = !b || b->text() == close;
         // The caption is the state as last commanded: the module is not read back.
         if (b)
@@ -347,13 +345,13 @@ std::optional<int> Meter::channelCode(PanelHost &host, const PhaseAdjust &a, int
         return std::nullopt;
     };
     const QString pfBox = QStringLiteral("Text3(%1)").arg(a.pfBase + n);
-    if (n < 1 || n > a.channels || (!host.controls().find<QLineEdit>(pfBox) && pfText.isNull()))
+    if (n < 1 || n > a.channels || (!host.controls().find<ui::LineEdit>(pfBox) && pfText.isNull()))
         return refuse(QvTr::tr("调试错误提示"), QvTr::tr("请在调试命令发送框中输入1～%1的通道号！").arg(a.channels));
     const QString pf = pfText.isNull() ? host.shown(pfBox) : pfText;
     if (!a.precondition.isEmpty()
         && std::none_of(a.precondition.begin(), a.precondition.end(), [&](const QString &p) { return pf.startsWith(p); }))
         return refuse(QvTr::tr("调试错误提示"), a.refusal);
-    auto *manual = host.controls().find<QCheckBox>(QStringLiteral("Check_Phase"));
+    auto *manual = host.controls().find<ui::CheckBox>(QStringLiteral("Check_Phase"));
     std::optional<int> code;
     if (a.manual && manual && manual->isChecked()) {
         const double typed = host.number(QStringLiteral("Txt_Phase"));
@@ -377,7 +375,7 @@ std::optional<int> Meter::channelCode(PanelHost &host, const PhaseAdjust &a, int
 QCoro::Task<void> Meter::phaseAngle()
 {
     if (m_auto && m_auto->name == QLatin1String("ComPhaseAngle")) {
-        auto *manual = find<QCheckBox>(QStringLiteral("Check_Phase"));
+        auto *manual = find<ui::CheckBox>(QStringLiteral("Check_Phase"));
         if (manual && manual->isChecked())
             co_await singlePhase();
         else
@@ -396,7 +394,7 @@ QCoro::Task<void> Meter::singlePhase()
     if (!m_single)
         co_return;
     const PhaseAdjust a = *m_single;
-    const int n = int(decode::val(find<QLineEdit>(kBox)->text()));
+    const int n = int(decode::val(find<ui::LineEdit>(kBox)->text()));
     const auto code = channelCode(*this, a, n, true);
     if (!code)
         co_return;
@@ -411,7 +409,7 @@ QCoro::Task<void> Meter::autoPhase()
     QPointer<Meter> self(this);
     const AutoPhase a = *m_auto;
     if (a.checkSelected) {
-        const int selected = int(decode::val(find<QLineEdit>(kBox)->text()));
+        const int selected = int(decode::val(find<ui::LineEdit>(kBox)->text()));
         if (!channelCode(*this, a.adjust, selected, true))
             co_return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The power meters' register encodings and energy kinds, shared by every power panel.
 // Vr and Ir are the range boxes (Text1, Text2 unless a panel names others).
+#include "panels/common/ui.h"
 #include "panels/common/description.h"
 
 namespace qv::power {
@@ -166,7 +167,7 @@ protected:
 
 // frmPower3pRelay: the three-phase panel with the alarm block, the relay pulse and the extra
 // requests of each tick (relay.cpp).
-QWidget *makePower3pRelay(Context &ctx, Description d);
+Panel *makePower3pRelay(Context &ctx, Description d);
 
 // The three-phase debug box: the selectors Com6C..Com7B (Ua, Ub, Uc on Text1; Ia, Ib, Ic on
 // Text2); its single-channel correction awaits 6 bytes within 0.5 s.

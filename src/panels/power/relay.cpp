@@ -15,14 +15,8 @@
 #include "panels/power/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace qv::power {
@@ -51,13 +45,13 @@ QStringList kAlarmCaptions() { return QStringList{QvTr::tr("报警参数:"), QvT
 // The alarm block, the parameter write and the deferred relay pulse, as both panels have them.
 class AlarmRelay {
 public:
-    AlarmRelay(PanelHost &host, AlarmBlock block, QVBoxLayout *area) : m_host(host), m_block(std::move(block))
+    AlarmRelay(PanelHost &host, AlarmBlock block, ui::VBoxLayout *area) : m_host(host), m_block(std::move(block))
     {
-        auto *g = new QGroupBox(QvTr::tr("报警与继电器参数"));
-        auto *grid = new QGridLayout(g);
+        auto *g = new ui::GroupBox(QvTr::tr("报警与继电器参数"));
+        auto *grid = new ui::GridLayout(g);
         for (int i = 0; i < m_block.defaults.size(); ++i) {
-            grid->addWidget(new QLabel(kAlarmCaptions()[i], g), 0, 2 * i);
-            auto *e = new QLineEdit(m_block.defaults[i], g);
+            grid->addWidget(new ui::Label(kAlarmCaptions()[i], g), 0, 2 * i);
+            auto *e = new ui::LineEdit(m_block.defaults[i], g);
             e->setObjectName(QStringLiteral("Text7(%1)").arg(i));
             e->setMaximumWidth(70);
             m_host.controls().add(e);
@@ -65,15 +59,15 @@ public:
             grid->addWidget(e, 0, 2 * i + 1);
         }
         if (m_block.pulseBox)
-            grid->addWidget(new QLabel(QvTr::tr("脉冲值:"), g), 1, 0);
-        auto *pulse = new QLineEdit(QStringLiteral("20"), g);
+            grid->addWidget(new ui::Label(QvTr::tr("脉冲值:"), g), 1, 0);
+        auto *pulse = new ui::LineEdit(QStringLiteral("20"), g);
         pulse->setObjectName(QStringLiteral("Txtmc"));
         pulse->setMaximumWidth(70);
         m_host.controls().add(pulse);
         grid->addWidget(pulse, 1, 1);
         int row = 2;
         for (const QString &n : m_block.notes)
-            grid->addWidget(new QLabel(n, g), row++, 0, 1, 12);
+            grid->addWidget(new ui::Label(n, g), row++, 0, 1, 12);
         area->addWidget(g);
     }
 
@@ -94,7 +88,7 @@ public:
     // short reply changes nothing and is not counted.
     QCoro::Task<void> readAlarms(std::uint8_t addr)
     {
-        QPointer<QWidget> self(m_host.window());
+        QPointer<ui::Widget> self(m_host.root());
         const auto n = static_cast<std::uint16_t>(boxes());
         const Request read{.frame = frame::readHolding(addr, kAlarmStart, n),
                            .discard = true,
@@ -115,7 +109,7 @@ public:
     {
         if (!m_pulse)
             co_return;
-        QPointer<QWidget> self(m_host.window());
+        QPointer<ui::Widget> self(m_host.root());
         const auto value = static_cast<std::uint16_t>(*m_pulse);
         m_pulse.reset();
         // The pulse is the button's, though a tick sends it.
@@ -148,7 +142,7 @@ public:
         const auto addr = m_host.address();
         if (!addr)
             co_return false;
-        QPointer<QWidget> self(m_host.window());
+        QPointer<ui::Widget> self(m_host.root());
         for (int k = 0; k < m_block.written.size(); ++k) {
             const auto reg = static_cast<std::uint16_t>(kAlarmStart + m_block.written[k].index);
             const Request write{.frame = frame::writeSingle(*addr, reg, values[k]),
@@ -175,7 +169,7 @@ private:
     // The whole number a box holds, from 0 to `most`; anything else is refused with a message.
     std::optional<int> number(const QString &box, int most)
     {
-        auto *e = m_host.controls().find<QLineEdit>(box);
+        auto *e = m_host.controls().find<ui::LineEdit>(box);
         const QString t = e ? e->text().trimmed() : QString();
         bool whole = false;
         const int v = t.toInt(&whole);
@@ -188,7 +182,7 @@ private:
 
     PanelHost &m_host;
     AlarmBlock m_block;
-    QList<QLineEdit *> m_alarmBoxes; // Text7(i), children of the window
+    QList<ui::LineEdit *> m_alarmBoxes; // Text7(i), children of the window
     std::optional<int> m_pulse;
 };
 
@@ -330,13 +324,13 @@ protected:
     QCoro::Task<void> phaseAngle() override
     {
         std::optional<int> code;
-        auto *manual = find<QCheckBox>(QStringLiteral("Check_Phase"));
+        auto *manual = find<ui::CheckBox>(QStringLiteral("Check_Phase"));
         if (manual && manual->isChecked()) {
             std::uint8_t b = 0;
-            if (decode::parseHexByte(find<QLineEdit>(kBox)->text().trimmed().left(2), &b))
+            if (decode::parseHexByte(find<ui::LineEdit>(kBox)->text().trimmed().left(2), &b))
                 code = b;
             if (!code) {
-                m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
                                    QvTr::tr("请在校验值栏内输入准确的校验值！"));
                 co_return;
             }
@@ -344,7 +338,7 @@ protected:
             const QString text = shown(QStringLiteral("Text3(4)"));
             code = calib::phaseCode(decode::val(text));
             if (!code) {
-                m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), calib::phaseCodeRefusal(QStringLiteral("A"), text));
+                m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), calib::phaseCodeRefusal(QStringLiteral("A"), text));
                 co_return;
             }
         }
@@ -473,14 +467,14 @@ private:
     }
 
     std::unique_ptr<AlarmRelay> m_alarm;
-    QLabel *m_network = nullptr;
+    ui::Label *m_network = nullptr;
 };
 
-QWidget *makeRelay1p(Context &ctx) { return new Relay1p(ctx); }
+Panel *makeRelay1p(Context &ctx) { return new Relay1p(ctx); }
 
 } // namespace
 
-QWidget *makePower3pRelay(Context &ctx, Description d) { return new Relay3p(ctx, std::move(d)); }
+Panel *makePower3pRelay(Context &ctx, Description d) { return new Relay3p(ctx, std::move(d)); }
 
 void registerRelayPanels() { registerPanel(QStringLiteral("frmPower1pRelay"), makeRelay1p); }
 

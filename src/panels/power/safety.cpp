@@ -16,11 +16,8 @@
 #include "panels/power/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QGridLayout>
-#include <QLabel>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <optional>
 
 namespace qv::power {
@@ -209,7 +206,7 @@ Command rangeWriting(Mode mode)
 {
     return actionCommand(QStringLiteral("Command5"), QvTr::tr("量程值写入"), mode, [](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto ranges = rangeOperands(host, QStringLiteral("Text1"), QStringLiteral("Text2"));
         const auto addr = ranges ? host.address() : std::nullopt;
         if (!addr)
@@ -241,7 +238,7 @@ Command energyClearing()
 {
     Command c = actionCommand(QStringLiteral("Command4"), QvTr::tr("电量清零"), Mode::Always, [](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto addr = host.address();
         if (!addr)
             co_return false;
@@ -278,11 +275,11 @@ Command relayCommand(const QString &name, int n, quint16 reg)
     const QString open = QvTr::tr("继电器%1分").arg(n);
     return actionCommand(name, close, Mode::Always, [name, close, open, reg](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto addr = host.address();
         if (!addr)
             co_return false;
-        const bool closing = host.controls().find<QPushButton>(name)->text() == close;
+        const bool closing = host.controls().find<ui::PushButton>(name)->text() == close;
         const Request write{.frame = frame::writeSingle(*addr, reg, closing ? 0xFF00 : 0x0000),
                             .discard = true,
                             .await = 8,
@@ -292,7 +289,7 @@ Command relayCommand(const QString &name, int n, quint16 reg)
         if (!self)
             co_return false;
         host.display().set(r.size() >= 8 ? hexlog::leadingBlank(r.bytes.left(8)) : QvTr::tr("失败"));
-        host.controls().find<QPushButton>(name)->setText(closing ? open : close);
+        host.controls().find<ui::PushButton>(name)->setText(closing ? open : close);
         co_return r.size() >= 8;
     });
 }
@@ -409,7 +406,7 @@ protected:
         if (!fourTemperatures())
             return;
         for (const Field &f : fourTemperatureFields())
-            if (auto *l = find<QLabel>(QStringLiteral("LabP(%1)").arg(f.box)))
+            if (auto *l = find<ui::Label>(QStringLiteral("LabP(%1)").arg(f.box)))
                 l->setText(f.label);
     }
 
@@ -436,15 +433,15 @@ private:
         for (const Field &f : description().blocks.first().fields) {
             if (f.array != kTxtP)
                 continue;
-            QWidget *w = control(f.boxName());
-            auto *grid = w ? qobject_cast<QGridLayout *>(w->parentWidget()->layout()) : nullptr;
+            ui::Widget *w = control(f.boxName());
+            auto *grid = w ? dynamic_cast<ui::GridLayout *>(w->parentWidget()->layout()) : nullptr;
             const int at = grid ? grid->indexOf(w) : -1;
             if (at < 0)
                 continue;
             int row = 0, column = 0, rows = 0, columns = 0;
             grid->getItemPosition(at, &row, &column, &rows, &columns);
-            QLayoutItem *item = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
-            if (auto *l = item ? qobject_cast<QLabel *>(item->widget()) : nullptr) {
+            const ui::LayoutItem *item = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+            if (auto *l = item ? qobject_cast<ui::Label *>(item->widget()) : nullptr) {
                 l->setObjectName(QStringLiteral("LabP(%1)").arg(f.box));
                 controls().add(l);
             }
@@ -456,7 +453,7 @@ private:
     void togglePortAndMode()
     {
         auto *b = button(QStringLiteral("Command7"));
-        auto *reading = find<QRadioButton>(QStringLiteral("Option2"));
+        auto *reading = find<ui::RadioButton>(QStringLiteral("Option2"));
         if (b->text() == kClosePort()) {
             chooseDebug();
             if (readingMode())
@@ -468,7 +465,7 @@ private:
             return;
         }
         if (!m_bus.isOpen() && !m_bus.open()) {
-            m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"),
+            m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
                                QvTr::tr("串口打开失败：%1").arg(m_bus.lastError()));
             return;
         }
@@ -478,8 +475,8 @@ private:
     }
 };
 
-QWidget *makeWired(Context &ctx) { return new Safety(ctx, wired()); }
-QWidget *makeWireless(Context &ctx) { return new Safety(ctx, wireless()); }
+Panel *makeWired(Context &ctx) { return new Safety(ctx, wired()); }
+Panel *makeWireless(Context &ctx) { return new Safety(ctx, wireless()); }
 
 } // namespace
 

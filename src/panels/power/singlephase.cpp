@@ -4,7 +4,8 @@
 #include "panels/power/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QPushButton>
+#include "panels/common/ui.h"
+#include <QWidget>
 
 namespace qv::power {
 namespace {
@@ -153,11 +154,11 @@ Description power1p12B()
     toggle.caption = QvTr::tr("隐藏调试窗口");
     toggle.mode = Mode::Always;
     toggle.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
-        QWidget *w = run.host().window();
-        auto *b = run.host().controls().find<QPushButton>(QStringLiteral("Command5"));
+        auto *b = run.host().controls().find<ui::PushButton>(QStringLiteral("Command5"));
         // 3700 and 7965 twips at 15 twips to the pixel.
         const bool hide = b->text() == QvTr::tr("隐藏调试窗口");
-        w->resize(w->width(), hide ? 3700 / 15 : 7965 / 15);
+        if (QWidget *w = run.host().window())
+            w->resize(w->width(), hide ? 3700 / 15 : 7965 / 15);
         b->setText(hide ? QvTr::tr("打开调试窗口") : QvTr::tr("隐藏调试窗口"));
         co_return true;
     });
@@ -222,9 +223,9 @@ PhaseAdjust at60(int pfBase, int channels)
     return a;
 }
 
-QWidget *makePower1p12(Context &ctx) { return new Meter(ctx, power1p12()); }
+Panel *makePower1p12(Context &ctx) { return new Meter(ctx, power1p12()); }
 
-QWidget *makePower1pMulti(Context &ctx)
+Panel *makePower1pMulti(Context &ctx)
 {
     PhaseAdjust a;
     a.pfBase = 25;
@@ -233,7 +234,7 @@ QWidget *makePower1pMulti(Context &ctx)
     return new Meter(ctx, power1pMulti(), a);
 }
 
-QWidget *makePower1p12B(Context &ctx)
+Panel *makePower1p12B(Context &ctx)
 {
     PhaseAdjust a;
     a.pfBase = 36;
@@ -246,7 +247,7 @@ QWidget *makePower1p12B(Context &ctx)
     return new Meter(ctx, power1p12B(), a);
 }
 
-QWidget *makePower1p7(Context &ctx)
+Panel *makePower1p7(Context &ctx)
 {
     AutoPhase automatic{at60(22, 7), QStringLiteral("Command5"), QvTr::tr("相位自动(60度)"), 7, true};
     return new Meter(ctx, power1p7(), at60(22, 7), automatic, QvTr::tr("单路相位调试"));

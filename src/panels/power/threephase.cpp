@@ -11,11 +11,8 @@
 #include "panels/power/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QLayout>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
 
 namespace qv::power {
 namespace {
@@ -197,7 +194,7 @@ Description perPhaseDesc()
     // The last four characters of the model code go to the identity block's 0x0056-0x0057.
     model.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        QPointer<QWidget> self(host.window());
+        QPointer<ui::Widget> self(host.root());
         const auto addr = host.address();
         if (!addr)
             co_return false;
@@ -347,24 +344,24 @@ PhaseAdjust loopAdjust(int pfBase, bool precondition)
     return a;
 }
 
-QWidget *makeLine(Context &ctx) { return new Meter(ctx, line()); }
-QWidget *makePerPhase(Context &ctx) { return new PhaseAB(ctx, perPhaseDesc()); }
-QWidget *makeRelay(Context &ctx) { return makePower3pRelay(ctx, relayDesc()); }
+Panel *makeLine(Context &ctx) { return new Meter(ctx, line()); }
+Panel *makePerPhase(Context &ctx) { return new PhaseAB(ctx, perPhaseDesc()); }
+Panel *makeRelay(Context &ctx) { return makePower3pRelay(ctx, relayDesc()); }
 
-QWidget *makeLoop(Context &ctx)
+Panel *makeLoop(Context &ctx)
 {
     // The manual frame carries the number in Txt_Phase as its code byte.
     PhaseAdjust manual = loopAdjust(60, true);
     AutoPhase automatic{loopAdjust(60, true), QStringLiteral("ComPhaseAngle"), {}, 12, true};
     auto *p = new Loop(ctx, loop(), manual, automatic, QvTr::tr("相位调试(60度)"));
-    if (auto *c = p->findChild<QCheckBox *>(QStringLiteral("Check_Phase")))
+    if (auto *c = p->findChild<ui::CheckBox *>(QStringLiteral("Check_Phase")))
         c->setText(QvTr::tr("相位手动"));
-    if (auto *b = p->findChild<QPushButton *>(QStringLiteral("Comfzjz")))
+    if (auto *b = p->findChild<ui::PushButton *>(QStringLiteral("Comfzjz")))
         b->setText(QvTr::tr("单路校正"));
     return p;
 }
 
-QWidget *makeLoop4(Context &ctx)
+Panel *makeLoop4(Context &ctx)
 {
     PhaseAdjust manual = loopAdjust(32, false);
     AutoPhase automatic{loopAdjust(32, false), QStringLiteral("ComPhaseAngle"), {}, 12, false};
@@ -380,9 +377,9 @@ QWidget *makeLoop4(Context &ctx)
         return host.number(QStringLiteral("Text3(%1)").arg(2 * k)) > host.number(QStringLiteral("Text1")) / 2;
     };
     auto *p = new Meter(ctx, loop4(), manual, automatic, QvTr::tr("自动与手动相位调试  (输入60度相位角)"));
-    if (auto *c = p->findChild<QCheckBox *>(QStringLiteral("Check_Phase")))
+    if (auto *c = p->findChild<ui::CheckBox *>(QStringLiteral("Check_Phase")))
         c->setText(QvTr::tr("相位单路手动校准"));
-    if (auto *b = p->findChild<QPushButton *>(QStringLiteral("Comfzjz")))
+    if (auto *b = p->findChild<ui::PushButton *>(QStringLiteral("Comfzjz")))
         b->setText(QvTr::tr("单路额定校正"));
     return p;
 }
@@ -391,7 +388,7 @@ QWidget *makeLoop4(Context &ctx)
 
 PhaseAB::PhaseAB(Context &ctx, Description d) : Meter(ctx, std::move(d))
 {
-    auto *chk = new QCheckBox(QvTr::tr("56675选中调相位"), this);
+    auto *chk = new ui::CheckBox(QvTr::tr("56675选中调相位"), this);
     chk->setObjectName(QStringLiteral("Chk_56675"));
     controls().add(chk);
     if (auto *pa = button(QStringLiteral("ComPhaseAngle")))
@@ -401,8 +398,8 @@ PhaseAB::PhaseAB(Context &ctx, Description d) : Meter(ctx, std::move(d))
 
 QCoro::Task<void> PhaseAB::phaseAngle()
 {
-    auto *chk = find<QCheckBox>(QStringLiteral("Chk_56675"));
-    auto *manual = find<QCheckBox>(QStringLiteral("Check_Phase"));
+    auto *chk = find<ui::CheckBox>(QStringLiteral("Chk_56675"));
+    auto *manual = find<ui::CheckBox>(QStringLiteral("Check_Phase"));
     if (!chk->isChecked() || (manual && manual->isChecked())) {
         co_await Meter::phaseAngle();
         co_return;
@@ -412,7 +409,7 @@ QCoro::Task<void> PhaseAB::phaseAngle()
     QString refusal;
     const auto op = calib::phaseABOperation(pf(0), pf(1), &refusal);
     if (!op) {
-        m_prompter.message(this, Prompter::Icon::Critical, QvTr::tr("错误提示"), refusal);
+        m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), refusal);
         co_return;
     }
     Command c;

@@ -11,8 +11,7 @@
 #include "panels/power/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
-#include <QCheckBox>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
 #include <cmath>
 
@@ -231,7 +230,7 @@ public:
     Twelve(Context &ctx, Description d, bool modelRule = false) : Panel(ctx, std::move(d)), m_modelRule(modelRule)
     {
         // The dialect has no manual phase codes.
-        if (QWidget *w = control(QStringLiteral("Check_Phase")))
+        if (ui::Widget *w = control(QStringLiteral("Check_Phase")))
             w->setVisible(false);
     }
 
@@ -270,7 +269,7 @@ private:
     QCoro::Task<void> single(QString name, int op, QString echo)
     {
         QPointer<Twelve> self(this);
-        const QString text = find<QLineEdit>(kBox)->text().trimmed();
+        const QString text = find<ui::LineEdit>(kBox)->text().trimmed();
         bool whole = false;
         const int channel = text.toInt(&whole);
         if (!whole || channel < 0 || channel >= 16)
@@ -299,8 +298,8 @@ private:
     bool m_modelRule = false;
 };
 
-QWidget *makePower1p12A(Context &ctx) { return new Twelve(ctx, power1p12A(), true); }
-QWidget *makePower1p12C(Context &ctx) { return new Twelve(ctx, power1p12C()); }
+Panel *makePower1p12A(Context &ctx) { return new Twelve(ctx, power1p12A(), true); }
+Panel *makePower1p12C(Context &ctx) { return new Twelve(ctx, power1p12C()); }
 
 } // namespace
 

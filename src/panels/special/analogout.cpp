@@ -15,13 +15,8 @@
 #include "panels/registry.h"
 #include "panels/special/common.h"
 #include "base/tr.h"
-#include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
 #include <cmath>
 
 namespace qv::special {
@@ -88,23 +83,23 @@ class AnalogOutPanel final : public Panel {
 public:
     AnalogOutPanel(Context &ctx, Description d) : Panel(ctx, std::move(d))
     {
-        auto *typeRow = new QGroupBox;
-        auto *h = new QHBoxLayout(typeRow);
-        h->addWidget(new QLabel(QvTr::tr("输出规格设置:"), typeRow));
-        m_type = new QComboBox(typeRow);
+        auto *typeRow = new ui::GroupBox;
+        auto *h = new ui::HBoxLayout(typeRow);
+        h->addWidget(new ui::Label(QvTr::tr("输出规格设置:"), typeRow));
+        m_type = new ui::ComboBox(typeRow);
         m_type->setObjectName(QStringLiteral("Combo1"));
         m_type->setEditable(true);
-        m_type->setInsertPolicy(QComboBox::NoInsert);
+        m_type->setInsertPolicy(ui::ComboBox::NoInsert);
         for (const OutputType &t : kTypes)
             m_type->addItem(QLatin1String(t.name));
         m_type->setEditText(QvTr::tr("输出规格"));
         controls().add(m_type);
         h->addWidget(m_type);
         h->addSpacing(24);
-        auto *cal = new QGroupBox(QvTr::tr("DA输出校准值"), typeRow);
-        auto *ch = new QHBoxLayout(cal);
-        ch->addWidget(new QLabel(QvTr::tr("通讯错误:"), cal));
-        auto *err1 = new QLabel(QStringLiteral("0"), cal);
+        auto *cal = new ui::GroupBox(QvTr::tr("DA输出校准值"), typeRow);
+        auto *ch = new ui::HBoxLayout(cal);
+        ch->addWidget(new ui::Label(QvTr::tr("通讯错误:"), cal));
+        auto *err1 = new ui::Label(QStringLiteral("0"), cal);
         err1->setObjectName(QStringLiteral("LabERR1"));
         controls().add(err1);
         ch->addWidget(err1);
@@ -113,18 +108,18 @@ public:
         extraArea()->addWidget(typeRow);
 
         // Command9 also gives the calibration button back.
-        connect(button(QStringLiteral("Command9")), &QPushButton::clicked, this,
+        connect(button(QStringLiteral("Command9")), &ui::PushButton::clicked, this,
                 [this] { button(QStringLiteral("Command11"))->setEnabled(true); });
         // Command11 asks first; on OK its flag waits for the next tick.
         auto *c11 = button(QStringLiteral("Command11"));
-        disconnect(c11, &QPushButton::clicked, nullptr, nullptr);
-        connect(c11, &QPushButton::clicked, this, [this] {
-            if (prompter().message(this, Prompter::Icon::Warning, QvTr::tr("请在技术人员指导下操作"),
+        disconnect(c11, &ui::PushButton::clicked, nullptr, nullptr);
+        connect(c11, &ui::PushButton::clicked, this, [this] {
+            if (prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("请在技术人员指导下操作"),
                                    QvTr::tr("你确定要执行输出校准吗？按ENTER确认"), Prompter::Ok | Prompter::Cancel, Prompter::Ok)
                 == Prompter::Ok)
                 raise(QStringLiteral("Command11"));
         });
-        connect(find<QLineEdit>(QStringLiteral("Text2")), &QLineEdit::textChanged, this, &AnalogOutPanel::checkAll);
+        connect(find<ui::LineEdit>(QStringLiteral("Text2")), &ui::LineEdit::textChanged, this, &AnalogOutPanel::checkAll);
 
         // Load: the type from the model code's last character and its default output value.
         const QString model = session().CurrentModel;
@@ -146,7 +141,7 @@ public:
     void setReference(int type)
     {
         m_reference = type >= 0 ? kTypes[type].defaultValue : 0;
-        find<QLineEdit>(QStringLiteral("Text2"))->setText(QString::number(m_reference));
+        find<ui::LineEdit>(QStringLiteral("Text2"))->setText(QString::number(m_reference));
     }
     void selectType(int type)
     {
@@ -185,21 +180,21 @@ private:
         const int type = typeIndex();
         if (type < 0 || decode::val(text) <= kTypes[type].maximum)
             return;
-        prompter().message(this, Prompter::Icon::Information, QvTr::tr("数据超范围提示"), QvTr::tr(kTypes[type].tooHigh));
-        find<QLineEdit>(QStringLiteral("Text2"))->setText(QString::number(kTypes[type].resetTo));
+        prompter().message(window(), Prompter::Icon::Information, QvTr::tr("数据超范围提示"), QvTr::tr(kTypes[type].tooHigh));
+        find<ui::LineEdit>(QStringLiteral("Text2"))->setText(QString::number(kTypes[type].resetTo));
     }
 
-    QComboBox *m_type = nullptr;
+    ui::ComboBox *m_type = nullptr;
     int m_reference = 0;
 };
 
-AnalogOutPanel &panelOf(CommandRunner &run) { return static_cast<AnalogOutPanel &>(*run.host().window()); }
+AnalogOutPanel &panelOf(CommandRunner &run) { return static_cast<AnalogOutPanel &>(*run.host().root()); }
 
 // A write of function 16; its reply's count in Labfhzj and, when exactly 8 bytes came, the
 // reply in Text4 (two-digit hex, each followed by a blank).
 QCoro::Task<bool> write(AnalogOutPanel &p, quint16 start, const QList<std::uint16_t> &values, int limitMs, bool showCount = true)
 {
-    QPointer<QWidget> self(&p);
+    QPointer<ui::Widget> self(&p);
     const auto addr = p.address();
     if (!addr)
         co_return false;
@@ -222,7 +217,7 @@ void reopenPort(AnalogOutPanel &p)
 
 void refuse(AnalogOutPanel &p, const QString &text)
 {
-    p.prompter().message(&p, Prompter::Icon::Critical, kInputError(), text);
+    p.prompter().message(p.window(), Prompter::Icon::Critical, kInputError(), text);
 }
 
 // A channel typed into its dialog: 1 to 10, anything else refused.
@@ -236,7 +231,7 @@ std::optional<int> channelOf(const QString &text)
 // `maximum`.
 std::optional<int> boxValue(AnalogOutPanel &p, const QString &box, int maximum)
 {
-    const auto n = whole(p.find<QLineEdit>(box)->text());
+    const auto n = whole(p.find<ui::LineEdit>(box)->text());
     if (!n || *n < 0 || *n > maximum) {
         refuse(p, kOutOfRange());
         return std::nullopt;
@@ -269,7 +264,7 @@ Command typeRead()
 {
     return command(QStringLiteral("Comd13"), QvTr::tr("规格读出"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
-        QPointer<QWidget> self(&p);
+        QPointer<ui::Widget> self(&p);
         co_await pause(p.bus().pauseMs(50));
         const auto addr = self ? p.address() : std::nullopt;
         if (!addr)
@@ -291,10 +286,10 @@ Command typeWrite()
 {
     return command(QStringLiteral("Comd2"), QvTr::tr("输出规格设置"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
-        QPointer<QWidget> self(&p);
+        QPointer<ui::Widget> self(&p);
         const int type = p.typeIndex();
         if (type < 0) {
-            p.prompter().message(&p, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择输出规格！"));
+            p.prompter().message(p.window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择输出规格！"));
             co_return false;
         }
         co_await pause(p.bus().pauseMs(50));
@@ -323,7 +318,7 @@ Command writeAll(const QString &name, const QString &caption, quint16 start, con
 {
     Command c = command(name, caption, true, [start, box](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
-        QPointer<QWidget> self(&p);
+        QPointer<ui::Widget> self(&p);
         const auto value = boxValue(p, box, 65535);
         if (!value)
             co_return false;
@@ -346,11 +341,11 @@ Command singleOutput()
 {
     Command c = command(QStringLiteral("Command12"), QvTr::tr("单路输出设置"), false, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
-        QPointer<QWidget> self(&p);
-        const auto channelText = p.prompter().input(&p, kChannelTitle(), QvTr::tr("请输入需要修改的数号"), QStringLiteral("1"));
+        QPointer<ui::Widget> self(&p);
+        const auto channelText = p.prompter().input(p.window(), kChannelTitle(), QvTr::tr("请输入需要修改的数号"), QStringLiteral("1"));
         if (!self || !channelText)
             co_return false;
-        const auto valueText = p.prompter().input(&p, QvTr::tr("DA输出值修改"), QvTr::tr("请输入DA输出值"));
+        const auto valueText = p.prompter().input(p.window(), QvTr::tr("DA输出值修改"), QvTr::tr("请输入DA输出值"));
         if (!self || !valueText)
             co_return false;
         if (valueText->trimmed().isEmpty()) {
@@ -379,12 +374,12 @@ Command manualCalibration()
 {
     Command c = command(QStringLiteral("Command4"), QvTr::tr("手动输出校准"), true, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
-        QPointer<QWidget> self(&p);
-        const auto channelText = p.prompter().input(&p, kChannelTitle(), QvTr::tr("请输入需要修改的数号"), QStringLiteral("1"));
+        QPointer<ui::Widget> self(&p);
+        const auto channelText = p.prompter().input(p.window(), kChannelTitle(), QvTr::tr("请输入需要修改的数号"), QStringLiteral("1"));
         if (!self || !channelText)
             co_return false;
         const auto valueText =
-            p.prompter().input(&p, QvTr::tr("手动校准DA输出"), QvTr::tr("请输入需要写入的输出DA值"), QStringLiteral("5004"));
+            p.prompter().input(p.window(), QvTr::tr("手动校准DA输出"), QvTr::tr("请输入需要写入的输出DA值"), QStringLiteral("5004"));
         if (!self || !valueText)
             co_return false;
         if (valueText->trimmed().isEmpty()) {
@@ -409,15 +404,15 @@ Command automaticCalibration()
 {
     Command c = command(QStringLiteral("Command5"), QvTr::tr("自动输出校准"), false, [](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
-        QPointer<QWidget> self(&p);
+        QPointer<ui::Widget> self(&p);
         int next = 1;
         for (int pass = 0; pass < kChannels; ++pass) {
-            const auto channelText = p.prompter().input(&p, kChannelTitle(), QvTr::tr("请输入需要修改的数号,输入11结束！"),
+            const auto channelText = p.prompter().input(p.window(), kChannelTitle(), QvTr::tr("请输入需要修改的数号,输入11结束！"),
                                                         QString::number(next));
             if (!self || !channelText || whole(*channelText) == 11)
                 break;
             p.setText4({});
-            const auto readingText = p.prompter().input(&p, QvTr::tr("输出实际值mV/uA"),
+            const auto readingText = p.prompter().input(p.window(), QvTr::tr("输出实际值mV/uA"),
                                                         QvTr::tr("请输入输出读到的实际值(电压为mV/电流为uA),输入0不校准"));
             if (!self || !readingText)
                 break;
@@ -516,7 +511,7 @@ Description analogOut10()
     return d;
 }
 
-QWidget *makeAnalogOut(Context &ctx) { return new AnalogOutPanel(ctx, analogOut10()); }
+Panel *makeAnalogOut(Context &ctx) { return new AnalogOutPanel(ctx, analogOut10()); }
 
 } // namespace
 

@@ -10,13 +10,8 @@
 #include "panels/registry.h"
 #include "panels/special/common.h"
 #include "base/tr.h"
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QRadioButton>
 #include <cmath>
 
 namespace qv::special {
@@ -104,14 +99,14 @@ public:
     BatteryPanel(Context &ctx, Description d) : Panel(ctx, std::move(d))
     {
         // Cells 25-54 in their own frame, shown with the 54-cell layout only.
-        m_frame54 = new QGroupBox(QvTr::tr("25到54节电压"));
+        m_frame54 = new ui::GroupBox(QvTr::tr("25到54节电压"));
         m_frame54->setObjectName(QStringLiteral("Frame54"));
         controls().add(m_frame54);
-        auto *g = new QGridLayout(m_frame54);
+        auto *g = new ui::GridLayout(m_frame54);
         for (int cell = 25; cell <= 54; ++cell) {
             const int i = cell - 25;
-            g->addWidget(new QLabel(QvTr::tr("第%1节电压:").arg(cell), m_frame54), i / 4, 2 * (i % 4));
-            auto *e = new QLineEdit(m_frame54);
+            g->addWidget(new ui::Label(QvTr::tr("第%1节电压:").arg(cell), m_frame54), i / 4, 2 * (i % 4));
+            auto *e = new ui::LineEdit(m_frame54);
             e->setReadOnly(true);
             e->setObjectName(QStringLiteral("Text3(%1)").arg(cell + 4));
             model().addReading(e->objectName(), QvTr::tr("第%1节电压:").arg(cell), QStringLiteral("V"));
@@ -120,12 +115,12 @@ public:
         }
         extraArea()->addWidget(m_frame54);
 
-        auto *baud = new QGroupBox;
-        auto *h = new QHBoxLayout(baud);
-        h->addWidget(new QLabel(QvTr::tr("波特率修改:"), baud));
+        auto *baud = new ui::GroupBox;
+        auto *h = new ui::HBoxLayout(baud);
+        h->addWidget(new ui::Label(QvTr::tr("波特率修改:"), baud));
         const char *captions[] = {"2400bps", "4800bps", "9600bps", "19200bps"};
         for (int i = 0; i < 4; ++i) {
-            auto *o = new QRadioButton(QString::fromLatin1(captions[i]), baud);
+            auto *o = new ui::RadioButton(QString::fromLatin1(captions[i]), baud);
             o->setObjectName(QStringLiteral("Option%1").arg(i + 3));
             controls().add(o);
             h->addWidget(o);
@@ -133,19 +128,19 @@ public:
         h->addStretch(1);
         extraArea()->addWidget(baud);
 
-        auto *o2 = find<QRadioButton>(QStringLiteral("Option2"));
-        connect(o2, &QRadioButton::toggled, this, [this](bool on) { m_frame54->setVisible(on); });
+        auto *o2 = find<ui::RadioButton>(QStringLiteral("Option2"));
+        connect(o2, &ui::RadioButton::toggled, this, [this](bool on) { m_frame54->setVisible(on); });
         m_frame54->setVisible(o2->isChecked());
     }
 
-    bool layout54() const { return find<QRadioButton>(QStringLiteral("Option2"))->isChecked(); }
+    bool layout54() const { return find<ui::RadioButton>(QStringLiteral("Option2"))->isChecked(); }
     const Layout &layout() const { return layout54() ? k54 : k24; }
 
     // The baud-rate code of the selected option: 1 2400, 2 4800, 3 9600, 4 19200; 0 for none.
     int baudCode() const
     {
         for (int i = 0; i < 4; ++i)
-            if (find<QRadioButton>(QStringLiteral("Option%1").arg(i + 3))->isChecked())
+            if (find<ui::RadioButton>(QStringLiteral("Option%1").arg(i + 3))->isChecked())
                 return i + 1;
         return 0;
     }
@@ -154,10 +149,10 @@ protected:
     Block block(int index) const override { return index == 0 && layout54() ? block54() : Panel::block(index); }
 
 private:
-    QGroupBox *m_frame54 = nullptr;
+    ui::GroupBox *m_frame54 = nullptr;
 };
 
-BatteryPanel &batteryOf(CommandRunner &run) { return static_cast<BatteryPanel &>(*run.host().window()); }
+BatteryPanel &batteryOf(CommandRunner &run) { return static_cast<BatteryPanel &>(*run.host().root()); }
 
 // Command5 "量程读取": the range register, shown times 10.
 Command rangeRead()
@@ -169,7 +164,7 @@ Command rangeRead()
     c.deferred = true;
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         BatteryPanel &p = batteryOf(run);
-        QPointer<QWidget> self(&p);
+        QPointer<ui::Widget> self(&p);
         p.setText4({});
         const auto addr = p.address();
         if (!addr)
@@ -183,9 +178,9 @@ Command rangeRead()
             p.counters().error();
             co_return false;
         }
-        auto *box = p.find<QLineEdit>(kRangeBox);
+        auto *box = p.find<ui::LineEdit>(kRangeBox);
         setBoxText(box, QString::number(decode::magnitude(std::uint8_t(r.bytes[3]), std::uint8_t(r.bytes[4])) * kRangeUnit));
-        setTextColor(box, Qt::black);
+        box->setTextColor(Qt::black);
         p.counters().bump(p.counters().traffic());
         co_return true;
     });
@@ -205,12 +200,12 @@ Command rangeWrite()
     c.confirmTitle = QvTr::tr("量程写入");
     c.send = Action([](CommandRunner &run) -> QCoro::Task<bool> {
         BatteryPanel &p = batteryOf(run);
-        const QString typed = p.find<QLineEdit>(kRangeBox)->text().trimmed();
+        const QString typed = p.find<ui::LineEdit>(kRangeBox)->text().trimmed();
         bool number = false;
         const double range = typed.toDouble(&number);
         const double units = range / kRangeUnit;
         if (!number || units < 1 || units > 32767 || units != std::floor(units)) {
-            p.prompter().message(&p, Prompter::Icon::Information, QvTr::tr("量程写入"),
+            p.prompter().message(p.window(), Prompter::Icon::Information, QvTr::tr("量程写入"),
                                  QvTr::tr("量程值须为10的整数倍（10～327670），请重新输入！"));
             co_return false;
         }
@@ -238,7 +233,7 @@ Command baudChange()
         const int code = p.baudCode();
         if (code == 0) {
             // Code 0 names no baud rate: the module could no longer be reached.
-            p.prompter().message(&p, Prompter::Icon::Information, QvTr::tr("波特率修改"), QvTr::tr("请先选择要修改的波特率！"));
+            p.prompter().message(p.window(), Prompter::Icon::Information, QvTr::tr("波特率修改"), QvTr::tr("请先选择要修改的波特率！"));
             co_return false;
         }
         const auto addr = p.address();
@@ -271,7 +266,7 @@ Description battery24()
     return d;
 }
 
-QWidget *makeBattery(Context &ctx) { return new BatteryPanel(ctx, battery24()); }
+Panel *makeBattery(Context &ctx) { return new BatteryPanel(ctx, battery24()); }
 
 } // namespace
 

@@ -4,13 +4,13 @@
 #include "panels/common/display.h"
 #include "panels/common/host.h"
 #include <QPointer>
-#include <QWidget>
+#include "panels/common/ui.h"
 
 namespace qv::special {
 
 QCoro::Task<bool> loggedExchange(PanelHost &host, QByteArray frame, QString tag, int await, int limitMs, QString noReply)
 {
-    QPointer<QWidget> self(host.window());
+    QPointer<ui::Widget> self(host.root());
     host.display().set(tag);
     const Request request{.frame = std::move(frame), .discard = true, .await = await, .limitMs = limitMs, .accept = Accept::NotEmpty};
     const Reply r = co_await host.bus().exchange(request);

@@ -12,15 +12,8 @@
 #include "panels/registry.h"
 #include "panels/special/common.h"
 #include "base/tr.h"
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 
 namespace qv::special {
@@ -92,7 +85,7 @@ QString entryOf(const Setting &s, int code)
     return {};
 }
 
-void showInCombo(QComboBox *c, const QString &text)
+void showInCombo(ui::ComboBox *c, const QString &text)
 {
     const int i = c->findText(text);
     if (i >= 0)
@@ -158,15 +151,15 @@ class HighFreqPanel final : public Panel {
 public:
     HighFreqPanel(Context &ctx, Description d) : Panel(ctx, std::move(d))
     {
-        auto *g = new QGroupBox(QvTr::tr("设置"));
-        auto *grid = new QGridLayout(g);
+        auto *g = new ui::GroupBox(QvTr::tr("设置"));
+        auto *grid = new ui::GridLayout(g);
         int row = 0;
         for (const Setting &s : settings()) {
-            grid->addWidget(new QLabel(s.label, g), row, 0);
-            auto *c = new QComboBox(g);
+            grid->addWidget(new ui::Label(s.label, g), row, 0);
+            auto *c = new ui::ComboBox(g);
             c->setObjectName(s.combo);
             c->setEditable(true);
-            c->setInsertPolicy(QComboBox::NoInsert);
+            c->setInsertPolicy(ui::ComboBox::NoInsert);
             c->addItems(s.entries);
             c->setEditText(s.initial);
             c->setMinimumWidth(200);
@@ -176,25 +169,25 @@ public:
         }
         // The settings' write buttons sit beside their combos.
         for (int i = 0; i < settings().size(); ++i)
-            if (QWidget *b = control(settings()[i].button))
+            if (ui::Widget *b = control(settings()[i].button))
                 grid->addWidget(b, i, 2);
         extraArea()->addWidget(g);
 
         // The frame "通讯": Option3 stops the poll for the settings, Option4 polls again.
-        auto *comm = new QGroupBox(QvTr::tr("通讯"));
-        auto *v = new QVBoxLayout(comm);
+        auto *comm = new ui::GroupBox(QvTr::tr("通讯"));
+        auto *v = new ui::VBoxLayout(comm);
         for (const char *name : {"Option3", "Option4"}) {
-            QWidget *o = control(QLatin1String(name));
+            ui::Widget *o = control(QLatin1String(name));
             o->setParent(comm);
             v->addWidget(o);
             o->show();
         }
-        if (QWidget *port = control(QStringLiteral("Command5")))
+        if (ui::Widget *port = control(QStringLiteral("Command5")))
             v->addWidget(port);
         extraArea()->addWidget(comm);
 
         for (const char *name : {"Option1", "Option2", "Option3", "Option4"})
-            connect(find<QRadioButton>(QLatin1String(name)), &QRadioButton::toggled, this, [this, name](bool on) {
+            connect(find<ui::RadioButton>(QLatin1String(name)), &ui::RadioButton::toggled, this, [this, name](bool on) {
                 if (on)
                     chosen(QLatin1String(name));
             });
@@ -202,7 +195,7 @@ public:
 
     bool readingMode() const override
     {
-        return Panel::readingMode() || find<QRadioButton>(QStringLiteral("Option4"))->isChecked();
+        return Panel::readingMode() || find<ui::RadioButton>(QStringLiteral("Option4"))->isChecked();
     }
 
 protected:
@@ -215,11 +208,11 @@ protected:
         case FilterRead: fromModule(4, code); break;
         case ResolutionRead: fromModule(3, code); break;
         case RateRead: fromModule(5, code); break;
-        case FftRead: showInCombo(find<QComboBox>(QStringLiteral("Combo1")), QString::number(code)); break;
+        case FftRead: showInCombo(find<ui::ComboBox>(QStringLiteral("Combo1")), QString::number(code)); break;
         case UpdateRead: {
             const QString e = entryOf(settings()[1], code);
             if (!e.isEmpty())
-                showInCombo(find<QComboBox>(QStringLiteral("Combo2")), e.mid(e.indexOf(QLatin1Char('=')) + 1));
+                showInCombo(find<ui::ComboBox>(QStringLiteral("Combo2")), e.mid(e.indexOf(QLatin1Char('=')) + 1));
             break;
         }
         case Readings: timings(); break;
@@ -230,7 +223,7 @@ protected:
     // Comfzjz "单路有效值与平均值校正".
     QCoro::Task<void> correct() override
     {
-        QPointer<QWidget> self(this);
+        QPointer<ui::Widget> self(this);
         if (co_await channelCommand(*this, 0x32, QStringLiteral(" CE 32 %1 >= "), 1000) && self)
             emit commandFinished(QStringLiteral("Comfzjz"));
     }
@@ -241,12 +234,12 @@ public:
     // the request went out.
     static QCoro::Task<bool> channelCommand(Panel &p, int op, const QString &tag, int limitMs)
     {
-        auto *box = p.find<QLineEdit>(kChannelBox);
+        auto *box = p.find<ui::LineEdit>(kChannelBox);
         const QString channel = box->text().left(2);
         box->setText(channel);
         static const QRegularExpression digits(QStringLiteral("^\\d{1,2}$"));
         if (!digits.match(channel).hasMatch()) {
-            p.prompter().message(&p, Prompter::Icon::Critical, QvTr::tr("错误提示"), QvTr::tr("请在校验值栏内输入准确的校验值！"));
+            p.prompter().message(p.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), QvTr::tr("请在校验值栏内输入准确的校验值！"));
             co_return false;
         }
         const auto addr = p.address();
@@ -263,7 +256,7 @@ private:
     {
         const QString e = entryOf(settings()[setting], code);
         if (!e.isEmpty())
-            showInCombo(find<QComboBox>(settings()[setting].combo), e);
+            showInCombo(find<ui::ComboBox>(settings()[setting].combo), e);
     }
 
     // Frequencies by the resolution in Combo4, pulse widths by the unit in Combo3; a combo that
@@ -272,8 +265,8 @@ private:
     {
         static const QMap<QString, double> resolution{{"0=0.01Hz", 0.01}, {"1=0.1Hz", 0.1}, {"2=1Hz", 1}, {"3=10Hz", 10}};
         static const QMap<QString, double> unit{{"0=0.1us", 0.1}, {"1=1us", 1}, {"2=10us", 10}};
-        const QString res = find<QComboBox>(QStringLiteral("Combo4"))->currentText();
-        const QString un = find<QComboBox>(QStringLiteral("Combo3"))->currentText();
+        const QString res = find<ui::ComboBox>(QStringLiteral("Combo4"))->currentText();
+        const QString un = find<ui::ComboBox>(QStringLiteral("Combo3"))->currentText();
         for (int i = 0; i < 8; ++i) {
             if (resolution.contains(res))
                 setBoxText(8 + i, decode::shortest(decode::magnitude(store().hi(24 + i), store().lo(24 + i)) * resolution[res]), Qt::black);
@@ -290,22 +283,22 @@ private:
             for (const char *name : {"Option1", "Option2"})
                 uncheck(QLatin1String(name));
             for (const QString &n : kCalibration)
-                if (QWidget *w = control(n))
+                if (ui::Widget *w = control(n))
                     w->setEnabled(false);
         } else if (option == QLatin1String("Option1") || option == QLatin1String("Option2")) {
             for (const char *name : {"Option3", "Option4"})
                 uncheck(QLatin1String(name));
         }
         for (const Setting &s : settings())
-            if (QWidget *w = control(s.button))
+            if (ui::Widget *w = control(s.button))
                 w->setEnabled(settingMode);
-        if (QWidget *w = control(QStringLiteral("Command5")))
+        if (ui::Widget *w = control(QStringLiteral("Command5")))
             w->setEnabled(settingMode);
     }
 
     void uncheck(const QString &name)
     {
-        auto *o = find<QRadioButton>(name);
+        auto *o = find<ui::RadioButton>(name);
         o->setAutoExclusive(false);
         o->setChecked(false);
         o->setAutoExclusive(true);
@@ -323,7 +316,7 @@ Command settingWrite(const Setting &s)
     c.confirmTitle = s.title;
     c.send = Action([s](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
-        const auto code = settingCode(s, host.controls().find<QComboBox>(s.combo)->currentText());
+        const auto code = settingCode(s, host.controls().find<ui::ComboBox>(s.combo)->currentText());
         if (!code) {
             // A text that names no entry would write a setting the operator did not choose.
             host.prompter().message(host.window(), Prompter::Icon::Information, s.title, QvTr::tr("请在下拉列表中选择要写入的设置！"));
@@ -363,7 +356,7 @@ Command channelCalibration(const QString &name, const QString &caption, int op, 
     c.name = name;
     c.caption = caption;
     c.send = Action([op, tag, limitMs](CommandRunner &run) -> QCoro::Task<bool> {
-        co_return co_await HighFreqPanel::channelCommand(static_cast<Panel &>(*run.host().window()), op, tag, limitMs);
+        co_return co_await HighFreqPanel::channelCommand(static_cast<Panel &>(*run.host().root()), op, tag, limitMs);
     });
     return c;
 }
@@ -407,7 +400,7 @@ Description highFreq8()
     return d;
 }
 
-QWidget *makeHighFreq(Context &ctx)
+Panel *makeHighFreq(Context &ctx)
 {
     auto *p = new HighFreqPanel(ctx, highFreq8());
     if (auto *b = p->button(QStringLiteral("Comfzjz")))

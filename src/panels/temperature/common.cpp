@@ -4,15 +4,8 @@
 #include "panels/common/counters.h"
 #include "panels/common/display.h"
 #include "base/tr.h"
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <charconv>
 
 namespace qv::temperature {
@@ -23,9 +16,9 @@ const QString kSpeed = QStringLiteral("Lab_speed");
 const QString kErrType = QStringLiteral("Laberr_type");
 const QStringList kLetters{"B", "C", "E", "J", "K", "N", "R", "S", "T"};
 
-void uncheckAll(const QList<QRadioButton *> &options)
+void uncheckAll(const QList<ui::RadioButton *> &options)
 {
-    for (QRadioButton *o : options) {
+    for (ui::RadioButton *o : options) {
         o->setAutoExclusive(false);
         o->setChecked(false);
         o->setAutoExclusive(true);
@@ -92,16 +85,16 @@ Command inertCommand(const QString &name, const QString &caption)
     return c;
 }
 
-QWidget *moved(QWidget *button)
+ui::Widget *moved(ui::Widget *button)
 {
-    if (QWidget *parent = button->parentWidget(); parent && parent->layout())
+    if (ui::Widget *parent = button->parentWidget(); parent && parent->layout())
         parent->layout()->removeWidget(button);
     return button;
 }
 
-QLabel *namedLabel(ControlMap &controls, const QString &name, const QString &text, QWidget *parent)
+ui::Label *namedLabel(ControlMap &controls, const QString &name, const QString &text, ui::Widget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new ui::Label(text, parent);
     l->setObjectName(name);
     controls.add(l);
     return l;
@@ -147,30 +140,30 @@ Description sensorDescription(const SensorMember &m)
 
 SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, sensorDescription(m)), m_member(m)
 {
-    auto *settings = new QGroupBox(QvTr::tr("设置"));
-    auto *v = new QVBoxLayout(settings);
+    auto *settings = new ui::GroupBox(QvTr::tr("设置"));
+    auto *v = new ui::VBoxLayout(settings);
 
     // The sensor types, one box per channel (shown but unused on the resistance modules).
-    auto *types = new QGroupBox(QvTr::tr("传感器类型"), settings);
-    auto *tg = new QGridLayout(types);
+    auto *types = new ui::GroupBox(QvTr::tr("传感器类型"), settings);
+    auto *tg = new ui::GridLayout(types);
     for (int i = 0; i < 16; ++i) {
-        tg->addWidget(new QLabel(QvTr::tr("%1路").arg(i + 1), types), (i / 8) * 2, i % 8);
-        auto *e = new QLineEdit(m.resistance ? QStringLiteral("0") : QStringLiteral("K"), types);
+        tg->addWidget(new ui::Label(QvTr::tr("%1路").arg(i + 1), types), (i / 8) * 2, i % 8);
+        auto *e = new ui::LineEdit(m.resistance ? QStringLiteral("0") : QStringLiteral("K"), types);
         e->setObjectName(QStringLiteral("TXT_type(%1)").arg(i));
         e->setMaximumWidth(70);
         controls().add(e);
         tg->addWidget(e, (i / 8) * 2 + 1, i % 8);
     }
     if (!m.rtd && !m.resistance)
-        tg->addWidget(new QLabel(QvTr::tr("支持B/C/E/J/K/N/R/S/T传感器类型修改！"), types), 4, 0, 1, 8);
+        tg->addWidget(new ui::Label(QvTr::tr("支持B/C/E/J/K/N/R/S/T传感器类型修改！"), types), 4, 0, 1, 8);
     v->addWidget(types);
 
     if (m.resistance) {
-        auto *ranges = new QGroupBox(QvTr::tr("电阻量程值修改"), settings);
-        auto *rg = new QGridLayout(ranges);
+        auto *ranges = new ui::GroupBox(QvTr::tr("电阻量程值修改"), settings);
+        auto *rg = new ui::GridLayout(ranges);
         const QStringList captions{QvTr::tr("自动量程 "), "0.02-25Ω", "0.02-1kΩ", "0.02-5kΩ", "0.02-20kΩ", "0.02-100kΩ", "0.02-1MΩ", "0.02-10MΩ"};
         for (int i = 0; i < captions.size(); ++i) {
-            auto *o = new QRadioButton(captions[i], ranges);
+            auto *o = new ui::RadioButton(captions[i], ranges);
             o->setObjectName(QStringLiteral("OptR%1").arg(i));
             controls().add(o);
             rg->addWidget(o, i / 4, i % 4);
@@ -178,29 +171,29 @@ SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, senso
         v->addWidget(ranges);
     }
 
-    auto *row = new QHBoxLayout;
-    QPushButton *read = addAction(QStringLiteral("Command4"), m.readCaption, Mode::Always,
+    auto *row = new ui::HBoxLayout;
+    ui::PushButton *read = addAction(QStringLiteral("Command4"), m.readCaption, Mode::Always,
                                   [this] { return m_member.resistance ? readRange() : readTypes(); }, true);
-    QPushButton *write = addAction(QStringLiteral("Comd2"), m.writeCaption, Mode::Always,
+    ui::PushButton *write = addAction(QStringLiteral("Comd2"), m.writeCaption, Mode::Always,
                                    [this] { return m_member.resistance ? writeRange() : writeTypes(); }, true);
-    QPushButton *speedRead = addAction(QStringLiteral("Command7"), QvTr::tr("速度值读取"), Mode::Always, [this] { return readSpeed(); }, true);
-    QPushButton *speedWrite = addAction(QStringLiteral("Comd13"), QvTr::tr("速度修改"), Mode::Always, [this] { return writeSpeed(); }, true);
+    ui::PushButton *speedRead = addAction(QStringLiteral("Command7"), QvTr::tr("速度值读取"), Mode::Always, [this] { return readSpeed(); }, true);
+    ui::PushButton *speedWrite = addAction(QStringLiteral("Comd13"), QvTr::tr("速度修改"), Mode::Always, [this] { return writeSpeed(); }, true);
     row->addWidget(moved(read));
     row->addWidget(moved(write));
-    row->addWidget(new QLabel(QvTr::tr("读取状态："), settings));
+    row->addWidget(new ui::Label(QvTr::tr("读取状态："), settings));
     row->addWidget(namedLabel(controls(), kLabel4, QvTr::tr("读取状态"), settings));
     row->addStretch(1);
     v->addLayout(row);
     // The read and write buttons blank the status at once; the poll does the rest.
-    connect(read, &QPushButton::clicked, this, [this] { setLabel(kLabel4, {}); });
-    connect(write, &QPushButton::clicked, this, [this] { setLabel(kLabel4, {}); });
+    connect(read, &ui::PushButton::clicked, this, [this] { setLabel(kLabel4, {}); });
+    connect(write, &ui::PushButton::clicked, this, [this] { setLabel(kLabel4, {}); });
     if (m.resistance)
-        connect(speedRead, &QPushButton::clicked, this, [this] { setLabel(kSpeed, {}); });
+        connect(speedRead, &ui::PushButton::clicked, this, [this] { setLabel(kSpeed, {}); });
 
-    auto *speed = new QGroupBox(QvTr::tr("采样速度"), settings);
-    auto *sh = new QHBoxLayout(speed);
+    auto *speed = new ui::GroupBox(QvTr::tr("采样速度"), settings);
+    auto *sh = new ui::HBoxLayout(speed);
     for (int i = 0; i < m.speeds.size(); ++i) {
-        auto *o = new QRadioButton(m.speeds[i], speed);
+        auto *o = new ui::RadioButton(m.speeds[i], speed);
         o->setObjectName(QStringLiteral("Opt_spd(%1)").arg(i));
         controls().add(o);
         sh->addWidget(o);
@@ -211,8 +204,8 @@ SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, senso
     sh->addStretch(1);
     v->addWidget(speed);
 
-    auto *errors = new QHBoxLayout;
-    errors->addWidget(new QLabel(QvTr::tr("错误类型:"), settings));
+    auto *errors = new ui::HBoxLayout;
+    errors->addWidget(new ui::Label(QvTr::tr("错误类型:"), settings));
     errors->addWidget(namedLabel(controls(), kErrType, QStringLiteral("0"), settings));
     errors->addStretch(1);
     v->addLayout(errors);
@@ -226,7 +219,7 @@ void SensorPanel::setLabel(const QString &name, const QString &text) { setShown(
 int SensorPanel::selectedOption(const QString &pattern, int n) const
 {
     for (int i = 0; i < n; ++i)
-        if (auto *o = find<QRadioButton>(pattern.arg(i)); o && o->isChecked())
+        if (auto *o = find<ui::RadioButton>(pattern.arg(i)); o && o->isChecked())
             return i;
     return -1;
 }
@@ -310,7 +303,7 @@ QCoro::Task<void> SensorPanel::readTypes()
     for (int k = 0; k < 16; ++k) {
         const QString name = typeName(m_member.rtd, static_cast<std::uint8_t>(r->bytes[4 + 2 * k]));
         if (!name.isEmpty())
-            find<QLineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->setText(name);
+            find<ui::LineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->setText(name);
     }
     settingRead(*r, 37);
 }
@@ -322,7 +315,7 @@ QCoro::Task<void> SensorPanel::writeTypes()
         co_return;
     QList<std::uint16_t> codes;
     for (int k = 0; k < 16; ++k)
-        codes.append(static_cast<std::uint16_t>(sensorCode(m_member.rtd, find<QLineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->text())));
+        codes.append(static_cast<std::uint16_t>(sensorCode(m_member.rtd, find<ui::LineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->text())));
     const Request write{.frame = frame::writeMultiple(*addr, 0x0200, codes), .discard = false, .await = 8, .limitMs = 4000};
     co_await writeSetting(write);
 }
@@ -336,9 +329,9 @@ QCoro::Task<void> SensorPanel::readRange()
     const std::optional<Reply> r = co_await readSetting(read, QvTr::tr(" >>读量程:"));
     if (!r)
         co_return;
-    QList<QRadioButton *> options;
+    QList<ui::RadioButton *> options;
     for (int i = 0; i < 8; ++i)
-        options.append(find<QRadioButton>(QStringLiteral("OptR%1").arg(i)));
+        options.append(find<ui::RadioButton>(QStringLiteral("OptR%1").arg(i)));
     const int code = static_cast<std::uint8_t>(r->bytes[4]);
     if (code < 8)
         options[code]->setChecked(true);
@@ -375,7 +368,7 @@ QCoro::Task<void> SensorPanel::readSpeed()
     setLabel(kSpeed, QvTr::tr("速度读取成功"));
     const int code = static_cast<std::uint8_t>(r.bytes[4]);
     if (code < 4)
-        find<QRadioButton>(QStringLiteral("Opt_spd(%1)").arg(code))->setChecked(true);
+        find<ui::RadioButton>(QStringLiteral("Opt_spd(%1)").arg(code))->setChecked(true);
 }
 
 QCoro::Task<void> SensorPanel::writeSpeed()

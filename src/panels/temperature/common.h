@@ -3,14 +3,15 @@
 // box, the sensor-type codes, and the window of the 8/16-channel temperature and resistance
 // modules (channel poll, cold junction, types or range and sampling speed read and written by
 // pending commands that the poll carries out).
+#include "panels/common/ui.h"
 #include "panels/common/description.h"
 #include "panels/common/panel.h"
 #include <QStringList>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QRadioButton;
+
+
+
 
 namespace qv::temperature {
 
@@ -91,10 +92,10 @@ Description sensorDescription(const SensorMember &m);
 Command inertCommand(const QString &name, const QString &caption);
 
 // A command button taken out of the command grid, to be placed beside the controls it serves.
-QWidget *moved(QWidget *button);
+ui::Widget *moved(ui::Widget *button);
 
 // The status labels of the family.
-QLabel *namedLabel(ControlMap &controls, const QString &name, const QString &text, QWidget *parent);
+ui::Label *namedLabel(ControlMap &controls, const QString &name, const QString &text, ui::Widget *parent);
 
 void registerThermocouplePanels();
 void registerResistancePanels();

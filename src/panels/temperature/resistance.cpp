@@ -11,15 +11,8 @@
 #include "panels/registry.h"
 #include "panels/temperature/common.h"
 #include "base/tr.h"
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include "panels/common/ui.h"
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace qv::temperature {
 
@@ -138,8 +131,8 @@ class ResistanceBPanel final : public Panel {
 public:
     explicit ResistanceBPanel(Context &ctx) : Panel(ctx, resistanceB())
     {
-        auto *area = new QWidget;
-        auto *grid = new QGridLayout(area);
+        auto *area = new ui::Widget;
+        auto *grid = new ui::GridLayout(area);
         grid->addWidget(configurationFrame(), 0, 0, 1, 2);
         grid->addWidget(compensationFrame(), 1, 0, 1, 2);
         grid->addWidget(optionFrame(QvTr::tr("共点设置"), {{0, QT_TRANSLATE_NOOP("qvbench", "共点关")}, {1, QT_TRANSLATE_NOOP("qvbench", "共点开")}}, QStringLiteral("cmd_gd"),
@@ -150,8 +143,8 @@ public:
                                     [this] { return writeSegments(); }),
                         2, 1);
         grid->addWidget(speedFrame(), 3, 0, 1, 2);
-        auto *errors = new QHBoxLayout;
-        errors->addWidget(new QLabel(QvTr::tr("错误类型:"), area));
+        auto *errors = new ui::HBoxLayout;
+        errors->addWidget(new ui::Label(QvTr::tr("错误类型:"), area));
         errors->addWidget(namedLabel(controls(), QStringLiteral("Laberr_type"), QStringLiteral("0"), area));
         errors->addStretch(1);
         grid->addLayout(errors, 4, 0, 1, 2);
@@ -159,7 +152,7 @@ public:
 
         // "写入" opens with an unlock attempt only, and closes with a lock attempt or on reading.
         setWriteOpen(false);
-        connect(find<QRadioButton>(QStringLiteral("Option2")), &QRadioButton::toggled, this, [this](bool on) {
+        connect(find<ui::RadioButton>(QStringLiteral("Option2")), &ui::RadioButton::toggled, this, [this](bool on) {
             if (on)
                 setWriteOpen(false);
         });
@@ -198,57 +191,57 @@ private:
     void label(const QString &name, const QString &text) { setShown(name, text); }
     void option(const QString &name)
     {
-        if (auto *o = find<QRadioButton>(name))
+        if (auto *o = find<ui::RadioButton>(name))
             o->setChecked(true);
     }
     bool checked(const QString &name) const
     {
-        auto *o = find<QRadioButton>(name);
+        auto *o = find<ui::RadioButton>(name);
         return o && o->isChecked();
     }
     QString text(const QString &name) const
     {
-        auto *e = find<QLineEdit>(name);
+        auto *e = find<ui::LineEdit>(name);
         return e ? e->text() : QString();
     }
     void setWriteOpen(bool open)
     {
-        if (QWidget *w = control(QStringLiteral("Command8")))
+        if (ui::Widget *w = control(QStringLiteral("Command8")))
             w->setEnabled(open && !readingMode());
     }
-    QRadioButton *radio(const QString &name, const QString &caption, QWidget *parent)
+    ui::RadioButton *radio(const QString &name, const QString &caption, ui::Widget *parent)
     {
-        auto *o = new QRadioButton(caption, parent);
+        auto *o = new ui::RadioButton(caption, parent);
         o->setObjectName(name);
         controls().add(o, Mode::Debug);
         o->setEnabled(!readingMode());
         return o;
     }
-    QLineEdit *edit(const QString &name, const QString &initial, QWidget *parent)
+    ui::LineEdit *edit(const QString &name, const QString &initial, ui::Widget *parent)
     {
-        auto *e = new QLineEdit(initial, parent);
+        auto *e = new ui::LineEdit(initial, parent);
         e->setObjectName(name);
         e->setMaximumWidth(80);
         controls().add(e, Mode::Debug);
         e->setEnabled(!readingMode());
         return e;
     }
-    QPushButton *action(const QString &name, const QString &caption, std::function<QCoro::Task<void>()> run)
+    ui::PushButton *action(const QString &name, const QString &caption, std::function<QCoro::Task<void>()> run)
     {
-        return static_cast<QPushButton *>(moved(addAction(name, caption, Mode::Debug, std::move(run))));
+        return static_cast<ui::PushButton *>(moved(addAction(name, caption, Mode::Debug, std::move(run))));
     }
 
     // The channel configuration editor "电阻量程值修改".
-    QWidget *configurationFrame()
+    ui::Widget *configurationFrame()
     {
-        auto *g = new QGroupBox(QvTr::tr("电阻量程值修改"));
-        auto *grid = new QGridLayout(g);
-        grid->addWidget(new QLabel(QvTr::tr("已选路数"), g), 0, 0);
+        auto *g = new ui::GroupBox(QvTr::tr("电阻量程值修改"));
+        auto *grid = new ui::GridLayout(g);
+        grid->addWidget(new ui::Label(QvTr::tr("已选路数"), g), 0, 0);
         grid->addWidget(edit(QStringLiteral("Text5"), QStringLiteral("1"), g), 0, 1);
-        auto *combo = new QComboBox(g);
+        auto *combo = new ui::ComboBox(g);
         combo->setObjectName(QStringLiteral("OptR"));
         combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setInsertPolicy(ui::ComboBox::NoInsert);
         for (const auto &[text, code] : configurations())
             combo->addItem(text);
         combo->setEditText(QvTr::tr("型号或量程"));
@@ -257,22 +250,22 @@ private:
         combo->setEnabled(!readingMode());
         grid->addWidget(combo, 0, 2, 1, 2);
         // The fallback option on its own, apart from the channel options.
-        auto *off = new QWidget(g);
-        auto *offLayout = new QHBoxLayout(off);
+        auto *off = new ui::Widget(g);
+        auto *offLayout = new ui::HBoxLayout(off);
         offLayout->setContentsMargins(0, 0, 0, 0);
         offLayout->addWidget(radio(QStringLiteral("OptR0"), QvTr::tr("通道关闭 "), off));
         grid->addWidget(off, 0, 4);
         grid->addWidget(action(QStringLiteral("Comd2"), QvTr::tr("电阻量程设置"), [this] { return writeConfiguration(); }), 0, 5);
         grid->addWidget(namedLabel(controls(), QStringLiteral("Label4"), QvTr::tr("读取状态"), g), 0, 6);
-        grid->addWidget(new QLabel(QvTr::tr("需先从下方选择路数"), g), 1, 0, 1, 8);
+        grid->addWidget(new ui::Label(QvTr::tr("需先从下方选择路数"), g), 1, 0, 1, 8);
         // The channel's option and its button: both put the number into Text5 and tick the option,
         // so the two always name the same channel.
         const QStringList buttons{"Command4", "Command5", "Comman8", "Command12", "Command13", "Command14", "Command15", "Command16"};
         for (int k = 1; k <= 8; ++k) {
-            QRadioButton *o = radio(QStringLiteral("Option%1").arg(k + 2), QvTr::tr("%1路").arg(k), g);
+            ui::RadioButton *o = radio(QStringLiteral("Option%1").arg(k + 2), QvTr::tr("%1路").arg(k), g);
             grid->addWidget(o, 2, k - 1);
-            connect(o, &QRadioButton::clicked, this, [this, k] { selectChannel(k); });
-            QPushButton *b = action(buttons[k - 1], QvTr::tr("%1路").arg(k), [this, k]() -> QCoro::Task<void> {
+            connect(o, &ui::RadioButton::clicked, this, [this, k] { selectChannel(k); });
+            ui::PushButton *b = action(buttons[k - 1], QvTr::tr("%1路").arg(k), [this, k]() -> QCoro::Task<void> {
                 selectChannel(k);
                 co_return;
             });
@@ -282,36 +275,36 @@ private:
     }
     void selectChannel(int k)
     {
-        find<QLineEdit>(QStringLiteral("Text5"))->setText(QString::number(k));
+        find<ui::LineEdit>(QStringLiteral("Text5"))->setText(QString::number(k));
         option(QStringLiteral("Option%1").arg(k + 2));
     }
 
     // The compensation editor "线阻补偿操作部分".
-    QWidget *compensationFrame()
+    ui::Widget *compensationFrame()
     {
-        auto *g = new QGroupBox(QvTr::tr("线阻补偿操作部分"));
-        auto *h = new QHBoxLayout(g);
-        h->addWidget(new QLabel(QvTr::tr("路数:"), g));
+        auto *g = new ui::GroupBox(QvTr::tr("线阻补偿操作部分"));
+        auto *h = new ui::HBoxLayout(g);
+        h->addWidget(new ui::Label(QvTr::tr("路数:"), g));
         h->addWidget(edit(QStringLiteral("Text2"), QString(), g));
-        h->addWidget(new QLabel(QvTr::tr("补偿值:"), g));
+        h->addWidget(new ui::Label(QvTr::tr("补偿值:"), g));
         h->addWidget(edit(QStringLiteral("Text1"), QString(), g));
         h->addWidget(action(QStringLiteral("Command17"), QvTr::tr("解锁"), [this] { return lockWord(true); }));
         h->addWidget(moved(addAction(QStringLiteral("Command8"), QvTr::tr("写入"), Mode::Always, [this] { return writeCompensation(); })));
         h->addWidget(action(QStringLiteral("Command18"), QvTr::tr("加锁"), [this] { return lockWord(false); }));
-        h->addWidget(new QLabel(QvTr::tr("写入状态："), g));
+        h->addWidget(new ui::Label(QvTr::tr("写入状态："), g));
         h->addWidget(namedLabel(controls(), QStringLiteral("Label6"), QString(), g));
-        h->addWidget(new QLabel(QvTr::tr("写入前先解锁，选择路数后再写入，写入后请加锁"), g));
+        h->addWidget(new ui::Label(QvTr::tr("写入前先解锁，选择路数后再写入，写入后请加锁"), g));
         h->addStretch(1);
         return g;
     }
 
     // A frame of two options of Opt_gd with its write button and result label.
-    QWidget *optionFrame(const QString &caption, const QList<std::pair<int, const char *>> &options, const QString &button,
+    ui::Widget *optionFrame(const QString &caption, const QList<std::pair<int, const char *>> &options, const QString &button,
                          const QString &buttonCaption, const QString &result, const QString &resultCaption,
                          std::function<QCoro::Task<void>()> run)
     {
-        auto *g = new QGroupBox(caption);
-        auto *h = new QHBoxLayout(g);
+        auto *g = new ui::GroupBox(caption);
+        auto *h = new ui::HBoxLayout(g);
         for (const auto &[index, text] : options)
             h->addWidget(radio(QStringLiteral("Opt_gd(%1)").arg(index), QvTr::tr(text), g));
         h->addWidget(action(button, buttonCaption, std::move(run)));
@@ -320,10 +313,10 @@ private:
         return g;
     }
 
-    QWidget *speedFrame()
+    ui::Widget *speedFrame()
     {
-        auto *g = new QGroupBox(QvTr::tr("采样速度"));
-        auto *h = new QHBoxLayout(g);
+        auto *g = new ui::GroupBox(QvTr::tr("采样速度"));
+        auto *h = new ui::HBoxLayout(g);
         const QStringList captions{QvTr::tr("1档低速"), QvTr::tr("2档中低速"), QvTr::tr("3档中快速"), QvTr::tr("4档快速")};
         for (int i = 0; i < captions.size(); ++i)
             h->addWidget(radio(QStringLiteral("Opt_spd(%1)").arg(i), captions[i], g));
@@ -361,10 +354,10 @@ private:
         // A configuration goes to the channel both Text5 and the ticked option name, never to one
         // the operator did not choose.
         if (!whole || k < 1 || k > 8 || !checked(QStringLiteral("Option%1").arg(k + 2))) {
-            prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("需先从下方选择路数"));
+            prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("需先从下方选择路数"));
             co_return;
         }
-        const QString chosen = find<QComboBox>(QStringLiteral("OptR"))->currentText().trimmed();
+        const QString chosen = find<ui::ComboBox>(QStringLiteral("OptR"))->currentText().trimmed();
         int code = -1;
         for (const auto &[text, c] : configurations())
             if (text == chosen)
@@ -373,7 +366,7 @@ private:
             code = 255;
         if (code < 0) {
             // A text that names no configuration would put an undefined code into the channel.
-            prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择型号或量程！"));
+            prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择型号或量程！"));
             co_return;
         }
         const auto r = co_await write(static_cast<quint16>(0x0200 + k - 1), static_cast<quint16>(code), false, 1000);
@@ -403,12 +396,12 @@ private:
         QPointer<ResistanceBPanel> self(this);
         int value = static_cast<int>(decode::roundHalfEven(decode::val(text(QStringLiteral("Text1")))));
         if (value > 370 || value < -370) {
-            const int answer = prompter().message(this, Prompter::Icon::Warning, QvTr::tr("线性校准"),
+            const int answer = prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("线性校准"),
                                                   QvTr::tr("线性校准超出范围，按ENTER确认"), Prompter::Ok | Prompter::Cancel,
                                                   Prompter::Ok);
             if (!self)
                 co_return;
-            find<QLineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("0"));
+            find<ui::LineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("0"));
             if (answer != Prompter::Ok)
                 co_return; // cancelled: the channel keeps its compensation
             value = 0;
@@ -417,7 +410,7 @@ private:
         const int channel = text(QStringLiteral("Text2")).trimmed().toInt(&whole);
         if (!whole || channel < 1 || channel > 8) {
             // Any other number would write a register outside the eight compensations.
-            prompter().message(this, Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("路数应为1到8！"));
+            prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("路数应为1到8！"));
             co_return;
         }
         setText4({});
@@ -476,8 +469,8 @@ private:
 
 void registerResistancePanels()
 {
-    registerPanel(QStringLiteral("frmResistance"), [](Context &ctx) -> QWidget * { return new SensorPanel(ctx, resistance()); });
-    registerPanel(QStringLiteral("frmResistanceB"), [](Context &ctx) -> QWidget * { return new ResistanceBPanel(ctx); });
+    registerPanel(QStringLiteral("frmResistance"), [](Context &ctx) -> Panel * { return new SensorPanel(ctx, resistance()); });
+    registerPanel(QStringLiteral("frmResistanceB"), [](Context &ctx) -> Panel * { return new ResistanceBPanel(ctx); });
 }
 
 } // namespace qv::temperature

@@ -104,9 +104,9 @@ SensorMember rtd()
 
 void registerThermocouplePanels()
 {
-    registerPanel(QStringLiteral("frmRtd"), [](Context &ctx) -> QWidget * { return new SensorPanel(ctx, rtd()); });
-    registerPanel(QStringLiteral("frmThermocouple"), [](Context &ctx) -> QWidget * { return new SensorPanel(ctx, thermocouple()); });
-    registerPanel(QStringLiteral("frmThermocoupleI"), [](Context &ctx) -> QWidget * { return new SensorPanel(ctx, thermocoupleI()); });
+    registerPanel(QStringLiteral("frmRtd"), [](Context &ctx) -> Panel * { return new SensorPanel(ctx, rtd()); });
+    registerPanel(QStringLiteral("frmThermocouple"), [](Context &ctx) -> Panel * { return new SensorPanel(ctx, thermocouple()); });
+    registerPanel(QStringLiteral("frmThermocoupleI"), [](Context &ctx) -> Panel * { return new SensorPanel(ctx, thermocoupleI()); });
 }
 
 } // namespace qv::temperature

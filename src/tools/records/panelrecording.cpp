@@ -140,7 +140,7 @@ void PanelRecording::addCommand(const QString &name, const ExchangeRecord &r)
 
 void attachRecords(panel::Panel &p)
 {
-    auto *b = new QToolButton(&p);
+    auto *b = new QToolButton(p.window());
     b->setObjectName(QStringLiteral("qvRecord"));
     b->setText(QvTr::tr("记录"));
     b->setCheckable(true);
@@ -148,7 +148,7 @@ void attachRecords(panel::Panel &p)
     b->setStyleSheet(QStringLiteral("QToolButton:checked { color: white; background: #c00000; border-radius: 3px; padding: 1px 6px; }"));
     const QString idle = QvTr::tr("把成功轮询的数值、发送的命令及应答、自动检验的结论记入测试记录");
     b->setToolTip(idle);
-    auto *where = new QLabel(&p);
+    auto *where = new QLabel(p.window());
     where->setObjectName(QStringLiteral("qvRecordTarget"));
     where->hide();
     p.toolStrip()->addWidget(where);
@@ -175,7 +175,7 @@ void attachRecords(panel::Panel &p)
         const auto target = Target::fromSettings(&why);
         if (!target) {
             off();
-            p.prompter().message(&p, Prompter::Icon::Warning, QvTr::tr("测试记录"),
+            p.prompter().message(p.window(), Prompter::Icon::Warning, QvTr::tr("测试记录"),
                                  QvTr::tr("测试记录的数据库设置有误：%1").arg(why));
             return;
         }
@@ -196,7 +196,7 @@ void attachRecords(panel::Panel &p)
             if (current->data() == r)
                 off();
             r->deleteLater();
-            p.prompter().message(&p, Prompter::Icon::Warning, QvTr::tr("测试记录"), message);
+            p.prompter().message(p.window(), Prompter::Icon::Warning, QvTr::tr("测试记录"), message);
         });
     });
 }

@@ -44,7 +44,7 @@ void attachTrend(panel::Panel &panel)
     auto *hook = new TrendHook(panel);
     // The boxes of the model's readings (labels get no entry).
     for (const panel::Reading &r : panel.model().readings())
-        if (auto *e = qobject_cast<QLineEdit *>(panel.control(r.name)))
+        if (auto *e = qobject_cast<QLineEdit *>(panel.widgetOf(r.name)))
             e->installEventFilter(hook);
 }
 
