@@ -4679,11 +4679,13 @@
         不打开窗口运行模块的测试窗口，以 JSON 输出各控件的状态
       qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…]
         不打开窗口轮询模块 N 次，记入测试记录数据库（SQLite 文件或 PostgreSQL）
+      qvbench report [--db FILE|postgresql://…] --session N --out FILE.pdf
+        把测试记录中的一次会话写成 PDF 测试报告
       qvbench press --port PORT --address A [--mode reading|debug] [--set NAME=TEXT]... --press NAME [--yes]
         不打开窗口按下测试窗口的一个按钮，以 JSON 行输出提示框、收发和各控件的状态
       qvbench serve --port PORT
         不打开窗口的测试会话：从标准输入读取 JSON 请求，每个请求回答一行 JSON
-      qvbench scan --help，qvbench dump --help，qvbench record --help
+      qvbench scan --help，qvbench dump --help，qvbench record --help，qvbench report --help
         子命令的全部选项
 </source>
         <translation>Usage: qvbench [--port PORT] [--lang zh|en]
@@ -4701,11 +4703,13 @@
         Run a module&apos;s test window without a window, print the controls&apos; states as JSON
       qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…]
         Poll a module N times without a window, recording into the test records database (SQLite file or PostgreSQL)
+      qvbench report [--db FILE|postgresql://…] --session N --out FILE.pdf
+        Write one session of the test records as a PDF test report
       qvbench press --port PORT --address A [--mode reading|debug] [--set NAME=TEXT]... --press NAME [--yes]
         Press one button of a module&apos;s test window without a window; message boxes, exchanges and the controls&apos; states as JSON lines
       qvbench serve --port PORT
         A test session without a window: JSON requests on standard input, one JSON line answering each
-      qvbench scan --help, qvbench dump --help, qvbench record --help
+      qvbench scan --help, qvbench dump --help, qvbench record --help, qvbench report --help
         All options of a subcommand
 </translation>
     </message>
@@ -4848,6 +4852,210 @@
     <message>
         <source>程序版本：%1</source>
         <translation>Program version: %1</translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation>Fail</translation>
+    </message>
+    <message>
+        <source>未检验</source>
+        <translation>Not checked</translation>
+    </message>
+    <message>
+        <source>未记录</source>
+        <translation>Not recorded</translation>
+    </message>
+    <message>
+        <source>测试报告：%1 %2</source>
+        <translation>Test report: %1 %2</translation>
+    </message>
+    <message>
+        <source>结论：</source>
+        <translation>Verdict:</translation>
+    </message>
+    <message>
+        <source>测试窗口</source>
+        <translation>Test window</translation>
+    </message>
+    <message>
+        <source>量程</source>
+        <translation>Ranges</translation>
+    </message>
+    <message>
+        <source>测试员</source>
+        <translation>Tester</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>自动检验</source>
+        <translation>Automatic check</translation>
+    </message>
+    <message>
+        <source>本次测试没有执行自动检验。</source>
+        <translation>The automatic check did not run in this test.</translation>
+    </message>
+    <message>
+        <source>每个检验点以该点最后一次轮询的读数为准；次数为在该点检验的轮询次数及其中超差的次数。</source>
+        <translation>At each check point the last poll there counts; the count is the polls checked at that point and, of them, those off the tolerance.</translation>
+    </message>
+    <message>
+        <source>读数</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>测量值</source>
+        <translation>Measured</translation>
+    </message>
+    <message>
+        <source>参考值</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>允差(±)</source>
+        <translation>Tolerance (±)</translation>
+    </message>
+    <message>
+        <source>次数</source>
+        <translation>Polls</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>%1（超差 %2）</source>
+        <translation>%1 (%2 off)</translation>
+    </message>
+    <message>
+        <source>检验点</source>
+        <translation>Check point</translation>
+    </message>
+    <message>
+        <source>%1（不合格 %2）</source>
+        <translation>%1 (%2 failed)</translation>
+    </message>
+    <message>
+        <source>命令</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>本次测试没有发送命令。</source>
+        <translation>No command was sent in this test.</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>未发送</source>
+        <translation>Not sent</translation>
+    </message>
+    <message>
+        <source>最终读数</source>
+        <translation>Final readings</translation>
+    </message>
+    <message>
+        <source>没有成功的轮询。</source>
+        <translation>No poll succeeded.</translation>
+    </message>
+    <message>
+        <source>趋势</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>QV Bench %1 于 %2 生成</source>
+        <translation>Made by QV Bench %1 at %2</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>会话数</source>
+        <translation>Sessions</translation>
+    </message>
+    <message>
+        <source>合格率</source>
+        <translation>Yield</translation>
+    </message>
+    <message>
+        <source>报告…</source>
+        <translation>Report…</translation>
+    </message>
+    <message>
+        <source>把选中的会话写成 PDF 测试报告</source>
+        <translation>Write the selected session as a PDF test report</translation>
+    </message>
+    <message>
+        <source>会话 %1</source>
+        <translation>Session %1</translation>
+    </message>
+    <message>
+        <source>没有会话 %1</source>
+        <translation>there is no session %1</translation>
+    </message>
+    <message>
+        <source>报告未能写入：%1（%2）</source>
+        <translation>The report was not written: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>测试报告-%1.pdf</source>
+        <translation>test-report-%1.pdf</translation>
+    </message>
+    <message>
+        <source>保存测试报告</source>
+        <translation>Save the test report</translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>导出合格率</source>
+        <translation>Export the yield</translation>
+    </message>
+    <message>
+        <source>合格率.csv</source>
+        <translation>yield.csv</translation>
+    </message>
+    <message>
+        <source>不打开窗口把测试记录中的一次会话写成 PDF 测试报告（A4）：模块、自动检验各点的读数、参考值、允差与结论、发送的命令及应答、最终读数和趋势图；写好后输出一行 JSON（会话编号、文件、结论）。退出码：0 已写入，1 没有这个会话，2 参数错误或无法写入文件，3 数据库错误。</source>
+        <translation>Write one session of the test records as a PDF test report (A4) without a window: the module, the readings at each automatic-check point with reference, tolerance and verdict, the commands sent with their replies, the final readings and a trend chart; then print one JSON line (session, file, verdict). Exit status: 0 written, 1 no such session, 2 bad arguments or the file could not be written, 3 database error.</translation>
+    </message>
+    <message>
+        <source>会话编号（测试记录窗口的“会话”列）。</source>
+        <translation>The session number (the Session column of the test records window).</translation>
+    </message>
+    <message>
+        <source>报告文件（PDF）。</source>
+        <translation>The report file (PDF).</translation>
+    </message>
+    <message>
+        <source>用法：qvbench report [--db FILE|postgresql://…] --session N --out FILE.pdf</source>
+        <translation>Usage: qvbench report [--db FILE|postgresql://…] --session N --out FILE.pdf</translation>
+    </message>
+    <message>
+        <source>--session 应为正整数：%1</source>
+        <translation>--session must be a positive whole number: %1</translation>
+    </message>
+    <message>
+        <source>--out 不能为空</source>
+        <translation>--out must not be empty</translation>
+    </message>
+    <message>
+        <source>无法打开测试记录数据库：%1（文件不存在）</source>
+        <translation>Cannot open the test records database: %1 (no such file)</translation>
+    </message>
+    <message>
+        <source>数据库 %1 中没有会话 %2</source>
+        <translation>There is no session %2 in the database %1</translation>
+    </message>
+    <message>
+        <source>无法写入报告 %1：%2</source>
+        <translation>Cannot write the report %1: %2</translation>
     </message>
 </context>
 </TS>
