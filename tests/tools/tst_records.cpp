@@ -254,7 +254,7 @@ private slots:
             QVERIFY(csv.data().startsWith("\xEF\xBB\xBFsession,")); // the mark lets spreadsheets read UTF-8
             QCOMPARE(lines.size(), 5); // header, three entries, the empty rest after the last CRLF
             QCOMPARE(lines[0], QStringLiteral("session,started,panel,model,address,port,host,time,kind,name,value,request,reply,verdict,"
-                                              "title,caption,unit,number"));
+                                              "title,caption,unit,number,reference,tolerance"));
             const QString head = QStringLiteral("%1,%2,frmAc6,566079,7,/dev/ttyUSB0,bench-0,")
                                      .arg(ids[0])
                                      .arg(list[1].started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
@@ -262,9 +262,9 @@ private slots:
                 return QDateTime::fromMSecsSinceEpoch(t0 + ms).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
             };
             // A reading keeps its caption, unit and number beside its text and control.
-            QCOMPARE(lines[1], head + at(0) + QStringLiteral(",poll,Text3(1),220.1,,,,六路交流,B相电压,V,220.1"));
-            QCOMPARE(lines[2], head + at(1) + QStringLiteral(",command,comi,,01 CE 0A 30 52 53,01 CE 0A 30 00 01 02,成功,六路交流,,,"));
-            QCOMPARE(lines[3], head + at(2) + QStringLiteral(",check,CheAutodata,\"a,\"\"b\"\"\",,,A相电压超标,六路交流,,,"));
+            QCOMPARE(lines[1], head + at(0) + QStringLiteral(",poll,Text3(1),220.1,,,,六路交流,B相电压,V,220.1,,"));
+            QCOMPARE(lines[2], head + at(1) + QStringLiteral(",command,comi,,01 CE 0A 30 52 53,01 CE 0A 30 00 01 02,成功,六路交流,,,,,"));
+            QCOMPARE(lines[3], head + at(2) + QStringLiteral(",check,CheAutodata,\"a,\"\"b\"\"\",,,A相电压超标,六路交流,,,,,"));
         }
         close(QStringLiteral("read"));
     }

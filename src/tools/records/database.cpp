@@ -454,7 +454,8 @@ bool exportCsv(QSqlDatabase &db, qint64 session, QIODevice &out, QString *error)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT s.id, s.started, s.panel, s.model, s.address, s.port, s.host, "
-                             "e.time, e.kind, e.name, e.value, e.request, e.reply, e.verdict, s.title, e.caption, e.unit, e.number "
+                             "e.time, e.kind, e.name, e.value, e.request, e.reply, e.verdict, s.title, e.caption, e.unit, e.number, "
+                             "e.reference, e.tolerance "
                              "FROM entries e JOIN sessions s ON s.id = e.session WHERE e.session = ? ORDER BY e.id"));
     q.addBindValue(session);
     if (!q.exec()) {
@@ -467,13 +468,14 @@ bool exportCsv(QSqlDatabase &db, qint64 session, QIODevice &out, QString *error)
                      QStringLiteral("address"), QStringLiteral("port"), QStringLiteral("host"), QStringLiteral("time"),
                      QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("request"),
                      QStringLiteral("reply"), QStringLiteral("verdict"), QStringLiteral("title"), QStringLiteral("caption"),
-                     QStringLiteral("unit"), QStringLiteral("number")});
+                     QStringLiteral("unit"), QStringLiteral("number"), QStringLiteral("reference"), QStringLiteral("tolerance")});
     while (q.next()) {
         QStringList row;
         for (int c = 0; c < 17; ++c)
             row << ((c == 1 || c == 7) ? timeText(q.value(c)) : q.value(c).toString());
-        // The number as written, in the C locale's shortest form.
-        row << (q.value(17).isNull() ? QString() : QString::number(q.value(17).toDouble(), 'g', 15));
+        // The numbers as written, in the C locale's shortest form.
+        for (int c = 17; c < 20; ++c)
+            row << (q.value(c).isNull() ? QString() : QString::number(q.value(c).toDouble(), 'g', 15));
         data += csvLine(row);
         if (data.size() < (1 << 20))
             continue;
