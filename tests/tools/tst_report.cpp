@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -216,6 +217,52 @@ private slots:
               passed ? QStringLiteral("2（不合格 0） 合格") : QStringLiteral("2（不合格 2） A相电压超标")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
         QCOMPARE(text.contains(QStringLiteral("超标")), !passed);
+    }
+
+    // A database an earlier version wrote (no ranges, user, end, references or verdict flags)
+    // gets the columns added; its sessions report and count by their verdicts' text.
+    void earlierDatabase()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("old.sqlite"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char *sql :
+                 {"CREATE TABLE sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, started TEXT NOT NULL, panel TEXT NOT NULL, "
+                  "model TEXT NOT NULL, address INTEGER, port TEXT NOT NULL, host TEXT NOT NULL)",
+                  "CREATE TABLE entries (id INTEGER PRIMARY KEY AUTOINCREMENT, session INTEGER NOT NULL REFERENCES sessions(id), "
+                  "time TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL, value TEXT, request TEXT, reply TEXT, verdict TEXT)",
+                  "INSERT INTO sessions (started, panel, model, address, port, host) "
+                  "VALUES ('2024-03-01T04:00:00.000Z', 'frmAc6', '566079', 12, 'COM3', 'bench')",
+                  "INSERT INTO entries (session, time, kind, name, value, verdict) "
+                  "VALUES (1, '2024-03-01T04:00:01.000Z', 'poll', 'Text3(0)', '220.1', NULL), "
+                  "(1, '2024-03-01T04:05:00.000Z', 'check', 'CheAutodata', 'ComVolt=100 ComCurren=100', '合格')"})
+                QVERIFY2(q.exec(QString::fromUtf8(sql)), qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        QString why;
+        QVERIFY2(open(*Target::parse(file), QStringLiteral("earlier"), &why), qPrintable(why));
+        Report report;
+        QList<SessionVerdict> verdicts;
+        {
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("earlier"));
+            QCOMPARE(loadReport(db, 1, &report, &why), LoadResult::Loaded);
+            verdicts = sessionVerdicts(db, &why);
+        }
+        close(QStringLiteral("earlier"));
+        QCOMPARE(report.verdict(), Verdict::Passed);
+        QCOMPARE(report.ended, QDateTime(QDate(2024, 3, 1), QTime(4, 5), Qt::UTC)); // the last entry's time
+        QCOMPARE(verdicts.size(), 1);
+        QCOMPARE(verdicts[0].verdict, Verdict::Passed);
+        const QString pdf = dir.filePath(QStringLiteral("old.pdf"));
+        QVERIFY2(writePdf(report, pdf, &why), qPrintable(why));
+        const QString text = pdfText(pdf);
+        for (const QString &expected : {QStringLiteral("地址 12"), QStringLiteral("量程 未记录"), QStringLiteral("Text3(0) 220.1"),
+                                        QStringLiteral("ComVolt=100 ComCurren=100 1（不合格 0） 合格")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }
 
     void cli_data()
