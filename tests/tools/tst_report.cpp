@@ -343,9 +343,11 @@ private slots:
         QString why;
         QVERIFY2(open(*target, QStringLiteral("yield"), &why), qPrintable(why));
         QList<SessionVerdict> verdicts;
+        Report second;
         {
             QSqlDatabase db = QSqlDatabase::database(QStringLiteral("yield"));
             verdicts = sessionVerdicts(db, &why);
+            QCOMPARE(loadReport(db, ids[1], &second, &why), LoadResult::Loaded);
         }
         close(QStringLiteral("yield"));
         QVERIFY2(why.isEmpty(), qPrintable(why));
@@ -355,6 +357,10 @@ private slots:
             QCOMPARE(verdicts[i].id, ids[i]);
             QCOMPARE(verdicts[i].verdict, expected[i]);
         }
+        // The report reads the same: the second point failed last.
+        QCOMPARE(second.verdict(), Verdict::Failed);
+        QCOMPARE(second.checks.size(), 2);
+        QCOMPARE(second.started, knownSessions()[1].started);
         const QList<YieldRow> rows = yieldRows(verdicts);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[1].sessions, (QList<qint64>{ids[2], ids[1], ids[0]}));
