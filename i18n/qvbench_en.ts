@@ -3996,6 +3996,166 @@
         <translation>The module at address %1 never answered a poll</translation>
     </message>
     <message>
+        <source>不打开窗口运行模块的测试窗口并按下一个按钮：先执行 N 次轮询，按操作员的方式选择模式、设置输入，再按下按钮，等到命令（及其留给下一次轮询的步骤）完成。每个提示框输出一行 {&quot;message&quot;:…}，命令发出的每次收发输出一行 {&quot;exchange&quot;:…}，最后一行与 dump 相同。退出码：0 已按下并完成，1 模块无应答或没有测试窗口，2 参数或串口错误，3 控件不存在、不是按钮或在此模式下不可用。</source>
+        <translation>Run a module&apos;s test window without a window and press one of its buttons: poll N times first, choose the mode and set the inputs as the operator does, then press the button and wait until the command (and any step it left for the next poll) has finished. Every message box gives one {&quot;message&quot;:…} line, every exchange the command sent one {&quot;exchange&quot;:…} line, and the last line is the one dump prints. Exit status: 0 pressed and finished, 1 no answer from the module or no test window, 2 bad arguments or a port error, 3 the control is missing, is not a button or is disabled in this mode.</translation>
+    </message>
+    <message>
+        <source>按下之前的轮询次数（默认 1）。</source>
+        <translation>Polls before the press (default 1).</translation>
+    </message>
+    <message>
+        <source>先选择的模式：reading（读数）或 debug（调试）。</source>
+        <translation>The mode chosen first: reading or debug.</translation>
+    </message>
+    <message>
+        <source>设置一个输入控件（可多次给出）：输入框填入 TEXT（空则清空），选择框选 TEXT 项，选项或复选框 1 选中、0 不选。</source>
+        <translation>Set an input control (may be given more than once): a box takes TEXT (empty clears it), a list chooses the entry TEXT, an option or check box is selected with 1 and cleared with 0.</translation>
+    </message>
+    <message>
+        <source>按下的按钮（控件名，如 dump 所列）。</source>
+        <translation>The button to press (its control name, as dump lists it).</translation>
+    </message>
+    <message>
+        <source>对每个询问回答“是”（不给出时回答“否”）。</source>
+        <translation>Answer every question Yes (without it: No).</translation>
+    </message>
+    <message>
+        <source>输入框的回答，按出现的顺序（可多次给出）。</source>
+        <translation>An answer for an input box, in the order they come (may be given more than once).</translation>
+    </message>
+    <message>
+        <source>用法：qvbench press --port PORT --address A [--model M [--voltage V] [--current I]] [--extended] [--ticks N] [--mode reading|debug] [--set NAME=TEXT]... --press NAME [--yes]</source>
+        <translation>Usage: qvbench press --port PORT --address A [--model M [--voltage V] [--current I]] [--extended] [--ticks N] [--mode reading|debug] [--set NAME=TEXT]... --press NAME [--yes]</translation>
+    </message>
+    <message>
+        <source>--mode 应为 reading 或 debug：%1</source>
+        <translation>--mode must be reading or debug: %1</translation>
+    </message>
+    <message>
+        <source>--set 应为 NAME=TEXT：%1</source>
+        <translation>--set must be NAME=TEXT: %1</translation>
+    </message>
+    <message>
+        <source>--press 不能为空</source>
+        <translation>--press must not be empty</translation>
+    </message>
+    <message>
+        <source>请求应为一个 JSON 对象：%1</source>
+        <translation>A request must be one JSON object: %1</translation>
+    </message>
+    <message>
+        <source>请求缺少 &quot;op&quot;</source>
+        <translation>The request has no &quot;op&quot;</translation>
+    </message>
+    <message>
+        <source>未知的请求：%1</source>
+        <translation>Unknown request: %1</translation>
+    </message>
+    <message>
+        <source>没有打开的测试窗口，请先发送 open 请求</source>
+        <translation>No test window is open: send an open request first</translation>
+    </message>
+    <message>
+        <source>&quot;mode&quot; 应为 &quot;reading&quot; 或 &quot;debug&quot;</source>
+        <translation>&quot;mode&quot; must be &quot;reading&quot; or &quot;debug&quot;</translation>
+    </message>
+    <message>
+        <source>set 请求应有 &quot;name&quot; 和 &quot;text&quot;（字符串）</source>
+        <translation>A set request needs &quot;name&quot; and &quot;text&quot; (strings)</translation>
+    </message>
+    <message>
+        <source>&quot;count&quot; 应为 1 到 100000 的整数</source>
+        <translation>&quot;count&quot; must be a whole number from 1 to 100000</translation>
+    </message>
+    <message>
+        <source>&quot;model&quot; 应为 1 到 6 个字符</source>
+        <translation>&quot;model&quot; must be 1 to 6 characters</translation>
+    </message>
+    <message>
+        <source>&quot;voltage&quot; 和 &quot;current&quot; 只与 &quot;model&quot; 同用</source>
+        <translation>&quot;voltage&quot; and &quot;current&quot; go only with &quot;model&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;voltage&quot; 和 &quot;current&quot; 应为 0 到 65535 的整数</source>
+        <translation>&quot;voltage&quot; and &quot;current&quot; must be whole numbers from 0 to 65535</translation>
+    </message>
+    <message>
+        <source>&quot;extended&quot; 和 &quot;battery&quot; 不能同时使用</source>
+        <translation>&quot;extended&quot; and &quot;battery&quot; cannot be used together</translation>
+    </message>
+    <message>
+        <source>record 请求应有 &quot;on&quot;：true 或 false</source>
+        <translation>A record request needs &quot;on&quot;: true or false</translation>
+    </message>
+    <message>
+        <source>没有正在进行的记录</source>
+        <translation>Nothing is being recorded</translation>
+    </message>
+    <message>
+        <source>已在记录中</source>
+        <translation>Already recording</translation>
+    </message>
+    <message>
+        <source>&quot;db&quot; 不能为空</source>
+        <translation>&quot;db&quot; must not be empty</translation>
+    </message>
+    <message>
+        <source>不打开窗口的测试会话：从标准输入逐行读取 JSON 请求，每个请求在标准输出回答一行 JSON，其间输出提示框和收发的行。请求：open、mode、set、press、read、dump、tick、record、close、quit。输入结束或 quit 后退出，退出码 0；参数错误为 2。</source>
+        <translation>A test session without a window: reads JSON requests from standard input, one a line, and answers each with one JSON line on standard output, with the lines of message boxes and exchanges between. Requests: open, mode, set, press, read, dump, tick, record, close, quit. Ends at the end of the input or after quit with exit status 0; bad arguments give 2.</translation>
+    </message>
+    <message>
+        <source>用法：qvbench serve --port PORT [--settings 9600,n,8,1]</source>
+        <translation>Usage: qvbench serve --port PORT [--settings 9600,n,8,1]</translation>
+    </message>
+    <message>
+        <source>“%1”最多可输入 %2 个字符</source>
+        <translation>&quot;%1&quot; takes at most %2 characters</translation>
+    </message>
+    <message>
+        <source>“%1”中没有“%2”这一项</source>
+        <translation>&quot;%1&quot; has no entry &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>“%1”应设为 1（选中）或 0（不选）</source>
+        <translation>&quot;%1&quot; must be set to 1 (selected) or 0 (cleared)</translation>
+    </message>
+    <message>
+        <source>选项“%1”只能通过选中同组的另一个选项取消</source>
+        <translation>The option &quot;%1&quot; is cleared only by selecting another option of its group</translation>
+    </message>
+    <message>
+        <source>测试窗口中没有控件“%1”</source>
+        <translation>The test window has no control &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>控件“%1”不是输入框、选择框、选项或复选框</source>
+        <translation>The control &quot;%1&quot; is not a box, a list, an option or a check box</translation>
+    </message>
+    <message>
+        <source>测试窗口%1没有%2模式选项</source>
+        <translation>The test window %1 has no %2 mode option</translation>
+    </message>
+    <message>
+        <source>调试</source>
+        <translation>debug</translation>
+    </message>
+    <message>
+        <source>选项“%1”当前不可用</source>
+        <translation>The option &quot;%1&quot; is disabled now</translation>
+    </message>
+    <message>
+        <source>控件“%1”当前不可用</source>
+        <translation>The control &quot;%1&quot; is disabled now</translation>
+    </message>
+    <message>
+        <source>控件“%1”不是按钮</source>
+        <translation>The control &quot;%1&quot; is not a button</translation>
+    </message>
+    <message>
+        <source>按钮“%1”当前不可用</source>
+        <translation>The button &quot;%1&quot; is disabled now</translation>
+    </message>
+    <message>
         <source>不打开窗口运行模块的测试窗口并记录：执行 N 次轮询，每次成功轮询的数值记入测试记录数据库，最后输出一行 JSON（会话编号、已保存的条数）。退出码：0 成功且全部保存，1 模块无应答或没有测试窗口，2 参数或串口错误，3 数据库错误或没有全部保存。</source>
         <translation>Run a module&apos;s test window without showing it and record: poll N times, write every good poll&apos;s values to the test records database, then print one JSON line (session number, rows saved). Exit status: 0 success with every row saved, 1 no reply from the module or no test window, 2 argument or serial port error, 3 database error or not every row saved.</translation>
     </message>
@@ -4519,7 +4679,13 @@
         不打开窗口运行模块的测试窗口，以 JSON 输出各控件的状态
       qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…]
         不打开窗口轮询模块 N 次，记入测试记录数据库（SQLite 文件或 PostgreSQL）
-      qvbench scan --help，qvbench dump --help，qvbench record --help
+      qvbench report [--db FILE|postgresql://…] --session N --out FILE.pdf
+        把测试记录中的一次会话写成 PDF 测试报告
+      qvbench press --port PORT --address A [--mode reading|debug] [--set NAME=TEXT]... --press NAME [--yes]
+        不打开窗口按下测试窗口的一个按钮，以 JSON 行输出提示框、收发和各控件的状态
+      qvbench serve --port PORT
+        不打开窗口的测试会话：从标准输入读取 JSON 请求，每个请求回答一行 JSON
+      qvbench scan --help，qvbench dump --help，qvbench record --help，qvbench report --help
         子命令的全部选项
 </source>
         <translation>Usage: qvbench [--port PORT] [--lang zh|en]
@@ -4537,7 +4703,13 @@
         Run a module&apos;s test window without a window, print the controls&apos; states as JSON
       qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…]
         Poll a module N times without a window, recording into the test records database (SQLite file or PostgreSQL)
-      qvbench scan --help, qvbench dump --help, qvbench record --help
+      qvbench report [--db FILE|postgresql://…] --session N --out FILE.pdf
+        Write one session of the test records as a PDF test report
+      qvbench press --port PORT --address A [--mode reading|debug] [--set NAME=TEXT]... --press NAME [--yes]
+        Press one button of a module&apos;s test window without a window; message boxes, exchanges and the controls&apos; states as JSON lines
+      qvbench serve --port PORT
+        A test session without a window: JSON requests on standard input, one JSON line answering each
+      qvbench scan --help, qvbench dump --help, qvbench record --help, qvbench report --help
         All options of a subcommand
 </translation>
     </message>
@@ -4680,6 +4852,210 @@
     <message>
         <source>程序版本：%1</source>
         <translation>Program version: %1</translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation>Fail</translation>
+    </message>
+    <message>
+        <source>未检验</source>
+        <translation>Not checked</translation>
+    </message>
+    <message>
+        <source>未记录</source>
+        <translation>Not recorded</translation>
+    </message>
+    <message>
+        <source>测试报告：%1 %2</source>
+        <translation>Test report: %1 %2</translation>
+    </message>
+    <message>
+        <source>结论：</source>
+        <translation>Verdict:</translation>
+    </message>
+    <message>
+        <source>测试窗口</source>
+        <translation>Test window</translation>
+    </message>
+    <message>
+        <source>量程</source>
+        <translation>Ranges</translation>
+    </message>
+    <message>
+        <source>测试员</source>
+        <translation>Tester</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>自动检验</source>
+        <translation>Automatic check</translation>
+    </message>
+    <message>
+        <source>本次测试没有执行自动检验。</source>
+        <translation>The automatic check did not run in this test.</translation>
+    </message>
+    <message>
+        <source>每个检验点以该点最后一次轮询的读数为准；次数为在该点检验的轮询次数及其中超差的次数。</source>
+        <translation>At each check point the last poll there counts; the count is the polls checked at that point and, of them, those off the tolerance.</translation>
+    </message>
+    <message>
+        <source>读数</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>测量值</source>
+        <translation>Measured</translation>
+    </message>
+    <message>
+        <source>参考值</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>允差(±)</source>
+        <translation>Tolerance (±)</translation>
+    </message>
+    <message>
+        <source>次数</source>
+        <translation>Polls</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>%1（超差 %2）</source>
+        <translation>%1 (%2 off)</translation>
+    </message>
+    <message>
+        <source>检验点</source>
+        <translation>Check point</translation>
+    </message>
+    <message>
+        <source>%1（不合格 %2）</source>
+        <translation>%1 (%2 failed)</translation>
+    </message>
+    <message>
+        <source>命令</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>本次测试没有发送命令。</source>
+        <translation>No command was sent in this test.</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>未发送</source>
+        <translation>Not sent</translation>
+    </message>
+    <message>
+        <source>最终读数</source>
+        <translation>Final readings</translation>
+    </message>
+    <message>
+        <source>没有成功的轮询。</source>
+        <translation>No poll succeeded.</translation>
+    </message>
+    <message>
+        <source>趋势</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>QV Bench %1 于 %2 生成</source>
+        <translation>Made by QV Bench %1 at %2</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>会话数</source>
+        <translation>Sessions</translation>
+    </message>
+    <message>
+        <source>合格率</source>
+        <translation>Yield</translation>
+    </message>
+    <message>
+        <source>报告…</source>
+        <translation>Report…</translation>
+    </message>
+    <message>
+        <source>把选中的会话写成 PDF 测试报告</source>
+        <translation>Write the selected session as a PDF test report</translation>
+    </message>
+    <message>
+        <source>会话 %1</source>
+        <translation>Session %1</translation>
+    </message>
+    <message>
+        <source>没有会话 %1</source>
+        <translation>there is no session %1</translation>
+    </message>
+    <message>
+        <source>报告未能写入：%1（%2）</source>
+        <translation>The report was not written: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>测试报告-%1.pdf</source>
+        <translation>test-report-%1.pdf</translation>
+    </message>
+    <message>
+        <source>保存测试报告</source>
+        <translation>Save the test report</translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>导出合格率</source>
+        <translation>Export the yield</translation>
+    </message>
+    <message>
+        <source>合格率.csv</source>
+        <translation>yield.csv</translation>
+    </message>
+    <message>
+        <source>不打开窗口把测试记录中的一次会话写成 PDF 测试报告（A4）：模块、自动检验各点的读数、参考值、允差与结论、发送的命令及应答、最终读数和趋势图；写好后输出一行 JSON（会话编号、文件、结论）。退出码：0 已写入，1 没有这个会话，2 参数错误或无法写入文件，3 数据库错误。</source>
+        <translation>Write one session of the test records as a PDF test report (A4) without a window: the module, the readings at each automatic-check point with reference, tolerance and verdict, the commands sent with their replies, the final readings and a trend chart; then print one JSON line (session, file, verdict). Exit status: 0 written, 1 no such session, 2 bad arguments or the file could not be written, 3 database error.</translation>
+    </message>
+    <message>
+        <source>会话编号（测试记录窗口的“会话”列）。</source>
+        <translation>The session number (the Session column of the test records window).</translation>
+    </message>
+    <message>
+        <source>报告文件（PDF）。</source>
+        <translation>The report file (PDF).</translation>
+    </message>
+    <message>
+        <source>用法：qvbench report [--db FILE|postgresql://…] --session N --out FILE.pdf</source>
+        <translation>Usage: qvbench report [--db FILE|postgresql://…] --session N --out FILE.pdf</translation>
+    </message>
+    <message>
+        <source>--session 应为正整数：%1</source>
+        <translation>--session must be a positive whole number: %1</translation>
+    </message>
+    <message>
+        <source>--out 不能为空</source>
+        <translation>--out must not be empty</translation>
+    </message>
+    <message>
+        <source>无法打开测试记录数据库：%1（文件不存在）</source>
+        <translation>Cannot open the test records database: %1 (no such file)</translation>
+    </message>
+    <message>
+        <source>数据库 %1 中没有会话 %2</source>
+        <translation>There is no session %2 in the database %1</translation>
+    </message>
+    <message>
+        <source>无法写入报告 %1：%2</source>
+        <translation>Cannot write the report %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev qcor
           postgresql)
 packages+=(qt6-svg-dev dpkg-dev desktop-file-utils appstream) # the Debian package: icon, dependencies, checks
 packages+=(libqt6opengl6-dev) # Qt Charts' CMake package looks for Qt OpenGL's
+packages+=(fonts-dejavu-core poppler-utils) # reports: the Latin face of their text; the tests read it back
 # One query for all of them: the set-up runs before every build and must cost next to nothing.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '/install ok installed$/ { print $1 }')
 missing=()

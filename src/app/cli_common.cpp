@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "base/tr.h"
 #include "discovery/scanner.h"
+#include "panels/common/inspect.h"
 #include "panels/common/panel.h"
 #include "panels/common/view.h"
 #include "panels/registry.h"
@@ -194,6 +195,15 @@ int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, co
 
 QString openPort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, Port &port)
 {
+    if (QString why = preparePort(p, c, bus, port); !why.isEmpty())
+        return why;
+    if (!bus.open())
+        return bus.lastError();
+    return {};
+}
+
+QString preparePort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, Port &port)
+{
     QString why;
     const auto line = LineSettings::parse(p.value(c.settings), &why);
     if (!line)
@@ -205,8 +215,6 @@ QString openPort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, 
     useSimulator(port, nullptr, *s);
     if (!port.select(p.value(c.port), &why) || !port.applyLine(*line, &why))
         return why;
-    if (!bus.open())
-        return bus.lastError();
     return {};
 }
 
@@ -277,11 +285,14 @@ QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice)
                            .await = 21,
                            .limitMs = 300};
         const Reply r = co_await ctx->bus->exchange(read);
-        if (portLost(r) && !ctx->bus->isOpen()) // a network link that is coming back is no port error
-            co_return OpenedPanel{portFailed(*ctx->bus, &r)};
+        if (portLost(r) && !ctx->bus->isOpen()) { // a network link that is coming back is no port error
+            const QString why = ctx->bus->lastError().isEmpty() ? r.describe() : ctx->bus->lastError();
+            co_return OpenedPanel{portFailed(*ctx->bus, &r), nullptr, {}, why};
+        }
         const auto hit = r.ok ? decodeIdentity(choice.address, r.bytes, choice.battery) : std::nullopt;
         if (!hit) {
-            err(QvTr::tr("地址%1的模块没有应答身份信息（%2）").arg(choice.address).arg(r.describe()));
+            result.why = QvTr::tr("地址%1的模块没有应答身份信息（%2）").arg(choice.address).arg(r.describe());
+            err(result.why);
             result.code = 1;
             co_return result;
         }
@@ -297,7 +308,8 @@ QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice)
     const QString name = panelForModel(model);
     panel::Panel *p = createPanel(name, *ctx);
     if (!p) {
-        err(QvTr::tr("型号%1的测试窗口%2尚未提供").arg(model, name));
+        result.why = QvTr::tr("型号%1的测试窗口%2尚未提供").arg(model, name);
+        err(result.why);
         result.code = 1;
         co_return result;
     }
@@ -305,6 +317,17 @@ QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice)
     result.panel = p;
     result.name = name;
     co_return result;
+}
+
+QByteArray controlsJson(panel::Panel *p, const QString &name)
+{
+    QJsonObject controls;
+    for (const panel::ControlState &c : panel::controlStates(p))
+        if (!c.name.startsWith(QLatin1String("qv"))) // the operator's tools are no part of the window's state
+            controls.insert(c.name, QJsonObject{{QStringLiteral("text"), c.text},
+                                                {QStringLiteral("color"), c.color},
+                                                {QStringLiteral("enabled"), c.enabled}});
+    return json(QJsonObject{{QStringLiteral("panel"), name}, {QStringLiteral("controls"), controls}});
 }
 
 QCoro::Task<bool> pollTicks(Context *ctx, panel::Panel *p, int ticks, std::function<bool()> more)

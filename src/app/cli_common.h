@@ -65,6 +65,8 @@ int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, co
 // Selects the port, applies the line settings and time scale (checked by parse()) and opens it.
 // Returns an empty string, or why it could not be opened.
 QString openPort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, Port &port);
+// The same without opening it (a session opens it when a panel is asked for).
+QString preparePort(const QCommandLineParser &p, const CommonOptions &c, Bus &bus, Port &port);
 
 // Tells why the port failed (the bus's error, or the exchange that found it closed) and returns
 // the exit status for it, 2.
@@ -126,8 +128,13 @@ struct OpenedPanel {
     int code = 0;
     panel::Panel *panel = nullptr;
     QString name{};
+    QString why{}; // without a panel: what was reported
 };
 QCoro::Task<OpenedPanel> openPanel(Context *ctx, PanelChoice choice);
+// The line dump prints (without its line end): the panel's name and every named control of the
+// window with its text, colour and whether it is enabled (the view brought up to date first).
+QByteArray controlsJson(panel::Panel *p, const QString &name);
+
 // Runs `ticks` poll ticks at the panel's period, while `more` (if given) allows. False when the
 // port failed (or the panel went); a network link that drops and is coming back (Bus::reconnects)
 // is no failure: its ticks fail as polls.

@@ -5,7 +5,6 @@
 #include "core/port.h"
 #include "core/session.h"
 #include "base/tr.h"
-#include "panels/common/inspect.h"
 #include "panels/common/panel.h"
 #include <QCommandLineParser>
 #include <QJsonObject>
@@ -32,13 +31,7 @@ QCoro::Task<RunOutcome> run(Context *ctx, PanelChoice choice, int ticks)
         delete guard.data();
         co_return RunOutcome{portFailed(*ctx->bus), {}};
     }
-    QJsonObject controls;
-    for (const panel::ControlState &c : panel::controlStates(p))
-        if (!c.name.startsWith(QLatin1String("qv"))) // the operator's tools are no part of the window's state
-            controls.insert(c.name, QJsonObject{{QStringLiteral("text"), c.text},
-                                                {QStringLiteral("color"), c.color},
-                                                {QStringLiteral("enabled"), c.enabled}});
-    result.output = json(QJsonObject{{QStringLiteral("panel"), name}, {QStringLiteral("controls"), controls}}) + '\n';
+    result.output = controlsJson(p, name) + '\n';
     delete p;
     co_return result;
 }

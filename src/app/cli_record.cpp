@@ -54,7 +54,7 @@ QCoro::Task<RunOutcome> run(Context *ctx, PanelChoice choice, int ticks, Target 
         co_return result;
     }
     QPointer<panel::Panel> p(opened.panel);
-    auto *rec = new PanelRecording(p->model(), p->bus(), target);
+    auto *rec = new PanelRecording(p->model(), p->bus(), target, tools::records::checkPlan(*p));
     QString dbFailure;
     QObject::connect(rec, &PanelRecording::failed, rec, [&dbFailure](const QString &m) { dbFailure = m; });
     Recorder *recorder = &rec->recorder();

@@ -44,20 +44,28 @@ QString usage()
     "        不打开窗口运行模块的测试窗口，以 JSON 输出各控件的状态\n"
     "      qvbench record --port PORT --address A --ticks N [--db FILE|postgresql://…]\n"
     "        不打开窗口轮询模块 N 次，记入测试记录数据库（SQLite 文件或 PostgreSQL）\n"
-    "      qvbench scan --help，qvbench dump --help，qvbench record --help\n"
+    "      qvbench report [--db FILE|postgresql://…] --session N --out FILE.pdf\n"
+    "        把测试记录中的一次会话写成 PDF 测试报告\n"
+    "      qvbench press --port PORT --address A [--mode reading|debug] [--set NAME=TEXT]... --press NAME [--yes]\n"
+    "        不打开窗口按下测试窗口的一个按钮，以 JSON 行输出提示框、收发和各控件的状态\n"
+    "      qvbench serve --port PORT\n"
+    "        不打开窗口的测试会话：从标准输入读取 JSON 请求，每个请求回答一行 JSON\n"
+    "      qvbench scan --help，qvbench dump --help，qvbench record --help，qvbench report --help\n"
     "        子命令的全部选项\n");
 }
 
 bool isSubcommand(const char *a)
 {
-    return std::strcmp(a, "scan") == 0 || std::strcmp(a, "dump") == 0 || std::strcmp(a, "record") == 0;
+    return std::strcmp(a, "scan") == 0 || std::strcmp(a, "dump") == 0 || std::strcmp(a, "record") == 0
+        || std::strcmp(a, "report") == 0 || std::strcmp(a, "press") == 0 || std::strcmp(a, "serve") == 0;
 }
 
 // The subcommands that drive modules and panels build no widget at all: they need no display
 // and no platform plugin.
 bool needsNoScreen(const char *a)
 {
-    return std::strcmp(a, "scan") == 0 || std::strcmp(a, "dump") == 0 || std::strcmp(a, "record") == 0;
+    return std::strcmp(a, "scan") == 0 || std::strcmp(a, "dump") == 0 || std::strcmp(a, "record") == 0
+        || std::strcmp(a, "press") == 0 || std::strcmp(a, "serve") == 0;
 }
 
 // The value of --lang (--lang X or --lang=X) among the arguments, if given.
@@ -144,6 +152,12 @@ int main(int argc, char **argv)
         if (const int code = parseWindowOptions(argc, argv, &portSpec); code >= 0)
             return code;
 
+    // The application object takes Qt's own options out of argv, -session and --session among
+    // them: `report --session N` reads its arguments as given.
+    QStringList given;
+    for (int i = 2; headless && i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+
     qv::chooseEventLoop();
     const std::unique_ptr<QCoreApplication> app =
         screenless ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
@@ -160,6 +174,12 @@ int main(int argc, char **argv)
         QStringList args = QCoreApplication::arguments().mid(2);
         if (std::strcmp(argv[1], "record") == 0)
             return qv::cli::record(args);
+        if (std::strcmp(argv[1], "report") == 0)
+            return qv::cli::report(given);
+        if (std::strcmp(argv[1], "press") == 0)
+            return qv::cli::press(args);
+        if (std::strcmp(argv[1], "serve") == 0)
+            return qv::cli::serve(args);
         return std::strcmp(argv[1], "scan") == 0 ? qv::cli::scan(args) : qv::cli::dump(args);
     }
 

@@ -425,6 +425,11 @@ int Bus::originId(const QString &name)
     return int(m_origins.size());
 }
 
+bool Bus::originActive(int origin) const
+{
+    return origin > 0 && std::any_of(m_scopes.cbegin(), m_scopes.cend(), [origin](const auto &s) { return s.second == origin; });
+}
+
 Bus::OriginScope::OriginScope(Bus &bus, int origin) : m_bus(&bus), m_serial(++bus.m_scopeSerial)
 {
     bus.m_scopes.emplace_back(m_serial, origin);

@@ -165,6 +165,9 @@ public:
     // made: the innermost OriginScope still alive (a command names everything it sends).
     int originId(const QString &name);
     QString originName(int id) const { return id > 0 && id <= m_origins.size() ? m_origins[id - 1] : QString(); }
+    // Whether a scope naming this origin is alive: a command that names what it sends is still
+    // running (suspended on an exchange or a pause of its own).
+    bool originActive(int origin) const;
     class OriginScope {
     public:
         OriginScope(Bus &bus, int origin);

@@ -33,11 +33,11 @@ struct Run {
 };
 
 // qvbench with these arguments; a run that has not ended after `limitMs` is killed.
-Run qvbench(const QStringList &args, int limitMs = 20000)
+Run qvbench(const QStringList &args, int limitMs = 20000, const QString &platform = QStringLiteral("offscreen"))
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
@@ -263,6 +263,32 @@ private slots:
 
     // The far end of the port vanishes during the run: exit status 2, the port's error on stderr,
     // no panel state on stdout.
+    void withoutPlatform_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("printed");
+        const QStringList sim{QStringLiteral("--port"), QStringLiteral("sim"), QStringLiteral("--time-scale"), QStringLiteral("0.1")};
+        const QStringList one = sim + QStringList{QStringLiteral("--address"), QStringLiteral("1")};
+        QTest::newRow("scan") << sim + QStringList{"--from", "1", "--to", "2"} << QStringLiteral("\"address\":1");
+        QTest::newRow("dump") << one + QStringList{"--ticks", "2"} << QStringLiteral("\"Text3(1)\"");
+        QTest::newRow("record") << one + QStringList{"--ticks", "2", "--db", "@DB@"} << QStringLiteral("\"rows\"");
+        QTest::newRow("press") << one + QStringList{"--mode", "debug", "--press", "comzbzj", "--yes"}
+                               << QStringLiteral("\"answer\":\"Yes\"");
+    }
+    // The subcommands make no widget: they run where Qt has no platform plugin at all.
+    void withoutPlatform()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, printed);
+        QTemporaryDir dir;
+        args.replaceInStrings(QStringLiteral("@DB@"), dir.filePath(QStringLiteral("records.sqlite")));
+        args.prepend(QString::fromLatin1(QTest::currentDataTag()));
+        const Run r = qvbench(args, 20000, QStringLiteral("no-such-platform"));
+        QVERIFY2(r.finished, "did not end");
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(QString::fromUtf8(r.out).contains(printed), r.out.constData());
+    }
+
     void dumpPortDies()
     {
         Child sim;

@@ -9,6 +9,7 @@
 #include "guihelpers.h"
 #include "panels/registry.h"
 #include "peers.h"
+#include "pgcluster.h"
 #include "sim/module.h"
 #include "sim/simbus.h"
 #include "tools/records/database.h"
@@ -44,118 +45,6 @@ using namespace qv::tools::records;
 namespace {
 
 const QString kSecret = QStringLiteral("s3cret-Pw");
-
-// A PostgreSQL cluster of its own in a temporary folder, reached through a socket there only.
-// PostgreSQL refuses to run as root: as root the cluster belongs to the `postgres` user.
-class PgCluster {
-public:
-    // Empty when it runs, otherwise why it cannot run here.
-    QString start()
-    {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-            return QStringLiteral("Qt's PostgreSQL driver QPSQL is not installed (Debian package libqt6sql6-psql)");
-        QDir lib(QStringLiteral("/usr/lib/postgresql"));
-        QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
-        for (const QString &v : versions)
-            if (QFileInfo::exists(lib.filePath(v + QStringLiteral("/bin/initdb")))) {
-                m_bin = lib.filePath(v + QStringLiteral("/bin/"));
-                break;
-            }
-        if (m_bin.isEmpty())
-            return QStringLiteral("the PostgreSQL server binaries are not installed (Debian package postgresql)");
-        if (!m_dir.isValid())
-            return QStringLiteral("no temporary folder");
-        if (geteuid() == 0) {
-            const passwd *pw = getpwnam("postgres");
-            if (!pw)
-                return QStringLiteral("running as root and there is no postgres user to own the cluster");
-            if (::chown(QFile::encodeName(m_dir.path()).constData(), pw->pw_uid, pw->pw_gid) != 0)
-                return QStringLiteral("cannot hand the temporary folder to the postgres user");
-            m_asUser = QStringLiteral("postgres");
-        }
-        QString out;
-        if (!run(QStringLiteral("initdb"), {QStringLiteral("-D"), data(), QStringLiteral("-A"), QStringLiteral("trust"),
-                                            QStringLiteral("-U"), QStringLiteral("qv"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                                            QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
-                 &out))
-            return QStringLiteral("initdb failed: ") + out;
-        return up();
-    }
-    QString up()
-    {
-        QString out;
-        if (!run(QStringLiteral("pg_ctl"),
-                 {QStringLiteral("-D"), data(), QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")), QStringLiteral("-w"),
-                  QStringLiteral("-o"), QStringLiteral("-k %1 -p 5432 -c listen_addresses='' -c fsync=off").arg(m_dir.path()),
-                  QStringLiteral("start")},
-                 &out))
-            return QStringLiteral("pg_ctl start failed: ") + out;
-        m_running = true;
-        return {};
-    }
-    void down()
-    {
-        if (m_running)
-            run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("fast"),
-                                           QStringLiteral("-w"), QStringLiteral("stop")});
-        m_running = false;
-    }
-    ~PgCluster() { down(); }
-
-    // Stops (SIGSTOP) or resumes (SIGCONT) the server and every process it started: the
-    // connections stay open and nothing answers on them.
-    void signalAll(int sig)
-    {
-        QFile pidFile(data() + QStringLiteral("/postmaster.pid"));
-        if (!pidFile.open(QIODevice::ReadOnly))
-            return;
-        const pid_t server = pid_t(pidFile.readLine().trimmed().toInt());
-        if (server <= 0)
-            return;
-        QList<pid_t> pids{server};
-        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-            if (entry.toInt() <= 0 || !stat.open(QIODevice::ReadOnly))
-                continue;
-            // "pid (name) state ppid ...": the name may hold blanks and brackets.
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            if (rest.size() > 1 && rest[1].toInt() == server)
-                pids << pid_t(entry.toInt());
-        }
-        for (const pid_t p : pids)
-            ::kill(p, sig);
-    }
-
-    // The line database's address, with a password that must never be shown.
-    QString url() const
-    {
-        return QStringLiteral("postgresql://qv:%1@/postgres?host=%2").arg(kSecret, m_dir.path());
-    }
-
-private:
-    QString data() const { return m_dir.filePath(QStringLiteral("data")); }
-    bool run(const QString &tool, const QStringList &args, QString *output = nullptr)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.setWorkingDirectory(m_dir.path());
-        if (m_asUser.isEmpty())
-            p.start(m_bin + tool, args);
-        else
-            p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), m_asUser, QStringLiteral("--"), m_bin + tool} + args);
-        const bool done = p.waitForFinished(60000);
-        if (output)
-            *output = QString::fromLocal8Bit(p.readAll());
-        return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-
-    QTemporaryDir m_dir;
-    QString m_bin;
-    QString m_asUser;
-    bool m_running = false;
-};
 
 // The rows of one session: kind, name, value, request, reply, verdict.
 // A reading's rows: its text, caption, unit and number (numeric column, read back as a number).
@@ -283,7 +172,7 @@ void useDatabase(const QString &setting)
 class TestRecords : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
-    PgCluster m_pg;
+    PgCluster m_pg{kSecret};
     QString m_pgMissing;
 
 private slots:
@@ -365,7 +254,7 @@ private slots:
             QVERIFY(csv.data().startsWith("\xEF\xBB\xBFsession,")); // the mark lets spreadsheets read UTF-8
             QCOMPARE(lines.size(), 5); // header, three entries, the empty rest after the last CRLF
             QCOMPARE(lines[0], QStringLiteral("session,started,panel,model,address,port,host,time,kind,name,value,request,reply,verdict,"
-                                              "title,caption,unit,number"));
+                                              "title,caption,unit,number,reference,tolerance"));
             const QString head = QStringLiteral("%1,%2,frmAc6,566079,7,/dev/ttyUSB0,bench-0,")
                                      .arg(ids[0])
                                      .arg(list[1].started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
@@ -373,9 +262,9 @@ private slots:
                 return QDateTime::fromMSecsSinceEpoch(t0 + ms).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
             };
             // A reading keeps its caption, unit and number beside its text and control.
-            QCOMPARE(lines[1], head + at(0) + QStringLiteral(",poll,Text3(1),220.1,,,,六路交流,B相电压,V,220.1"));
-            QCOMPARE(lines[2], head + at(1) + QStringLiteral(",command,comi,,01 CE 0A 30 52 53,01 CE 0A 30 00 01 02,成功,六路交流,,,"));
-            QCOMPARE(lines[3], head + at(2) + QStringLiteral(",check,CheAutodata,\"a,\"\"b\"\"\",,,A相电压超标,六路交流,,,"));
+            QCOMPARE(lines[1], head + at(0) + QStringLiteral(",poll,Text3(1),220.1,,,,六路交流,B相电压,V,220.1,,"));
+            QCOMPARE(lines[2], head + at(1) + QStringLiteral(",command,comi,,01 CE 0A 30 52 53,01 CE 0A 30 00 01 02,成功,六路交流,,,,,"));
+            QCOMPARE(lines[3], head + at(2) + QStringLiteral(",check,CheAutodata,\"a,\"\"b\"\"\",,,A相电压超标,六路交流,,,,,"));
         }
         close(QStringLiteral("read"));
     }
@@ -390,7 +279,7 @@ private slots:
         PanelRig rig(QStringLiteral("566079"));
         QVERIFY(rig.openHeld());
         rig.regs({{0, 8800}, {1, 8804}, {6, 5000}});
-        auto *toggle = rig.p->findChild<QToolButton *>(QStringLiteral("qvRecord"));
+        auto *toggle = rig.p->window()->findChild<QToolButton *>(QStringLiteral("qvRecord"));
         QVERIFY(toggle);
         QCOMPARE(toggle->text(), QStringLiteral("记录"));
         QVERIFY(!recording(rig.p));
@@ -398,7 +287,7 @@ private slots:
         QVERIFY(toggle->isChecked());
         // On, it says so, and where the records go.
         QCOMPARE(toggle->text(), QStringLiteral("记录中"));
-        auto *where = rig.p->findChild<QLabel *>(QStringLiteral("qvRecordTarget"));
+        auto *where = rig.p->window()->findChild<QLabel *>(QStringLiteral("qvRecordTarget"));
         QVERIFY(where && !where->isHidden());
         QVERIFY2(where->toolTip().endsWith(QStringLiteral("records.sqlite")), qPrintable(where->toolTip()));
         PanelRecording *rec = recording(rig.p);
@@ -460,7 +349,7 @@ private slots:
         useDatabase(file);
         PanelRig rig(QStringLiteral("569996"));
         QVERIFY(rig.openHeld());
-        rig.p->findChild<QToolButton *>(QStringLiteral("qvRecord"))->click();
+        rig.p->window()->findChild<QToolButton *>(QStringLiteral("qvRecord"))->click();
         PanelRecording *rec = recording(rig.p);
         QVERIFY(rec);
         rig.p->find<ui::LineEdit>(QStringLiteral("Txtmc"))->setText(QStringLiteral("20"));
@@ -470,7 +359,7 @@ private slots:
         rig.tick();
         QVERIFY(waitUntil([&] { return rec->recorder().session() > 0; }));
         const qint64 session = rec->recorder().session();
-        rig.p->findChild<QToolButton *>(QStringLiteral("qvRecord"))->click();
+        rig.p->window()->findChild<QToolButton *>(QStringLiteral("qvRecord"))->click();
         Recorder::waitForWriters(5000);
         const QList<QStringList> commands = ofKind(entries(*Target::parse(file), session), QStringLiteral("command"));
         QCOMPARE(commands.size(), 1);
@@ -536,7 +425,7 @@ private slots:
         useDatabase(setting);
         PanelRig rig(QStringLiteral("566079"));
         QVERIFY(rig.openHeld());
-        auto *toggle = rig.p->findChild<QToolButton *>(QStringLiteral("qvRecord"));
+        auto *toggle = rig.p->window()->findChild<QToolButton *>(QStringLiteral("qvRecord"));
         toggle->click();
         QPointer<PanelRecording> rec = recording(rig.p);
         QVERIFY(rec);
@@ -579,7 +468,7 @@ private slots:
         useDatabase(file);
         PanelRig rig(QStringLiteral("566079"));
         QVERIFY(rig.openHeld());
-        auto *toggle = rig.p->findChild<QToolButton *>(QStringLiteral("qvRecord"));
+        auto *toggle = rig.p->window()->findChild<QToolButton *>(QStringLiteral("qvRecord"));
         toggle->click();
         QPointer<PanelRecording> rec = recording(rig.p);
         QVERIFY(rec);

@@ -338,11 +338,12 @@ bool createSchema(QSqlDatabase &db, QString *error)
     const QString real = pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
     QStringList statements{
         QStringLiteral("CREATE TABLE IF NOT EXISTS sessions (id %1, started %2 NOT NULL, panel TEXT NOT NULL, "
-                       "model TEXT NOT NULL, address INTEGER, port TEXT NOT NULL, host TEXT NOT NULL, title TEXT)")
-            .arg(key, stamp),
+                       "model TEXT NOT NULL, address INTEGER, port TEXT NOT NULL, host TEXT NOT NULL, title TEXT, "
+                       "ended %2, username TEXT, voltage_range %3, current_range %3)")
+            .arg(key, stamp, real),
         QStringLiteral("CREATE TABLE IF NOT EXISTS entries (id %1, session %3 NOT NULL REFERENCES sessions(id), "
                        "time %2 NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL, value TEXT, request TEXT, "
-                       "reply TEXT, verdict TEXT, caption TEXT, unit TEXT, number %4)")
+                       "reply TEXT, verdict TEXT, caption TEXT, unit TEXT, number %4, reference %4, tolerance %4, passed INTEGER)")
             .arg(key, stamp, ref, real),
         QStringLiteral("CREATE INDEX IF NOT EXISTS entries_session ON entries (session, time)"),
     };
@@ -351,7 +352,14 @@ bool createSchema(QSqlDatabase &db, QString *error)
     const QList<std::pair<QString, QString>> later{{QStringLiteral("sessions"), QStringLiteral("title TEXT")},
                                                    {QStringLiteral("entries"), QStringLiteral("caption TEXT")},
                                                    {QStringLiteral("entries"), QStringLiteral("unit TEXT")},
-                                                   {QStringLiteral("entries"), QStringLiteral("number ") + real}};
+                                                   {QStringLiteral("entries"), QStringLiteral("number ") + real},
+                                                   {QStringLiteral("sessions"), QStringLiteral("ended ") + stamp},
+                                                   {QStringLiteral("sessions"), QStringLiteral("username TEXT")},
+                                                   {QStringLiteral("sessions"), QStringLiteral("voltage_range ") + real},
+                                                   {QStringLiteral("sessions"), QStringLiteral("current_range ") + real},
+                                                   {QStringLiteral("entries"), QStringLiteral("reference ") + real},
+                                                   {QStringLiteral("entries"), QStringLiteral("tolerance ") + real},
+                                                   {QStringLiteral("entries"), QStringLiteral("passed INTEGER")}};
     for (const auto &[table, column] : later)
         if (db.tables(QSql::Tables).contains(table) && !db.record(table).contains(column.section(QLatin1Char(' '), 0, 0)))
             statements.append(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, column));
@@ -446,7 +454,8 @@ bool exportCsv(QSqlDatabase &db, qint64 session, QIODevice &out, QString *error)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT s.id, s.started, s.panel, s.model, s.address, s.port, s.host, "
-                             "e.time, e.kind, e.name, e.value, e.request, e.reply, e.verdict, s.title, e.caption, e.unit, e.number "
+                             "e.time, e.kind, e.name, e.value, e.request, e.reply, e.verdict, s.title, e.caption, e.unit, e.number, "
+                             "e.reference, e.tolerance "
                              "FROM entries e JOIN sessions s ON s.id = e.session WHERE e.session = ? ORDER BY e.id"));
     q.addBindValue(session);
     if (!q.exec()) {
@@ -459,13 +468,14 @@ bool exportCsv(QSqlDatabase &db, qint64 session, QIODevice &out, QString *error)
                      QStringLiteral("address"), QStringLiteral("port"), QStringLiteral("host"), QStringLiteral("time"),
                      QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("request"),
                      QStringLiteral("reply"), QStringLiteral("verdict"), QStringLiteral("title"), QStringLiteral("caption"),
-                     QStringLiteral("unit"), QStringLiteral("number")});
+                     QStringLiteral("unit"), QStringLiteral("number"), QStringLiteral("reference"), QStringLiteral("tolerance")});
     while (q.next()) {
         QStringList row;
         for (int c = 0; c < 17; ++c)
             row << ((c == 1 || c == 7) ? timeText(q.value(c)) : q.value(c).toString());
-        // The number as written, in the C locale's shortest form.
-        row << (q.value(17).isNull() ? QString() : QString::number(q.value(17).toDouble(), 'g', 15));
+        // The numbers as written, in the C locale's shortest form.
+        for (int c = 17; c < 20; ++c)
+            row << (q.value(c).isNull() ? QString() : QString::number(q.value(c).toDouble(), 'g', 15));
         data += csvLine(row);
         if (data.size() < (1 << 20))
             continue;

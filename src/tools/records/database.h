@@ -70,8 +70,8 @@ QList<SessionInfo> sessions(QSqlDatabase &db, QString *error = nullptr);
 
 // One session's entries as CSV (UTF-8 with a byte-order mark, so spreadsheets read Chinese
 // text right; RFC 4180 quoting, CRLF lines): the session's columns on every row, then time,
-// kind, name, value, request, reply, verdict, the panel's title, and the reading's caption, unit
-// and number.
+// kind, name, value, request, reply, verdict, the panel's title, the reading's caption, unit and
+// number, and a checked value's reference and tolerance.
 bool exportCsv(QSqlDatabase &db, qint64 session, QIODevice &out, QString *error = nullptr);
 // The same into a file, written whole or not at all.
 bool exportCsv(QSqlDatabase &db, qint64 session, const QString &path, QString *error = nullptr);

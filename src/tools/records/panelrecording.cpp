@@ -1,5 +1,7 @@
 #include "tools/records/panelrecording.h"
 #include "core/prompter.h"
+#include "panels/common/calibration.h"
+#include "panels/common/decode.h"
 #include "panels/common/model.h"
 #include "panels/common/panel.h"
 #include "base/tr.h"
@@ -10,6 +12,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QSysInfo>
+#include <QtGlobal>
 #include <QToolButton>
 #include <memory>
 
@@ -27,6 +30,9 @@ SessionHeader headerOf(const panel::PanelModel &m, const Bus &bus)
     h.address = m.module.address ? *m.module.address : m.module.addressText.toInt();
     h.port = bus.link() ? bus.link()->description() : QString();
     h.host = QSysInfo::machineHostName();
+    h.user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    h.voltage = m.module.voltage;
+    h.current = m.module.current;
     return h;
 }
 
@@ -34,8 +40,21 @@ QString outcome(const ExchangeRecord &r) { return r.broadcast ? QvTr::tr("广播
 
 } // namespace
 
-PanelRecording::PanelRecording(panel::PanelModel &model, Bus &bus, const Target &target)
-    : QObject(&model), m_model(model), m_recorder(target, headerOf(model, bus))
+CheckPlan checkPlan(const panel::Panel &p)
+{
+    CheckPlan plan;
+    const auto &linear = p.description().linear;
+    if (!linear || (linear->check != panel::LinearPoints::Ac && linear->check != panel::LinearPoints::ThreePhase))
+        return plan;
+    for (const panel::Field &f : linear->voltages)
+        plan.values.append({f.boxName(), linear->voltageRange, true});
+    for (const panel::Field &f : linear->currents)
+        plan.values.append({f.boxName(), linear->currentRange, false});
+    return plan;
+}
+
+PanelRecording::PanelRecording(panel::PanelModel &model, Bus &bus, const Target &target, CheckPlan plan)
+    : QObject(&model), m_model(model), m_recorder(target, headerOf(model, bus)), m_plan(std::move(plan))
 {
     setObjectName(QStringLiteral("qvRecording"));
     m_links << connect(&bus, &Bus::exchanged, this, &PanelRecording::onExchanged)
@@ -112,11 +131,43 @@ void PanelRecording::onTickFinished(bool good)
     const panel::CheckState &check = m_model.check;
     if (!check.running)
         return;
+    addPoints(now);
     m_recorder.add({.ms = now,
                     .kind = Entry::Kind::Check,
                     .name = check.control,
                     .value = check.points.join(QLatin1Char(' ')),
-                    .verdict = check.verdict.isEmpty() ? QvTr::tr("合格") : check.verdict});
+                    .verdict = check.verdict.isEmpty() ? QvTr::tr("合格") : check.verdict,
+                    .passed = check.verdict.isEmpty()});
+}
+
+void PanelRecording::addPoints(qint64 ms)
+{
+    // Each value held against the point its share of the range selects, as the check does.
+    for (const CheckPlan::Value &v : std::as_const(m_plan.values)) {
+        const int at = m_model.readingIndex(v.name);
+        if (at < 0)
+            continue;
+        const panel::Reading &r = m_model.reading(at);
+        double range = m_model.hasInput(v.range) ? decode::val(m_model.input(v.range)) : 0;
+        if (range == 0)
+            range = v.voltage ? m_model.module.voltage : m_model.module.current;
+        if (range == 0)
+            range = 1;
+        const double measured = decode::val(r.text);
+        const double percent = decode::val(v.voltage ? calib::voltagePoint(measured, range) : calib::currentPoint(measured, range));
+        const bool passed = calib::withinPoint(measured, range, percent);
+        m_recorder.add({.ms = ms,
+                        .kind = Entry::Kind::Point,
+                        .name = r.name,
+                        .value = r.text,
+                        .verdict = passed ? QvTr::tr("合格") : QvTr::tr("超标"),
+                        .caption = r.caption,
+                        .unit = r.unit,
+                        .number = measured,
+                        .reference = range * percent / 100,
+                        .tolerance = range * 0.16 / 100,
+                        .passed = passed});
+    }
 }
 
 void PanelRecording::onCommandFinished(const QString &name)
@@ -179,7 +230,7 @@ void attachRecords(panel::Panel &p)
                                  QvTr::tr("测试记录的数据库设置有误：%1").arg(why));
             return;
         }
-        auto *r = new PanelRecording(p.model(), p.bus(), *target);
+        auto *r = new PanelRecording(p.model(), p.bus(), *target, checkPlan(p));
         *current = r;
         b->setText(QvTr::tr("记录中"));
         b->setToolTip(QvTr::tr("正在记录到 %1").arg(target->shown()));

@@ -13,19 +13,33 @@ class PanelModel;
 
 namespace qv::tools::records {
 
+// The values a panel's automatic check holds against its linear points: each reading's control,
+// the input holding its range, and whether the voltage or the current points apply.
+struct CheckPlan {
+    struct Value {
+        QString name;
+        QString range;
+        bool voltage = true;
+    };
+    QList<Value> values;
+};
+// The plan of a panel's automatic check (empty for a panel without one).
+CheckPlan checkPlan(const panel::Panel &p);
+
 // Records one panel, through its model, into a session: after every tick whose reads all came
 // back, each reading with its caption, unit, number, text and control; every other exchange
 // under the origin its request carried (the command that sent it, "Timer1" for what a tick
 // sends beside its reads, the panel's name for what the window sent on its own), with the
 // request, the reply and its outcome; after every good tick of a running automatic check, its
-// points and verdict. A command that finished without sending (one that raises a flag a later
+// points and verdict, and each value of its plan with the point's reference, tolerance and the
+// value's verdict. A command that finished without sending (one that raises a flag a later
 // tick serves under its name) is recorded by its name alone only when a whole tick passed, or
 // the recording stopped, without anything sent under that name.
 class PanelRecording : public QObject {
     Q_OBJECT
 public:
     // Starts at once (the session's header from the model now); parented to the model.
-    PanelRecording(panel::PanelModel &model, Bus &bus, const Target &target);
+    PanelRecording(panel::PanelModel &model, Bus &bus, const Target &target, CheckPlan plan = {});
     ~PanelRecording() override;
 
     Recorder &recorder() { return m_recorder; }
@@ -45,8 +59,11 @@ private:
     void detach();
     void addCommand(const QString &name, const ExchangeRecord &r);
 
+    void addPoints(qint64 ms);
+
     panel::PanelModel &m_model;
     Recorder m_recorder;
+    CheckPlan m_plan;
     QList<QMetaObject::Connection> m_links;
     int m_goodTicks = 0;
     int m_tickReads = 0;

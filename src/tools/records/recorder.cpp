@@ -17,6 +17,7 @@ QString kindName(Entry::Kind k)
     case Entry::Kind::Poll: return QStringLiteral("poll");
     case Entry::Kind::Command: return QStringLiteral("command");
     case Entry::Kind::Check: return QStringLiteral("check");
+    case Entry::Kind::Point: return QStringLiteral("point");
     }
     return {};
 }
@@ -41,8 +42,8 @@ public:
         }
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         QSqlQuery s(db);
-        s.prepare(QStringLiteral("INSERT INTO sessions (started, panel, title, model, address, port, host) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+        s.prepare(QStringLiteral("INSERT INTO sessions (started, panel, title, model, address, port, host, username, "
+                                 "voltage_range, current_range) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
         s.addBindValue(m_header.started.toUTC());
         s.addBindValue(m_header.panel);
         s.addBindValue(m_header.title);
@@ -50,6 +51,9 @@ public:
         s.addBindValue(m_header.address);
         s.addBindValue(m_header.port);
         s.addBindValue(m_header.host);
+        s.addBindValue(m_header.user);
+        s.addBindValue(m_header.voltage);
+        s.addBindValue(m_header.current);
         if (!s.exec() || !s.next()) {
             m_dead = true;
             emit failed(s.lastError().text());
@@ -58,7 +62,8 @@ public:
         m_session = s.value(0).toLongLong();
         m_insert = std::make_unique<QSqlQuery>(db);
         if (!m_insert->prepare(QStringLiteral("INSERT INTO entries (session, time, kind, name, value, request, reply, verdict, "
-                                              "caption, unit, number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+                                              "caption, unit, number, reference, tolerance, passed) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
             m_dead = true;
             emit failed(m_insert->lastError().text());
             return;
@@ -84,10 +89,13 @@ public:
                 m_insert->bindValue(5, e.kind == Entry::Kind::Command ? QVariant(hex(e.request)) : QVariant());
                 m_insert->bindValue(6, e.kind == Entry::Kind::Command ? QVariant(hex(e.reply)) : QVariant());
                 m_insert->bindValue(7, e.kind == Entry::Kind::Poll ? QVariant() : QVariant(e.verdict));
-                const bool poll = e.kind == Entry::Kind::Poll;
-                m_insert->bindValue(8, poll ? QVariant(e.caption) : QVariant());
-                m_insert->bindValue(9, poll && !e.unit.isEmpty() ? QVariant(e.unit) : QVariant());
-                m_insert->bindValue(10, poll && e.number ? QVariant(*e.number) : QVariant(QMetaType(QMetaType::Double)));
+                const bool reading = e.kind == Entry::Kind::Poll || e.kind == Entry::Kind::Point;
+                m_insert->bindValue(8, reading ? QVariant(e.caption) : QVariant());
+                m_insert->bindValue(9, reading && !e.unit.isEmpty() ? QVariant(e.unit) : QVariant());
+                m_insert->bindValue(10, number(reading ? e.number : std::nullopt));
+                m_insert->bindValue(11, number(e.kind == Entry::Kind::Point ? e.reference : std::nullopt));
+                m_insert->bindValue(12, number(e.kind == Entry::Kind::Point ? e.tolerance : std::nullopt));
+                m_insert->bindValue(13, e.passed ? QVariant(*e.passed ? 1 : 0) : QVariant(QMetaType(QMetaType::Int)));
                 if (!m_insert->exec()) {
                     error = m_insert->lastError().text();
                     break;
@@ -109,6 +117,15 @@ public:
     void finish()
     {
         m_insert.reset();
+        // The session's end. A database that failed has said so already; one that fails only
+        // here loses nothing but this time (a report then takes the last entry's).
+        if (!m_dead && m_session != 0) {
+            QSqlQuery end(QSqlDatabase::database(m_connection, false));
+            end.prepare(QStringLiteral("UPDATE sessions SET ended = ? WHERE id = ?"));
+            end.addBindValue(QDateTime::currentDateTimeUtc());
+            end.addBindValue(m_session);
+            end.exec();
+        }
         if (QSqlDatabase::contains(m_connection))
             records::close(m_connection);
         emit closed();
@@ -123,6 +140,7 @@ signals:
 
 private:
     static QString hex(const QByteArray &b) { return QString::fromLatin1(b.toHex(' ').toUpper()); }
+    static QVariant number(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double)); }
 
     Target m_target;
     SessionHeader m_header;

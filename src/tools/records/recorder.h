@@ -15,22 +15,25 @@ namespace qv::tools::records {
 
 class Writer;
 
-// One row of a session: a reading of a good poll, one exchange of a command, or the verdict of
-// an automatic check.
+// One row of a session: a reading of a good poll, one exchange of a command, the verdict of an
+// automatic check, or one value the check held against its point.
 struct Entry {
-    enum class Kind { Poll, Command, Check };
+    enum class Kind { Poll, Command, Check, Point };
     qint64 ms = 0; // wall-clock time, ms since the epoch
     Kind kind = Kind::Poll;
-    QString name{};       // poll: the reading's control; command: what sent it; check: its control
-    QString value{};      // poll: the reading's text as shown; check: its points
+    QString name{};       // poll, point: the reading's control; command: what sent it; check: its control
+    QString value{};      // poll, point: the reading's text as shown; check: its points
     QByteArray request{}; // command: the frame written
     QByteArray reply{};   // command: the bytes read
-    QString verdict{};    // command: the exchange's outcome; check: the summary
-    QString caption{};    // poll: the reading's caption ("I1")
-    QString unit{};       // poll: its unit ("A")
-    std::optional<double> number{}; // poll: the number it shows
+    QString verdict{};    // command: the exchange's outcome; check: the summary; point: "合格" or "超标"
+    QString caption{};    // poll, point: the reading's caption ("I1")
+    QString unit{};       // poll, point: its unit ("A")
+    std::optional<double> number{};    // poll, point: the number it shows
+    std::optional<double> reference{}; // point: the value the point asks for
+    std::optional<double> tolerance{}; // point: how far the reading may lie from it, either way
+    std::optional<bool> passed{};      // check, point: the verdict, whatever the language
 };
-QString kindName(Entry::Kind k); // "poll", "command", "check"
+QString kindName(Entry::Kind k); // "poll", "command", "check", "point"
 
 // What a session is about.
 struct SessionHeader {
@@ -41,6 +44,9 @@ struct SessionHeader {
     QString port;
     QString host; // the bench: this machine's name
     QString title{}; // the panel's window title, as the operator knows it
+    QString user{};  // who was logged on at the bench
+    double voltage = 0; // the module's ranges (0: not known)
+    double current = 0;
 };
 
 // Writes a session's entries in batches. Entries are collected in memory and handed every
