@@ -5057,5 +5057,9 @@
         <source>无法写入报告 %1：%2</source>
         <translation>Cannot write the report %1: %2</translation>
     </message>
+    <message>
+        <source>“%1”已停止：完成 %2/%3 步。</source>
+        <translation>“%1” stopped: %2 of %3 steps done.</translation>
+    </message>
 </context>
 </TS>

@@ -37,13 +37,34 @@ ui::PushButton *CommandRunner::add(const Command &c, ui::Widget *parent, ui::Gri
         return b; // carried by the window without an action
     const QString name = c.name;
     const bool deferred = c.deferred;
-    QObject::connect(b, &ui::PushButton::clicked, b, [this, name, deferred] {
-        if (deferred)
+    const bool stoppable = c.stoppable;
+    QObject::connect(b, &ui::PushButton::clicked, b, [this, name, deferred, stoppable] {
+        if (stoppable && running(name))
+            requestStop(name);
+        else if (deferred)
             raise(name);
         else
             run(name);
     });
     return b;
+}
+
+void CommandRunner::requestStop(const QString &name)
+{
+    const Command *c = command(name);
+    if (!c || !c->stoppable || !running(name))
+        return;
+    m_stop.insert(name);
+    // Pressed once: the sequence ends at its next step; the button waits for that.
+    if (auto *b = m_host.controls().find<ui::PushButton>(name))
+        b->setEnabled(false);
+}
+
+void CommandRunner::tellStopped(const QString &name, int done, int total)
+{
+    const Command *c = command(name);
+    m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
+                              QvTr::tr("“%1”已停止：完成 %2/%3 步。").arg(c ? c->caption : name).arg(done).arg(total));
 }
 
 void CommandRunner::addDeferred(const QString &name, std::function<QCoro::Task<void>()> action)
@@ -113,22 +134,32 @@ QCoro::Task<void> CommandRunner::run(Command c)
         QPointer<ui::Widget> button;
         bool wasEnabled;
         bool reading;
-        Running(CommandRunner *r, const QString &n)
-            : runner(r), window(r->m_host.root()), name(n), button(r->m_host.controls().get(n)),
+        QString caption; // of a stoppable sequence's button, which reads 停止 meanwhile
+        Running(CommandRunner *r, const Command &c)
+            : runner(r), window(r->m_host.root()), name(c.name), button(r->m_host.controls().get(c.name)),
               reading(r->m_host.readingMode())
         {
             runner->m_running.insert(name);
+            runner->m_stop.remove(name);
             wasEnabled = button && button->isEnabled();
-            if (button)
+            auto *push = qobject_cast<ui::PushButton *>(button.data());
+            if (c.stoppable && push && wasEnabled) {
+                caption = push->text();
+                push->setText(QvTr::tr("停止"));
+            } else if (button) {
                 button->setEnabled(false);
+            }
         }
         ~Running()
         {
             if (!window)
                 return;
             runner->m_running.remove(name);
+            runner->m_stop.remove(name);
             if (!button)
                 return;
+            if (!caption.isEmpty())
+                static_cast<ui::PushButton *>(button.data())->setText(caption);
             // As it was; after a change of mode, as that mode gives it (a button the window's own
             // code switches was switched by that code on the way).
             const bool now = runner->m_host.readingMode();
@@ -137,7 +168,7 @@ QCoro::Task<void> CommandRunner::run(Command c)
             else if (const auto on = runner->m_host.controls().enabledIn(name, now))
                 button->setEnabled(*on);
         }
-    } running(this, c.name);
+    } running(this, c);
     Prompter &prompter = m_host.prompter();
     if (!c.confirm.isEmpty()) {
         const int answer = prompter.message(m_host.window(), Prompter::Icon::Warning, c.confirmTitle, c.confirm,

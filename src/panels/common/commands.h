@@ -35,6 +35,12 @@ public:
     // Runs a command now; while it runs, its button is disabled and it does not run again.
     QCoro::Task<void> run(Command c);
     bool running(const QString &name) const { return m_running.contains(name); }
+    // A stoppable sequence asks between two steps whether the operator pressed 停止.
+    bool stopRequested(const QString &name) const { return m_stop.contains(name); }
+    // Asks a running stoppable sequence to stop (its button does this while it runs).
+    void requestStop(const QString &name);
+    // Tells the operator where a stopped sequence ended: `done` of `total` steps.
+    void tellStopped(const QString &name, int done, int total);
     // Runs a command by name now (nothing for an unknown name).
     QCoro::Task<void> run(const QString &name);
 
@@ -63,6 +69,7 @@ private:
     QHash<QString, std::function<QCoro::Task<void>()>> m_deferredActions;
     QSet<QString> m_pending;
     QSet<QString> m_running; // a command runs once at a time: a second press meanwhile does nothing
+    QSet<QString> m_stop;    // stoppable sequences the operator asked to stop
 };
 
 // An operand typed in an input box as the whole number a register takes, or why it cannot be

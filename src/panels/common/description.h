@@ -374,6 +374,9 @@ struct Command {
     QString toggledCaption{};
     // Runs after a successful exchange (range write: the shared ranges).
     std::function<void(CommandRunner &)> afterSuccess;
+    // A sequence of steps: while it runs its button reads "停止" and stays usable; a click then
+    // asks it to stop, which it does between two steps (CommandRunner::stopRequested).
+    bool stoppable = false;
 };
 
 // ---------------------------------------------------------------------------------------------
