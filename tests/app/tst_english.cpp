@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include "panels/common/valuebox.h"
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -95,6 +96,8 @@ QStringList chineseTexts(QWidget *top)
             check(w, QStringLiteral("text"), e->text());
             check(w, QStringLiteral("placeholder"), e->placeholderText());
         }
+        if (auto *v = qobject_cast<ui::ValueBox *>(w))
+            check(w, QStringLiteral("text"), v->text());
         if (auto *e = qobject_cast<QTextEdit *>(w))
             check(w, QStringLiteral("text"), e->toPlainText());
         if (auto *e = qobject_cast<QPlainTextEdit *>(w))

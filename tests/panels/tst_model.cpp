@@ -4,6 +4,7 @@
 #include "panelhelpers.h"
 #include <QComboBox>
 #include "panels/common/model.h"
+#include "panels/common/valuebox.h"
 #include "panels/registry.h"
 #include <QLineEdit>
 #include "panels/common/view.h"
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(rig.box(1), QStringLiteral("220.1"));
         QVERIFY(!rig.p->window());
         QVERIFY(rig.f.ctx.mainWindow->isEnabled());
-        auto *shown = qobject_cast<QLineEdit *>(rig.p->show()->findChild<QLineEdit *>(QStringLiteral("Text3(1)")));
+        auto *shown = rig.p->show()->findChild<ui::ValueBox *>(QStringLiteral("Text3(1)"));
         QVERIFY(shown);
         QCOMPARE(shown->text(), QStringLiteral("220.1"));
         QVERIFY(!rig.f.ctx.mainWindow->isEnabled());

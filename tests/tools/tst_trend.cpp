@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QContextMenuEvent>
+#include "panels/common/valuebox.h"
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -27,7 +28,7 @@ namespace {
 
 // Right-clicks a box as the operator does and picks the menu entry named `entry`; returns the
 // names of the entries the menu offered.
-QStringList pick(QLineEdit *box, const QString &entry)
+QStringList pick(QWidget *box, const QString &entry)
 {
     QStringList offered;
     QTimer::singleShot(0, box, [&] {
@@ -73,19 +74,19 @@ private slots:
         PanelRig rig("566079");
         rig.regs({{0, 8800}, {1, 8804}});
         QVERIFY(rig.openHeld());
-        auto *v0 = qobject_cast<QLineEdit *>(rig.p->widgetOf(QStringLiteral("Text3(0)")));
-        auto *v1 = qobject_cast<QLineEdit *>(rig.p->widgetOf(QStringLiteral("Text3(1)")));
+        auto *v0 = qobject_cast<ui::ValueBox *>(rig.p->widgetOf(QStringLiteral("Text3(0)")));
+        auto *v1 = qobject_cast<ui::ValueBox *>(rig.p->widgetOf(QStringLiteral("Text3(1)")));
         QVERIFY(v0 && v1 && v0->isReadOnly());
         QVERIFY(!openChart());
 
         const QStringList offered = pick(v0, "qvAddTrend");
-        // The line edit's own entries (copy, select all) stay; the chart's comes after them.
+        // The box's own entry (copy) stays; the chart's comes after it.
         QStringList own;
         std::unique_ptr<QMenu> standard(v0->createStandardContextMenu());
         for (QAction *a : standard->actions())
             if (!a->isSeparator())
                 own << a->text();
-        QVERIFY(own.size() >= 2);
+        QCOMPARE(own, QStringList{QStringLiteral("复制")});
         QCOMPARE(offered, own + QStringList{"qvAddTrend"});
         TrendWindow *w = openChart();
         QVERIFY(w);

@@ -1,4 +1,5 @@
 #include "panels/common/uiwindow.h"
+#include "panels/common/valuebox.h"
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -141,8 +142,13 @@ QWidget *Mirror::make(Widget *u, QWidget *parent)
         break;
     }
     case Widget::Kind::LineEdit: {
-        auto *e = new QLineEdit(parent);
         auto *ue = static_cast<LineEdit *>(u);
+        if (ue->isReadOnly()) {
+            // What the operator only reads: a box that is cheap to rewrite every period.
+            w = new ValueBox(parent);
+            break;
+        }
+        auto *e = new QLineEdit(parent);
         connect(e, &QLineEdit::textEdited, ue, [this, ue](const QString &t) {
             if (!m_applying)
                 ue->edit(t);
@@ -276,8 +282,12 @@ void Mirror::apply(Widget *u, QWidget *w)
         break;
     }
     case Widget::Kind::LineEdit: {
-        auto *e = static_cast<QLineEdit *>(w);
         auto *ue = static_cast<LineEdit *>(u);
+        if (auto *v = qobject_cast<ValueBox *>(w)) {
+            v->setText(ue->text());
+            break;
+        }
+        auto *e = static_cast<QLineEdit *>(w);
         if (e->text() != ue->text())
             e->setText(ue->text());
         e->setReadOnly(ue->isReadOnly());

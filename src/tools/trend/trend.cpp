@@ -1,6 +1,7 @@
 #include "tools/trend/trend.h"
 #include "base/tr.h"
 #include "panels/common/panel.h"
+#include "panels/common/valuebox.h"
 #include "tools/trend/trendwindow.h"
 #include <QAction>
 #include <QContextMenuEvent>
@@ -22,7 +23,7 @@ public:
     {
         if (e->type() != QEvent::ContextMenu)
             return false;
-        auto *box = qobject_cast<QLineEdit *>(o);
+        auto *box = qobject_cast<ui::ValueBox *>(o);
         if (!box)
             return false;
         QMenu *menu = trendMenu(m_panel, box);
@@ -44,7 +45,7 @@ void attachTrend(panel::Panel &panel)
     auto *hook = new TrendHook(panel);
     // The boxes of the model's readings (labels get no entry).
     for (const panel::Reading &r : panel.model().readings())
-        if (auto *e = qobject_cast<QLineEdit *>(panel.widgetOf(r.name)))
+        if (auto *e = qobject_cast<ui::ValueBox *>(panel.widgetOf(r.name)))
             e->installEventFilter(hook);
 }
 
@@ -60,14 +61,14 @@ TrendWindow *trendWindow(panel::Panel &panel, bool create)
     return hook->m_window;
 }
 
-QMenu *trendMenu(panel::Panel &panel, QLineEdit *box)
+QMenu *trendMenu(panel::Panel &panel, ui::ValueBox *box)
 {
     QMenu *menu = box->createStandardContextMenu();
     menu->addSeparator();
     QAction *add = menu->addAction(QvTr::tr("加入趋势图"));
     add->setObjectName(QStringLiteral("qvAddTrend"));
     QPointer<panel::Panel> p(&panel);
-    QPointer<QLineEdit> b(box);
+    QPointer<ui::ValueBox> b(box);
     QObject::connect(add, &QAction::triggered, add, [p, b] {
         if (!p || !b)
             return;

@@ -1,12 +1,14 @@
 #pragma once
 #include <QString>
 
-class QLineEdit;
 class QMenu;
 class QWidget;
 
 namespace qv::panel {
 class Panel;
+}
+namespace qv::ui {
+class ValueBox;
 }
 
 namespace qv::tools {
@@ -14,7 +16,7 @@ namespace qv::tools {
 class TrendWindow;
 
 // Gives every value box of the panel (its read-only boxes the poll fills) the context-menu entry
-// "加入趋势图", next to the line edit's own entries. Nothing is connected to the poll until a
+// "加入趋势图", after the box's own entry (复制). Nothing is connected to the poll until a
 // chart is open.
 void attachTrend(panel::Panel &panel);
 
@@ -23,7 +25,6 @@ TrendWindow *trendWindow(panel::Panel &panel, bool create = true);
 
 // The context menu of a value box: the box's standard entries, then "加入趋势图" (objectName
 // "qvAddTrend"). The caller owns the menu.
-QMenu *trendMenu(panel::Panel &panel, QLineEdit *box);
-
+QMenu *trendMenu(panel::Panel &panel, ui::ValueBox *box);
 
 } // namespace qv::tools
