@@ -285,7 +285,7 @@ private:
         m_target = *target;
         m_recordFailure.clear();
         panel::Panel *p = m_driver.panel();
-        m_recording = new PanelRecording(p->model(), p->bus(), *target);
+        m_recording = new PanelRecording(p->model(), p->bus(), *target, tools::records::checkPlan(*p));
         connect(m_recording, &PanelRecording::failed, this, [this](const QString &m) { m_recordFailure = m; });
         co_await recorderSettled(&m_recording->recorder(), true);
         if (!m_recording || m_recording->recorder().session() == 0 || !m_recordFailure.isEmpty()) {
