@@ -15,6 +15,9 @@
 #include "panels/common/panel.h"
 #include "panels/common/view.h"
 #include "panels/registry.h"
+#include "tools/records/recorder.h"
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
 #include <QJsonDocument>
 #include <QPointer>
 #include <cmath>
@@ -328,6 +331,24 @@ QByteArray controlsJson(panel::Panel *p, const QString &name)
                                                 {QStringLiteral("color"), c.color},
                                                 {QStringLiteral("enabled"), c.enabled}});
     return json(QJsonObject{{QStringLiteral("panel"), name}, {QStringLiteral("controls"), controls}});
+}
+
+// Waits until the recorder has opened (start) or closed (end), or failed; its own watch ends a
+// database that does not answer, the limit here only keeps the session from hanging.
+QCoro::Task<void> recorderSettled(QPointer<tools::records::Recorder> recorder, bool start)
+{
+    if (!recorder || recorder->hasFailed() || (start ? recorder->session() != 0 : recorder->closed()))
+        co_return;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(tools::records::Recorder::kOpenMs + recorder->stallMs());
+    const auto done = [&wake] { wake.start(0); };
+    QObject::connect(recorder, &tools::records::Recorder::failed, &wake, done);
+    if (start)
+        QObject::connect(recorder, &tools::records::Recorder::opened, &wake, done);
+    else
+        QObject::connect(recorder, &tools::records::Recorder::finished, &wake, done);
+    co_await wake;
 }
 
 QCoro::Task<bool> pollTicks(Context *ctx, panel::Panel *p, int ticks, std::function<bool()> more)

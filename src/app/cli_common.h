@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,9 +22,16 @@ struct Context;
 namespace panel {
 class Panel;
 }
+namespace tools::records {
+class Recorder;
+}
 } // namespace qv
 
 namespace qv::cli {
+
+// Waits until the recorder has opened (start) or closed (end), or failed; its own watch ends a
+// database that does not answer, the limit here only keeps a run from hanging.
+QCoro::Task<void> recorderSettled(QPointer<tools::records::Recorder> recorder, bool start);
 
 // Writes one line to standard error.
 void err(const QString &s);

@@ -21,25 +21,6 @@ using tools::records::PanelRecording;
 using tools::records::Recorder;
 using tools::records::Target;
 
-// Waits until the recorder is done with what it waits for: opened (or failed) at the start,
-// closed (or failed) at the end. Its own watch ends a database that does not answer; the limit
-// here only keeps a run from hanging should that watch never come.
-QCoro::Task<void> settle(Recorder *recorder, bool start)
-{
-    if (recorder->hasFailed() || (start ? recorder->session() != 0 : recorder->closed()))
-        co_return;
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.start(Recorder::kOpenMs + recorder->stallMs());
-    const auto done = [&wake] { wake.start(0); };
-    QObject::connect(recorder, &Recorder::failed, &wake, done);
-    if (start)
-        QObject::connect(recorder, &Recorder::opened, &wake, done);
-    else
-        QObject::connect(recorder, &Recorder::finished, &wake, done);
-    co_await wake;
-}
-
 // The recorded run and its line. Exit statuses: 0 recorded, every row committed; 1 no identity,
 // no panel for the model or no good poll; 2 bad arguments or a port that failed (a network link
 // that dropped and came back is no failed port: its failed polls count as such); 3 the database
@@ -59,7 +40,7 @@ QCoro::Task<RunOutcome> run(Context *ctx, PanelChoice choice, int ticks, Target 
     QObject::connect(rec, &PanelRecording::failed, rec, [&dbFailure](const QString &m) { dbFailure = m; });
     Recorder *recorder = &rec->recorder();
     // The session first: a database that cannot be opened ends the run before the module is polled.
-    co_await settle(recorder, true);
+    co_await recorderSettled(recorder, true);
     bool portOk = true;
     if (recorder->session() != 0 && dbFailure.isEmpty())
         portOk = co_await pollTicks(ctx, p, ticks, [&dbFailure] { return dbFailure.isEmpty(); });
@@ -71,7 +52,7 @@ QCoro::Task<RunOutcome> run(Context *ctx, PanelChoice choice, int ticks, Target 
     const int good = rec->goodTicks();
     rec->stop();
     // What was collected is written before the summary tells how much.
-    co_await settle(recorder, false);
+    co_await recorderSettled(recorder, false);
     const qint64 session = recorder->session();
     const qint64 rows = recorder->written();
     const qint64 collected = recorder->collected();

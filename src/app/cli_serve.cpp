@@ -29,24 +29,6 @@ using tools::records::PanelRecording;
 using tools::records::Recorder;
 using tools::records::Target;
 
-// Waits until the recorder has opened (start) or closed (end), or failed; its own watch ends a
-// database that does not answer, the limit here only keeps the session from hanging.
-QCoro::Task<void> recorderSettled(QPointer<Recorder> recorder, bool start)
-{
-    if (!recorder || recorder->hasFailed() || (start ? recorder->session() != 0 : recorder->closed()))
-        co_return;
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.start(Recorder::kOpenMs + recorder->stallMs());
-    const auto done = [&wake] { wake.start(0); };
-    QObject::connect(recorder, &Recorder::failed, &wake, done);
-    if (start)
-        QObject::connect(recorder, &Recorder::opened, &wake, done);
-    else
-        QObject::connect(recorder, &Recorder::finished, &wake, done);
-    co_await wake;
-}
-
 // A whole number in a request, within bounds.
 std::optional<int> whole(const QJsonValue &v, int min, int max)
 {
