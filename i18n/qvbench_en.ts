@@ -5061,5 +5061,13 @@
         <source>“%1”已停止：完成 %2/%3 步。</source>
         <translation>“%1” stopped: %2 of %3 steps done.</translation>
     </message>
+    <message>
+        <source>你确定要将电量清零吗？按ENTER确认</source>
+        <translation>Are you sure you want to clear the energy counters? Press ENTER to confirm</translation>
+    </message>
+    <message>
+        <source>信号未撤除，校准停止</source>
+        <translation>The signal was not removed, calibration stopped</translation>
+    </message>
 </context>
 </TS>
