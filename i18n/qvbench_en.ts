@@ -5069,5 +5069,13 @@
         <source>信号未撤除，校准停止</source>
         <translation>The signal was not removed, calibration stopped</translation>
     </message>
+    <message>
+        <source>“%1”中的“%2”不是可选的设定值，请从列表中选择！</source>
+        <translation>“%2” in “%1” is none of the values offered; please choose one from the list!</translation>
+    </message>
+    <message>
+        <source>第%1路没有读数，请先读数再校正！</source>
+        <translation>Channel %1 has no reading; read it first, then correct it!</translation>
+    </message>
 </context>
 </TS>
