@@ -445,9 +445,9 @@ private slots:
         QCOMPARE(rig.box(23), QStringLiteral("9500.0000"));
     }
 
-    // The sweeps are stoppable: while one runs its button reads 停止, a click ends it before the
-    // next read or frame and says how many channels were done; a signal never taken away ends
-    // frmAlarm24's sweep after its bound.
+    // The sweeps are stoppable: while one runs its button reads 停止, a click (or leaving debug
+    // mode) ends it before the next read or frame and says how many channels were done; a signal
+    // never taken away ends frmAlarm24's sweep after its bound.
     void sweepStops_data()
     {
         QTest::addColumn<QString>("model");
@@ -456,14 +456,17 @@ private slots:
         QTest::addColumn<int>("calibrations"); // calibration frames sent before the stop (frmAlarm6: tries on the second channel)
         QTest::addColumn<QString>("message");  // empty: the sweep ends by itself
         QTest::addColumn<QString>("text4");
+        QTest::addColumn<QString>("stop");
         QTest::newRow("6: on the second channel") << "566021" << Registers{{6, 9000}, {7, 1000}} << "6" << 3
-                                                  << "“自动校准”已停止：完成 1/2 步。" << "";
+                                                  << "“自动校准”已停止：完成 1/2 步。" << "" << "Command19";
         QTest::newRow("24: waiting for the signal") << "H56750" << Registers{{22, 100}} << "23" << 0
-                                                    << "“自动校准”已停止：完成 0/2 步。" << "";
+                                                    << "“自动校准”已停止：完成 0/2 步。" << "" << "Command19";
+        QTest::newRow("24: back to reading") << "H56750" << Registers{{22, 100}} << "23" << 0 << "“自动校准”已停止：完成 0/2 步。" << ""
+                                             << "Option2";
         QTest::newRow("24: waiting for the signal to go") << "H56750" << Registers{{22, 9000}} << "23" << 1
-                                                          << "“自动校准”已停止：完成 1/2 步。" << "";
+                                                          << "“自动校准”已停止：完成 1/2 步。" << "" << "Command19";
         QTest::newRow("24: signal never taken away") << "H56750" << Registers{{22, 9000}} << "23" << 1 << ""
-                                                     << "信号未撤除，校准停止";
+                                                     << "信号未撤除，校准停止" << "";
     }
     void sweepStops()
     {
@@ -488,7 +491,9 @@ private slots:
                        : rig.module->calibrationLog().size() == calibrations && (calibrations > 0 || rig.text("Label12").toInt() >= 2);
         }));
         if (!message.isEmpty()) {
-            rig.click("Command19");
+            QFETCH(QString, stop);
+            rig.click(stop);
+            rig.p->holdTimers();
             QVERIFY(done.count() > 0 || done.wait(5000));
             QCOMPARE(rig.f.prompter.lastText(), message);
             // Ended before its bounds: no channel further, no try more than asked for.
@@ -502,7 +507,7 @@ private slots:
             QCOMPARE(rig.module->calibrationLog().size(), qsizetype(calibrations));
         }
         QCOMPARE(rig.text("Command19"), QStringLiteral("自动校准"));
-        QVERIFY(rig.enabled("Command19"));
+        QCOMPARE(rig.enabled("Command19"), !rig.p->readingMode());
     }
 
     // Calibration buttons of the alarm panels.

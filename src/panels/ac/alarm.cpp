@@ -333,10 +333,11 @@ protected:
         addCommand(c);
     }
 
-    // Ends a sweep the operator stopped, telling how many of its channels were done.
+    // Ends a sweep the operator stopped, or whose debug mode he left (the poll runs again and the
+    // button is off then), telling how many of its channels were done.
     bool stopped(CommandRunner &run, int done, int total)
     {
-        if (!run.stopRequested(QStringLiteral("Command19")))
+        if (!run.stopRequested(QStringLiteral("Command19")) && !readingMode())
             return false;
         run.tellStopped(QStringLiteral("Command19"), done, total);
         return true;
