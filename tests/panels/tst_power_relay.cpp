@@ -170,6 +170,11 @@ private slots:
         PanelRig rig(model);
         SentCommands sent(rig);
         QVERIFY(rig.openHeld());
+        QStringList origins;
+        QObject::connect(&rig.f.bus, &Bus::exchanged, rig.p, [&](const ExchangeRecord &r) {
+            if (r.request.size() > 1 && r.request[1] == char(0x06))
+                origins.append(r.origin);
+        });
         rig.p->find<ui::LineEdit>("Txtmc")->setText(value);
         QVERIFY(rig.command(button));
         QVERIFY(rig.command(button));
@@ -178,10 +183,12 @@ private slots:
         if (frame.isEmpty()) {
             QVERIFY(sent.frames.isEmpty());
             QCOMPARE(rig.f.prompter.shown.size(), 2);
-            QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("提示"));
+            QVERIFY2(rig.f.prompter.lastText().startsWith(QStringLiteral("“脉冲值”")), qPrintable(rig.f.prompter.lastText()));
             return;
         }
         QCOMPARE(sent.frames, QList<QByteArray>{frame});
+        // Sent by the tick, named after the button pressed.
+        QCOMPARE(origins, QStringList{button});
         QCOMPARE(rig.p->text4(), hexlog::leadingBlank(frame));
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
         QCOMPARE(int(rig.module->reg(304)), 1); // the relay is closed
@@ -196,11 +203,13 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("value");
-        QTest::newRow("1p low byte 256") << "569996" << "Text7(0)" << "256";
-        QTest::newRow("1p 16 bits 65536") << "569996" << "Text7(1)" << "65536";
-        QTest::newRow("1p hysteresis -1") << "569996" << "Text7(5)" << "-1";
-        QTest::newRow("3p threshold 1200") << "565999" << "Text7(1)" << "1200";
-        QTest::newRow("3p text") << "565999" << "Text7(3)" << "abc";
+        QTest::addColumn<QString>("message"); // names the box by its caption
+        QTest::newRow("1p low byte 256") << "569996" << "Text7(0)" << "256" << "“报警参数”应在0～255之间！";
+        QTest::newRow("1p 16 bits 65536") << "569996" << "Text7(1)" << "65536" << "“报警阀值1”应在0～65535之间！";
+        QTest::newRow("1p hysteresis -1") << "569996" << "Text7(5)" << "-1" << "“报警回差”应在0～255之间！";
+        QTest::newRow("1p empty") << "569996" << "Text7(2)" << "" << "请在“报警阀值2”中输入数值！";
+        QTest::newRow("3p threshold 1200") << "565999" << "Text7(1)" << "1200" << "“报警阀值1”应在0～255之间！";
+        QTest::newRow("3p text") << "565999" << "Text7(3)" << "abc" << "“报警功能”中的“abc”不是数，请输入0～255之间的整数！";
     }
     void parameterBounds()
     {
@@ -215,7 +224,7 @@ private slots:
         QVERIFY(rig.command("Command8"));
         QVERIFY(sent.frames.isEmpty());
         QCOMPARE(rig.f.prompter.shown.size(), 1);
-        QVERIFY(rig.f.prompter.lastText().contains(value));
+        QTEST(rig.f.prompter.lastText(), "message");
     }
 
     // The alarm the module drives: a threshold written with "参数设置" shows in the relay state.
