@@ -678,6 +678,20 @@ private slots:
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
     }
 
+    // frmDcIso24A 单路校正: the channel's number after the echo, five reply bytes, the count added.
+    void iso24ACorrect()
+    {
+        PanelRig rig("55791A");
+        QVERIFY(rig.openHeld());
+        rig.click("Option1");
+        rig.click("ComI1");
+        rig.p->counters().set(QStringLiteral("Labfhzj"), 3);
+        QVERIFY(rig.command("Comfzjz"));
+        QCOMPARE(rig.lastCalibration(), bytes("01CE1A0D5253"));
+        QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  =>13") + hexlog::leadingBlank(ceReply(1, bytes("1A0D5253"), 5)));
+        QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
+    }
+
     // frmDcIso24A: 24 channels for 55757A, the total voltage and 20 channels for the others.
     void iso24AChannels()
     {
@@ -903,6 +917,8 @@ private slots:
                                   << "“零点屏蔽值”中的“abc”不是数，请输入0～100之间的整数！";
         row("Dc32 zero mask -1") << "591799" << QStringList{"Text7=-1"} << "Command16" << "“零点屏蔽值”应在0～100之间！";
         row("Iso24A range empty") << "55791A" << QStringList{"Text1(0)="} << "Command5" << "请在“电压量程”中输入数值！";
+        row("Iso24A channel abc") << "55791A" << QStringList{"Option1", "checkoutsendtxt=abc"} << "Comfzjz"
+                                  << "“调试命令发送框”中的“abc”不是数，请输入1～24之间的整数！";
     }
     void refusals()
     {

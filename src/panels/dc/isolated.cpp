@@ -252,6 +252,39 @@ Description iso24A(const QString &model)
     return d;
 }
 
+// A subclass because 单路校正 takes only a channel of the module's own (correct).
+class Iso24APanel final : public Panel {
+public:
+    explicit Iso24APanel(Context &ctx) : Panel(ctx, iso24A(ctx.session->CurrentModel))
+    {
+        model().setInputCaption(QStringLiteral("checkoutsendtxt"), QvTr::tr("调试命令发送框:"));
+    }
+
+protected:
+    // CE 1A n 52 53 for a channel 1-24 typed as a whole number; the echo " 1A  =>" and the box's
+    // text, then up to five reply bytes, their count added to Labfhzj.
+    QCoro::Task<void> correct() override
+    {
+        QPointer<Iso24APanel> self(this);
+        const Operand channel = wholeOperand(*this, QStringLiteral("checkoutsendtxt"), 1, 24);
+        if (!channel.value) {
+            m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), channel.refusal);
+            co_return;
+        }
+        const auto addr = address();
+        if (!addr)
+            co_return;
+        const Shown s{.frame = frame::calibration(*addr, ops({0x1A, *channel.value, 0x52, 0x53})),
+                      .await = 5,
+                      .limitMs = 13000,
+                      .echo = decode::blankNumber(*addr) + QStringLiteral(" 1A  =>") + find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->text(),
+                      .form = HexForm::LeadingBlank,
+                      .count = Count::Add};
+        co_await exchangeShown(*this, s);
+        if (self)
+            emit commandFinished(QStringLiteral("Comfzjz"));
+    }
+};
 
 // ---------------------------------------------------------------------------------------------
 // frmDcIso12
@@ -336,7 +369,7 @@ Description iso12()
 void registerIsolatedPanels()
 {
     registerPanel(QStringLiteral("frmDcIso24"), [](Context &ctx) -> Panel * { return new Iso24Panel(ctx); });
-    registerPanel(QStringLiteral("frmDcIso24A"), [](Context &ctx) -> Panel * { return new Panel(ctx, iso24A(ctx.session->CurrentModel)); });
+    registerPanel(QStringLiteral("frmDcIso24A"), [](Context &ctx) -> Panel * { return new Iso24APanel(ctx); });
     registerPanel(QStringLiteral("frmDcIso12"), [](Context &ctx) -> Panel * { return new Panel(ctx, iso12()); });
 }
 
