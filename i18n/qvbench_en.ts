@@ -5077,5 +5077,21 @@
         <source>第%1路没有读数，请先读数再校正！</source>
         <translation>Channel %1 has no reading; read it first, then correct it!</translation>
     </message>
+    <message>
+        <source>读取成功，量程代码%1未知</source>
+        <translation>Read; range code %1 is unknown</translation>
+    </message>
+    <message>
+        <source>请先选择电阻量程！</source>
+        <translation>Please choose a resistance range first!</translation>
+    </message>
+    <message>
+        <source>请先选择采样速度！</source>
+        <translation>Please choose a sampling speed first!</translation>
+    </message>
+    <message>
+        <source>补偿值</source>
+        <translation>Compensation</translation>
+    </message>
 </context>
 </TS>
