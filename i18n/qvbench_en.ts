@@ -5093,5 +5093,13 @@
         <source>补偿值</source>
         <translation>Compensation</translation>
     </message>
+    <message>
+        <source>“%1”中的“%2”不是列表中的设置，请在下拉列表中选择要写入的设置！</source>
+        <translation>“%2” in “%1” is not a setting of the list; please choose the setting to write in the drop-down list!</translation>
+    </message>
+    <message>
+        <source>“实际量程”须为10的整数倍（10～327670），请重新输入！</source>
+        <translation>“Actual range” must be a multiple of 10 (10 to 327670), please enter it again!</translation>
+    </message>
 </context>
 </TS>

@@ -318,8 +318,11 @@ Command settingWrite(const Setting &s)
         PanelHost &host = run.host();
         const auto code = settingCode(s, host.controls().find<ui::ComboBox>(s.combo)->currentText());
         if (!code) {
-            // A text that names no entry would write a setting the operator did not choose.
-            host.prompter().message(host.window(), Prompter::Icon::Information, s.title, QvTr::tr("请在下拉列表中选择要写入的设置！"));
+            // A text that names no entry (a bare code the poll left, a typing slip) would write
+            // code 0, a setting the operator did not choose: refused, naming the combo.
+            host.prompter().message(host.window(), Prompter::Icon::Information, s.title,
+                                    QvTr::tr("“%1”中的“%2”不是列表中的设置，请在下拉列表中选择要写入的设置！")
+                                        .arg(s.label, host.controls().find<ui::ComboBox>(s.combo)->currentText()));
             co_return false;
         }
         const auto addr = host.address();
