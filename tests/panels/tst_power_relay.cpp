@@ -6,7 +6,11 @@
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panelhelpers.h"
+#include "peers.h"
 #include "sim/simbus.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include "testmain.h"
 
 using namespace qv;
@@ -324,6 +328,44 @@ private slots:
         rig.tick();
         QCOMPARE(rig.text("Label25"), QStringLiteral("非网络版程序"));
         QTEST(rig.p->control("Label25")->isVisibleTo(rig.p), "shown");
+    }
+    // Over a pseudo-terminal, qvbench press against qvsim: the pulse frmPower3pRelay's tick sends
+    // is listed as Command10's own; a parameter write the module refuses ends with the bus's words.
+    void overPseudoTerminal_data()
+    {
+        QTest::addColumn<QStringList>("simOptions");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("request"); // the one exchange listed
+        QTest::addColumn<QString>("message"); // title and text of the message, if any
+        QTest::newRow("pulse") << QStringList{} << QStringList{"--set", "Txtmc=20", "--press", "Command10"} << "01 06 01 30 00 14 88 36"
+                               << "";
+        QTest::newRow("refused") << QStringList{"--fault", "exception"} << QStringList{"--ticks", "0", "--mode", "debug", "--press", "Command8"}
+                                 << "01 06 01 2C 00 01 88 3F" << "参数设置模块拒绝执行(异常码04 从站设备故障)";
+    }
+    void overPseudoTerminal()
+    {
+        QFETCH(QStringList, simOptions);
+        QFETCH(QStringList, args);
+        Child sim;
+        const QString device = startQvsim(sim, {QStringLiteral("1:565999")}, simOptions);
+        QVERIFY(!device.isEmpty());
+        QProcess press;
+        press.start(qvbenchPath(), QStringList{"press", "--port", device, "--address", "1", "--model", "565999", "--voltage", "250",
+                                               "--current", "5", "--time-scale", "0.01"}
+                                       + args);
+        QVERIFY(press.waitForFinished(30000));
+        QStringList requests, messages;
+        for (const QByteArray &line : press.readAllStandardOutput().split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (o.contains("exchange"))
+                requests << o.value("exchange").toObject().value("request").toString();
+            if (o.contains("message"))
+                messages << o.value("message").toObject().value("title").toString() + o.value("message").toObject().value("text").toString();
+        }
+        QFETCH(QString, request);
+        QFETCH(QString, message);
+        QCOMPARE(requests, QStringList{request});
+        QCOMPARE(messages, message.isEmpty() ? QStringList{} : QStringList{message});
     }
 };
 
