@@ -5101,5 +5101,9 @@
         <source>“实际量程”须为10的整数倍（10～327670），请重新输入！</source>
         <translation>“Actual range” must be a multiple of 10 (10 to 327670), please enter it again!</translation>
     </message>
+    <message>
+        <source>请先选择采样率！</source>
+        <translation>Choose a sample rate first!</translation>
+    </message>
 </context>
 </TS>

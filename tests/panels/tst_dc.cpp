@@ -582,6 +582,13 @@ private slots:
         for (int i = 0; i < 7; ++i)
             QVERIFY(!rig.p->find<ui::RadioButton>(QStringLiteral("Option4(%1)").arg(i))->isChecked());
         QVERIFY(rig.p->text4().startsWith(QStringLiteral("采样率返回：")));
+        // With no rate chosen none is written.
+        rig.click("Command11");
+        SentCommands sent(rig);
+        rig.tick();
+        QVERIFY(sent.frames.isEmpty());
+        QCOMPARE(rig.module->reg(0xEF), 9);
+        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请先选择采样率！"));
     }
 
     // Range boxes, pulse-less models, the automatic-check lock and the port toggle.

@@ -406,14 +406,19 @@ private:
         }
     }
 
-    // Step 7 of the tick: the selected sample rate (0 when none is) into 0x00EF.
+    // Step 7 of the tick: the selected sample rate into 0x00EF. With none selected (the module
+    // reported a rate no option stands for) nothing is written: 0 would be a rate nobody chose.
     QCoro::Task<void> writeSampleRate()
     {
         QPointer<Dc32Panel> self(this);
-        int index = 0;
+        int index = -1;
         for (int i = 0; i < sampleRates().size(); ++i)
             if (find<ui::RadioButton>(QStringLiteral("Option4(%1)").arg(i))->isChecked())
                 index = i;
+        if (index < 0) {
+            m_prompter.message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择采样率！"));
+            co_return;
+        }
         const auto addr = address();
         if (!addr)
             co_return;
