@@ -261,9 +261,14 @@ private slots:
             rig.click(b);
             QCOMPARE(rig.text("checkoutsendtxt"), v);
         }
-        rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText(QStringLiteral("x1"));
-        rig.click("Comfzjz");
-        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请在校验值栏内输入准确的校验值！"));
+        // Text, 0 and a channel beyond the 24 of the buttons are refused; nothing is sent.
+        for (const char *typed : {"x1", "0", "25"}) {
+            rig.f.prompter.clear();
+            rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText(QLatin1String(typed));
+            rig.click("Comfzjz");
+            QVERIFY(waitUntil([&] { return !rig.f.prompter.shown.isEmpty(); }));
+            QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请在校验值栏内输入准确的校验值！"));
+        }
         QVERIFY(rig.module->calibrationLog().isEmpty());
     }
 

@@ -237,8 +237,9 @@ public:
         auto *box = p.find<ui::LineEdit>(kChannelBox);
         const QString channel = box->text().left(2);
         box->setText(channel);
+        // Only the channels the window's buttons name (1-24) are calibrated.
         static const QRegularExpression digits(QStringLiteral("^\\d{1,2}$"));
-        if (!digits.match(channel).hasMatch()) {
+        if (!digits.match(channel).hasMatch() || channel.toInt() < 1 || channel.toInt() > 24) {
             p.prompter().message(p.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), QvTr::tr("请在校验值栏内输入准确的校验值！"));
             co_return false;
         }
