@@ -7,11 +7,15 @@
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panelhelpers.h"
+#include "peers.h"
 #include "panels/common/fields.h"
 #include "panels/dc/common.h"
 #include "panels/registry.h"
 #include "sim/simbus.h"
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include "testmain.h"
@@ -971,6 +975,45 @@ private slots:
             QVERIFY2(rig.p->text4().endsWith(QLatin1Char(' ') + why), qPrintable(rig.p->text4()));
         else
             QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("模块配置失败!\n") + why);
+    }
+
+    // Over a pseudo-terminal, qvbench press against qvsim: a range write the module refuses ends
+    // with the bus's words; a channel that is no number sends nothing.
+    void overPseudoTerminal_data()
+    {
+        QTest::addColumn<QStringList>("simOptions");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("requests"); // the exchanges listed
+        QTest::addColumn<QString>("message");      // title and text of the message
+        QTest::newRow("refused") << QStringList{"--fault", "exception"} << QStringList{"--press", "Command5"}
+                                 << QStringList{hexlog::spaced(withCrc(bytes("01100053000204012C000A"))).trimmed()}
+                                 << "失败!模块配置失败!\n模块拒绝执行(异常码04 从站设备故障)";
+        QTest::newRow("no number") << QStringList{} << QStringList{"--mode", "debug", "--set", "checkoutsendtxt=abc", "--press", "Comfzjz"}
+                                   << QStringList{} << "错误提示“调试命令发送框”中的“abc”不是数，请输入1～24之间的整数！";
+    }
+    void overPseudoTerminal()
+    {
+        QFETCH(QStringList, simOptions);
+        QFETCH(QStringList, args);
+        Child sim;
+        const QString device = startQvsim(sim, {QStringLiteral("1:55791A")}, simOptions);
+        QVERIFY(!device.isEmpty());
+        QProcess press;
+        press.start(qvbenchPath(), QStringList{"press", "--port", device, "--address", "1", "--model", "55791A", "--voltage", "300",
+                                               "--current", "10", "--time-scale", "0.01", "--ticks", "0"}
+                                       + args);
+        QVERIFY(press.waitForFinished(30000));
+        QStringList requests, messages;
+        for (const QByteArray &line : press.readAllStandardOutput().split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (o.contains("exchange"))
+                requests << o.value("exchange").toObject().value("request").toString();
+            if (o.contains("message"))
+                messages << o.value("message").toObject().value("title").toString() + o.value("message").toObject().value("text").toString();
+        }
+        QTEST(requests, "requests");
+        QFETCH(QString, message);
+        QCOMPARE(messages, QStringList{message});
     }
 
     // frmDc32: a tick's failed read stays in sight after the AD status; a measurement option
