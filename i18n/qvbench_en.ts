@@ -5061,5 +5061,49 @@
         <source>“%1”已停止：完成 %2/%3 步。</source>
         <translation>“%1” stopped: %2 of %3 steps done.</translation>
     </message>
+    <message>
+        <source>你确定要将电量清零吗？按ENTER确认</source>
+        <translation>Are you sure you want to clear the energy counters? Press ENTER to confirm</translation>
+    </message>
+    <message>
+        <source>信号未撤除，校准停止</source>
+        <translation>The signal was not removed, calibration stopped</translation>
+    </message>
+    <message>
+        <source>“%1”中的“%2”不是可选的设定值，请从列表中选择！</source>
+        <translation>“%2” in “%1” is none of the values offered; please choose one from the list!</translation>
+    </message>
+    <message>
+        <source>第%1路没有读数，请先读数再校正！</source>
+        <translation>Channel %1 has no reading; read it first, then correct it!</translation>
+    </message>
+    <message>
+        <source>读取成功，量程代码%1未知</source>
+        <translation>Read; range code %1 is unknown</translation>
+    </message>
+    <message>
+        <source>请先选择电阻量程！</source>
+        <translation>Please choose a resistance range first!</translation>
+    </message>
+    <message>
+        <source>请先选择采样速度！</source>
+        <translation>Please choose a sampling speed first!</translation>
+    </message>
+    <message>
+        <source>补偿值</source>
+        <translation>Compensation</translation>
+    </message>
+    <message>
+        <source>“%1”中的“%2”不是列表中的设置，请在下拉列表中选择要写入的设置！</source>
+        <translation>“%2” in “%1” is not a setting of the list; please choose the setting to write in the drop-down list!</translation>
+    </message>
+    <message>
+        <source>“实际量程”须为10的整数倍（10～327670），请重新输入！</source>
+        <translation>“Actual range” must be a multiple of 10 (10 to 327670), please enter it again!</translation>
+    </message>
+    <message>
+        <source>请先选择采样率！</source>
+        <translation>Choose a sample rate first!</translation>
+    </message>
 </context>
 </TS>

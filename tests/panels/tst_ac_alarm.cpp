@@ -15,6 +15,7 @@ using namespace qv::test;
 namespace {
 
 using NamedTexts = QList<std::pair<QString, QString>>;
+using Registers = QList<std::pair<int, int>>;
 
 } // namespace
 
@@ -98,7 +99,10 @@ private slots:
         QVERIFY(!rig24.p->control("Option3"));
     }
 
-    // Setting writes: group and single frames, the checks with their messages, reading mode after.
+    // Every write the setting and relay boxes name: group and single frames alike checked before
+    // anything goes out, a refusal naming the box by its caption (or the editor's own bounds);
+    // the setting writes end in reading mode, refused or sent; a refused relay write leaves the
+    // window as it was.
     void settings_data()
     {
         QTest::addColumn<QString>("model");
@@ -107,42 +111,59 @@ private slots:
         QTest::addColumn<QByteArray>("request"); // empty: nothing sent
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("reading");
         const auto many = [](int start, int n, int v) {
             return frame::writeMultiple(1, static_cast<std::uint16_t>(start), QList<std::uint16_t>(n, static_cast<std::uint16_t>(v)));
         };
         const auto one = [](int reg, int v) { return frame::writeSingle(1, static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(v)); };
+        const auto sent = [](const char *row, const char *model, const NamedTexts &boxes, const char *button, const QByteArray &request) {
+            QTest::newRow(row) << model << boxes << button << request << "" << "" << true;
+        };
+        const auto refused = [](const char *row, const char *model, const NamedTexts &boxes, const char *button, const QString &message,
+                                const char *title, bool reading = true) {
+            QTest::newRow(row) << model << boxes << button << QByteArray() << message << title << reading;
+        };
         const QString threshold6 = QStringLiteral("写入的报警阀值不正确,请重新输入!阀值范围为1-110!");
-        QTest::newRow("6: threshold 1, 1-3") << "566021" << NamedTexts{{"Text1(1)", "20"}} << "Command2" << many(0x0133, 3, 20) << "" << "";
-        QTest::newRow("6: threshold 1, 4-7") << "566021" << NamedTexts{{"Text1(1)", "110"}} << "Command4" << many(0x0136, 4, 110) << "" << "";
-        QTest::newRow("6: threshold 2, 4-7") << "566021" << NamedTexts{{"Text1(3)", "1"}} << "Command9" << many(0x013D, 4, 1) << "" << "";
-        QTest::newRow("6: threshold 1 of 111") << "566021" << NamedTexts{{"Text1(1)", "111"}} << "Command2" << QByteArray() << threshold6
-                                               << "报警阀值错误";
-        QTest::newRow("6: threshold 2 of 0") << "566021" << NamedTexts{{"Text1(3)", "0"}} << "Command11" << QByteArray() << threshold6
-                                             << "报警阀值错误";
-        QTest::newRow("6: relay parameter 4-7 above the bound")
-            << "566021" << NamedTexts{{"Text1(4)", "200"}, {"Text1(1)", "20"}} << "Command21" << QByteArray() << threshold6 << "报警阀值错误";
-        QTest::newRow("6: function 5, 1-3") << "566021" << NamedTexts{{"Text1(2)", "5"}} << "Command8" << QByteArray()
-                                            << "写入的功能代码不正确,请重新输入!功能代码范围为0-4!" << "报警功能码错误";
-        QTest::newRow("6: function 5, 4-7") << "566021" << NamedTexts{{"Text1(2)", "5"}} << "Command5" << QByteArray()
-                                            << "写入的功能代码不正确,请重新输入!功能代码范围为0-3!" << "报警功能码错误";
-        QTest::newRow("6: function 4, 4-7") << "566021" << NamedTexts{{"Text1(2)", "4"}} << "Command5" << many(0x0144, 4, 4) << "" << "";
-        QTest::newRow("6: single threshold 1, relay 3") << "566021" << NamedTexts{{"Text1(1)", "50"}, {"Text2", "3"}} << "Command1"
-                                                        << one(0x0135, 50) << "" << "";
-        QTest::newRow("6: single threshold 1 out of bounds, dropped")
-            << "566021" << NamedTexts{{"Text1(1)", "500"}, {"Text2", "3"}} << "Command1" << QByteArray() << "" << "";
-        QTest::newRow("6: single function 5, dropped") << "566021" << NamedTexts{{"Text1(2)", "5"}, {"Text5", "1"}} << "Command7"
-                                                       << QByteArray() << "" << "";
-        QTest::newRow("6: single relay parameter, not checked") << "566021" << NamedTexts{{"Text1(4)", "500"}, {"Text14", "7"}}
-                                                                << "Command17" << one(0x0132, 500) << "" << "";
-        QTest::newRow("6: single, relay 8 refused") << "566021" << NamedTexts{{"Text1(1)", "50"}, {"Text2", "8"}} << "Command1"
-                                                    << QByteArray() << "请输入1～7之间的路号!" << "提示";
-        QTest::newRow("24: upper, 1-12") << "H56750" << NamedTexts{{"Text1(1)", "40"}} << "Command2" << many(0x0064, 12, 40) << "" << "";
-        QTest::newRow("24: threshold 2, 13-24") << "H56750" << NamedTexts{{"Text1(3)", "5"}} << "Command9" << many(0x00A0, 12, 5) << "" << "";
-        QTest::newRow("24: function, 13-24") << "H56750" << NamedTexts{{"Text1(2)", "3"}} << "Command5" << many(0x0088, 12, 3) << "" << "";
-        QTest::newRow("24: upper 4 refused") << "H56750" << NamedTexts{{"Text1(1)", "4"}} << "Command4" << QByteArray()
-                                             << "写入的报警阀值不正确,请重新输入!阀值范围为5-110!" << "报警阀值错误";
-        QTest::newRow("24: single threshold 2, channel 24, not checked")
-            << "H56750" << NamedTexts{{"Text1(3)", "200"}, {"Text6", "24"}} << "Command12" << one(0x00AB, 200) << "" << "";
+        const QString threshold24 = QStringLiteral("写入的报警阀值不正确,请重新输入!阀值范围为5-110!");
+        const QString function = QStringLiteral("写入的功能代码不正确,请重新输入!功能代码范围为0-4!");
+        sent("6: threshold 1, 1-3", "566021", {{"Text1(1)", "20"}}, "Command2", many(0x0133, 3, 20));
+        sent("6: threshold 1, 4-7", "566021", {{"Text1(1)", "110"}}, "Command4", many(0x0136, 4, 110));
+        sent("6: threshold 2, 4-7", "566021", {{"Text1(3)", "1"}}, "Command9", many(0x013D, 4, 1));
+        sent("6: function 4, 4-7", "566021", {{"Text1(2)", "4"}}, "Command5", many(0x0144, 4, 4));
+        sent("6: single threshold 1, relay 3", "566021", {{"Text1(1)", "50"}, {"Text2", "3"}}, "Command1", one(0x0135, 50));
+        sent("6: single relay parameter, relay 7", "566021", {{"Text1(4)", "110"}, {"Text14", "7"}}, "Command17", one(0x0132, 110));
+        sent("24: upper, 1-12", "H56750", {{"Text1(1)", "40"}}, "Command2", many(0x0064, 12, 40));
+        sent("24: threshold 2, 13-24", "H56750", {{"Text1(3)", "5"}}, "Command9", many(0x00A0, 12, 5));
+        sent("24: function, 13-24", "H56750", {{"Text1(2)", "3"}}, "Command5", many(0x0088, 12, 3));
+        sent("24: single threshold 2, channel 24", "H56750", {{"Text1(3)", "50"}, {"Text6", "24"}}, "Command12", one(0x00AB, 50));
+        refused("6: threshold 1 of 111", "566021", {{"Text1(1)", "111"}}, "Command2", threshold6, "报警阀值错误");
+        refused("6: negative threshold 2", "566021", {{"Text1(3)", "-5"}}, "Command11", threshold6, "报警阀值错误");
+        refused("6: relay parameter 4-7 above the bound", "566021", {{"Text1(4)", "200"}, {"Text1(1)", "20"}}, "Command21", threshold6,
+                "报警阀值错误");
+        refused("6: function 5, 1-3", "566021", {{"Text1(2)", "5"}}, "Command8", function, "报警功能码错误");
+        refused("6: function 5, 4-7", "566021", {{"Text1(2)", "5"}}, "Command5", function, "报警功能码错误");
+        refused("6: empty threshold", "566021", {{"Text1(1)", ""}}, "Command4", "请在“报警阀值1设定(%)”中输入数值！", "提示");
+        refused("6: fraction", "566021", {{"Text1(3)", "1.5"}}, "Command9", "“报警阀值2设定(%)”应为整数，请输入1～110之间的整数！", "提示");
+        refused("6: single threshold 1 out of bounds", "566021", {{"Text1(1)", "500"}, {"Text2", "3"}}, "Command1", threshold6,
+                "报警阀值错误");
+        refused("6: single function 5", "566021", {{"Text1(2)", "5"}, {"Text5", "1"}}, "Command7", function, "报警功能码错误");
+        refused("6: single function not a number", "566021", {{"Text1(2)", "abc"}, {"Text5", "1"}}, "Command7",
+                "“报警功能设定”中的“abc”不是数，请输入0～4之间的整数！", "提示");
+        refused("6: single relay parameter out of bounds", "566021", {{"Text1(4)", "500"}, {"Text14", "7"}}, "Command17", threshold6,
+                "报警阀值错误");
+        refused("6: single, relay 8", "566021", {{"Text1(1)", "50"}, {"Text2", "8"}}, "Command1", "请输入1～7之间的路号!", "提示");
+        refused("6: single, no relay", "566021", {{"Text1(1)", "50"}, {"Text2", ""}}, "Command1", "请在“单路,第”中输入数值！", "提示");
+        refused("6: relay 0", "566021", {{"Text7", "0"}}, "Command15", "请输入1～7之间的路号!", "提示", false);
+        refused("6: empty pulse", "566021", {{"Text7", "2"}, {"Txtbjys", ""}}, "Command20", "请在“1代表闭合100ms”中输入数值！", "提示", false);
+        refused("6: negative hysteresis", "566021", {{"Text13", "-1"}}, "Cmd2", "请输入0～65535之间的数!", "提示", false);
+        refused("24: upper 4", "H56750", {{"Text1(1)", "4"}}, "Command4", threshold24, "报警阀值错误");
+        refused("24: single threshold 2 of 200", "H56750", {{"Text1(3)", "200"}, {"Text6", "24"}}, "Command12", threshold24,
+                "报警阀值错误");
+        refused("24: single function 5", "H56750", {{"Text1(2)", "5"}, {"Text5", "2"}}, "Command7", function, "报警功能码错误");
+        refused("24: empty function", "H56750", {{"Text1(2)", ""}}, "Command8", "请在“报警功能设定”中输入数值！", "提示");
+        refused("24: relay 25", "H56750", {{"Text7", "25"}}, "Command16", "请输入1～24之间的路号!", "提示", false);
+        refused("24: delay fraction", "H56750", {{"Txtbjys", "2.5"}}, "Command20", "“1代表50mS”应为整数，请输入0～65535之间的整数！", "提示",
+                false);
     }
     void settings()
     {
@@ -160,7 +181,7 @@ private slots:
         // The command ends in reading mode; the poll it restarts is held for the test.
         connect(rig.p.data(), &panel::Panel::commandFinished, rig.p.data(), [&] { rig.p->holdTimers(); });
         QVERIFY(rig.command(button));
-        QVERIFY(rig.p->readingMode());
+        QTEST(rig.p->readingMode(), "reading");
         const QList<QByteArray> sent = rig.f.sim.received();
         if (request.isEmpty()) {
             for (const QByteArray &f : sent)
@@ -176,17 +197,93 @@ private slots:
         }
     }
 
-    // A module that refuses a setting write says why: the exception by its name after the reply.
-    void settingRefusedByModule()
+    // A write the module refused or never answered is a failure: the exception by its name (or
+    // that nothing came) where the write shows its reply; a relay or parameter write that got no
+    // answer leaves the window in debug mode for another try.
+    void writeFailures_data()
     {
-        PanelRig rig("566021");
-        QVERIFY(rig.open());
-        rig.debugMode();
-        rig.p->find<ui::LineEdit>(QStringLiteral("Text1(1)"))->setText(QStringLiteral("20"));
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("text4"); // empty: told by a message instead
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("reading");
+        const QString refusal = QStringLiteral("模块拒绝执行(异常码04 从站设备故障)");
+        QTest::newRow("6: group write") << "566021" << QStringList{"Option1", "Text1(1)=20"} << "Command2" << false
+                                        << hexlog::spaced(withCrc(bytes("019004"))) + " " + refusal << "" << true;
+        QTest::newRow("6: relay, refused") << "566021" << QStringList{"Option1", "Text7=3"} << "Command15" << false
+                                           << " 1 FF 00 =>" + hexlog::spaced(withCrc(bytes("018604"))) + " " + refusal << "" << true;
+        QTest::newRow("6: relay, no answer") << "566021" << QStringList{"Option1", "Text7=3"} << "Command15" << true
+                                             << " 1 FF 00 => 模块无应答" << "" << false;
+        QTest::newRow("6: hysteresis, no answer") << "566021" << QStringList{"Option1", "Text13=25"} << "Cmd2" << true
+                                                  << " 1 01 2B => 模块无应答" << "" << false;
+        QTest::newRow("24: special relay, no answer") << "H56750" << QStringList{"Option1"} << "Command17" << true
+                                                      << " 1 00 FF => 模块无应答" << "" << false;
+        QTest::newRow("6: energy clear") << "566021" << QStringList{} << "Command22" << false
+                                         << hexlog::packed(withCrc(bytes("019004"))) + " " + refusal << "" << true;
+        QTest::newRow("24: all relays") << "H56750" << QStringList{"Option1"} << "Command13" << false << "" << refusal << true;
+        QTest::newRow("frmAc8: energy clear") << "56621H" << QStringList{} << "Command5" << false
+                                              << " 101 06 00 DF 00 00 =>" + hexlog::leadingBlank(withCrc(bytes("018604"))) + " " + refusal
+                                              << "" << true;
+        QTest::newRow("frmAc6Harmonic: range write") << "566091" << QStringList{} << "Command5" << false << ""
+                                                     << "模块配置失败!\n" + refusal << true;
+    }
+    void writeFailures()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, button);
+        QFETCH(bool, silent);
+        QFETCH(QString, text4);
+        QFETCH(QString, message);
+        PanelRig rig(model);
+        QVERIFY(rig.openHeld());
+        prepare(rig, steps);
+        rig.p->holdTimers();
+        QVERIFY(waitUntil([&] { return !rig.p->tickRunning(); }));
         connect(rig.p.data(), &panel::Panel::commandFinished, rig.p.data(), [&] { rig.p->holdTimers(); });
-        rig.f.sim.setFault(sim::Fault::Exception, 1);
-        QVERIFY(rig.command(QStringLiteral("Command2")));
-        QVERIFY2(rig.p->text4().contains(QStringLiteral("模块拒绝执行(异常码04 从站设备故障)")), qPrintable(rig.p->text4()));
+        rig.f.sim.setFault(silent ? sim::Fault::Silence : sim::Fault::Exception, 1);
+        QVERIFY(rig.command(button));
+        if (!text4.isEmpty())
+            QVERIFY2(rig.p->text4().endsWith(text4), qPrintable(rig.p->text4()));
+        if (!message.isEmpty())
+            QCOMPARE(rig.f.prompter.lastText(), message);
+        if (steps.contains(QStringLiteral("Option1")))
+            QTEST(rig.p->readingMode(), "reading");
+    }
+
+    // The group writes that change many relays wait 8 s for the reply, the others 2 s.
+    void groupWaits_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("limitMs");
+        QTest::newRow("6 Command2") << "566021" << "Command2" << 2000;
+        QTest::newRow("6 Command4") << "566021" << "Command4" << 8000;
+        QTest::newRow("6 Command8") << "566021" << "Command8" << 8000;
+        QTest::newRow("24 Command2") << "H56750" << "Command2" << 2000;
+        QTest::newRow("24 Command4") << "H56750" << "Command4" << 8000;
+        QTest::newRow("24 Command8") << "H56750" << "Command8" << 8000;
+        QTest::newRow("24 Command5") << "H56750" << "Command5" << 8000;
+        QTest::newRow("24 Command9") << "H56750" << "Command9" << 2000;
+    }
+    void groupWaits()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, button);
+        PanelRig rig(model);
+        QVERIFY(rig.openHeld());
+        rig.click("Option1");
+        connect(rig.p.data(), &panel::Panel::commandFinished, rig.p.data(), [&] { rig.p->holdTimers(); });
+        QList<int> limits;
+        connect(&rig.f.bus, &Bus::exchangeStarted, &rig.f.bus, [&](const Request &r) {
+            if (r.frame.size() > 1 && r.frame[1] == char(0x10))
+                limits << r.limitMs;
+        });
+        QVERIFY(rig.command(button));
+        QCOMPARE(limits.size(), 1);
+        QTEST(limits.first(), "limitMs");
     }
 
     // Single relays and the tagged writes: tag, reply, count; the relay follows.
@@ -346,6 +443,71 @@ private slots:
         QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  => 24") + hexlog::leadingBlank(ceReply(1, bytes("1A185253"), 5)));
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("10"));
         QCOMPARE(rig.box(23), QStringLiteral("9500.0000"));
+    }
+
+    // The sweeps are stoppable: while one runs its button reads 停止, a click (or leaving debug
+    // mode) ends it before the next read or frame and says how many channels were done; a signal
+    // never taken away ends frmAlarm24's sweep after its bound.
+    void sweepStops_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<Registers>("regs");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("calibrations"); // calibration frames sent before the stop (frmAlarm6: tries on the second channel)
+        QTest::addColumn<QString>("message");  // empty: the sweep ends by itself
+        QTest::addColumn<QString>("text4");
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("6: on the second channel") << "566021" << Registers{{6, 9000}, {7, 1000}} << "6" << 3
+                                                  << "“自动校准”已停止：完成 1/2 步。" << "" << "Command19";
+        QTest::newRow("24: waiting for the signal") << "H56750" << Registers{{22, 100}} << "23" << 0
+                                                    << "“自动校准”已停止：完成 0/2 步。" << "" << "Command19";
+        QTest::newRow("24: back to reading") << "H56750" << Registers{{22, 100}} << "23" << 0 << "“自动校准”已停止：完成 0/2 步。" << ""
+                                             << "Option2";
+        QTest::newRow("24: waiting for the signal to go") << "H56750" << Registers{{22, 9000}} << "23" << 1
+                                                          << "“自动校准”已停止：完成 1/2 步。" << "" << "Command19";
+        QTest::newRow("24: signal never taken away") << "H56750" << Registers{{22, 9000}} << "23" << 1 << ""
+                                                     << "信号未撤除，校准停止" << "";
+    }
+    void sweepStops()
+    {
+        QFETCH(QString, model);
+        QFETCH(Registers, regs);
+        QFETCH(QString, from);
+        QFETCH(int, calibrations);
+        QFETCH(QString, message);
+        PanelRig rig(model);
+        rig.regs(regs);
+        QVERIFY(rig.openHeld());
+        rig.click("Option1");
+        setText(rig, "Text8", from);
+        QSignalSpy done(rig.p.data(), &panel::Panel::commandFinished);
+        rig.click("Command19");
+        QCOMPARE(rig.text("Command19"), QStringLiteral("停止"));
+        const bool six = model == QLatin1String("566021");
+        // Under way: the first channel done and tries on the second (frmAlarm6); reads of the
+        // channel before its calibration, or after it.
+        QVERIFY(waitUntil([&] {
+            return six ? rig.module->calibrationLog().count(bytes("01CE1A320006")) >= calibrations
+                       : rig.module->calibrationLog().size() == calibrations && (calibrations > 0 || rig.text("Label12").toInt() >= 2);
+        }));
+        if (!message.isEmpty()) {
+            QFETCH(QString, stop);
+            rig.click(stop);
+            rig.p->holdTimers();
+            QVERIFY(done.count() > 0 || done.wait(5000));
+            QCOMPARE(rig.f.prompter.lastText(), message);
+            // Ended before its bounds: no channel further, no try more than asked for.
+            if (six)
+                QVERIFY(rig.module->calibrationLog().count(bytes("01CE1A320006")) < 201);
+            else
+                QCOMPARE(rig.module->calibrationLog().size(), qsizetype(calibrations));
+        } else {
+            QVERIFY(done.wait(10000));
+            QTEST(rig.p->text4(), "text4");
+            QCOMPARE(rig.module->calibrationLog().size(), qsizetype(calibrations));
+        }
+        QCOMPARE(rig.text("Command19"), QStringLiteral("自动校准"));
+        QCOMPARE(rig.enabled("Command19"), !rig.p->readingMode());
     }
 
     // Calibration buttons of the alarm panels.

@@ -221,7 +221,8 @@ private slots:
             rig.f.prompter.answer(Prompter::Cancel);
             rig.click(button);
             QCOMPARE(rig.module->reg(energyReg), 1234);
-            QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("你确定要校准额定值吗？按ENTER确认"));
+            QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("你确定要将电量清零吗？按ENTER确认"));
+            QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("电量清零"));
             rig.f.prompter.answer(Prompter::Ok);
         }
         QVERIFY(rig.command(button));
@@ -256,7 +257,7 @@ private slots:
         QTest::newRow("fraction refused") << "250.5" << "5" << 0 << false << QByteArray() << "“电压量程”应为整数，请输入1～65535之间的整数！"
                                           << "失败!";
         QTest::newRow("zero refused") << "0" << "5" << 0 << false << QByteArray() << "“电压量程”应在1～65535之间！" << "失败!";
-        QTest::newRow("no answer") << "400" << "20" << 0 << true << withCrc(bytes("0110005300020401900014")) << "模块配置失败!" << "失败!";
+        QTest::newRow("no answer") << "400" << "20" << 0 << true << withCrc(bytes("0110005300020401900014")) << "模块配置失败!\n模块无应答" << "失败!";
     }
     void rangeWrite()
     {

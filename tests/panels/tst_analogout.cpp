@@ -144,20 +144,30 @@ private slots:
         QTEST(rig.text("Text2"), "after");
     }
 
-    // Command12: the channel and the value through their dialogs; one register written.
+    // Command12: the channel and the value through their dialogs; one register written, up to
+    // the output type's maximum.
+    void singleOutput_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("value");
+        QTest::newRow("0-10V") << "H87969" << 1234;
+        QTest::newRow("0-20mA at its maximum") << "H87967" << 24000;
+    }
     void singleOutput()
     {
-        PanelRig rig("H87969");
+        QFETCH(QString, model);
+        QFETCH(int, value);
+        PanelRig rig(model);
         QVERIFY(rig.open());
         rig.f.prompter.answerInput(QStringLiteral("3"));
-        rig.f.prompter.answerInput(QStringLiteral("1234"));
+        rig.f.prompter.answerInput(QString::number(value));
         QVERIFY(rig.command("Command12"));
         QCOMPARE(rig.f.prompter.inputs.size(), 2);
         QCOMPARE(rig.f.prompter.inputs[0].title, QStringLiteral("DA输出控制-路号"));
         QCOMPARE(rig.f.prompter.inputs[0].text, QStringLiteral("请输入需要修改的数号"));
         QCOMPARE(rig.f.prompter.inputs[1].title, QStringLiteral("DA输出值修改"));
         QCOMPARE(rig.f.prompter.inputs[1].text, QStringLiteral("请输入DA输出值"));
-        QCOMPARE(int(rig.module->reg(2)), 1234);
+        QCOMPARE(int(rig.module->reg(2)), value);
         QCOMPARE(rig.p->text4(), hexlog::spaced(withCrc(bytes("011000020001"))));
         QVERIFY(rig.p->polling());
     }
@@ -173,7 +183,7 @@ private slots:
         QTest::newRow("single, channel 0") << "Command12" << QStringList{"0", "100"} << range;
         QTest::newRow("single, channel -1") << "Command12" << QStringList{"-1", "100"} << range;
         QTest::newRow("single, value negative") << "Command12" << QStringList{"3", "-5"} << range;
-        QTest::newRow("single, value 20001") << "Command12" << QStringList{"3", "20001"} << range;
+        QTest::newRow("single, value 12001 on 0-10V") << "Command12" << QStringList{"3", "12001"} << "0-10V输出，数据最大12000";
         QTest::newRow("single, value text") << "Command12" << QStringList{"3", "abc"} << range;
         QTest::newRow("single, value empty") << "Command12" << QStringList{"3", ""} << "输入值不能为空!";
         QTest::newRow("manual, value 0") << "Command4" << QStringList{"2", "0"} << range;
@@ -182,7 +192,6 @@ private slots:
         QTest::newRow("manual, channel 11") << "Command4" << QStringList{"11", "5004"} << range;
         QTest::newRow("manual, channel 0") << "Command4" << QStringList{"0", "5004"} << range;
         QTest::newRow("manual, value empty") << "Command4" << QStringList{"2", ""} << "输入值为空!";
-        QTest::newRow("automatic, reading 0") << "Command5" << QStringList{"1", "0", "11"} << range;
         QTest::newRow("automatic, reading negative") << "Command5" << QStringList{"1", "-9990", "11"} << range;
         QTest::newRow("automatic, channel 0") << "Command5" << QStringList{"0", "9990", "11"} << range;
         QTest::newRow("automatic, reading empty") << "Command5" << QStringList{"1", "", "11"} << "输入值不能为空!";
@@ -256,6 +265,71 @@ private slots:
         QVERIFY(rig.f.prompter.shown.isEmpty());
     }
 
+    // A reading of 0 leaves the channel as it is and asks for the next; 停止 ends the loop between
+    // two channels and says how far it got, a second press does not start it again.
+    void automaticCalibrationSkipsAndStops()
+    {
+        PanelRig rig("H87969");
+        QVERIFY(rig.openHeld());
+        enableCalibration(rig);
+        rig.regs({{0x0028, 4321}});
+        for (const char *a : {"1", "0", "2", "9990", "3", "9990", "4", "9990"})
+            rig.f.prompter.answerInput(QString::fromLatin1(a));
+        Sent sent(rig);
+        rig.click("Command5");
+        QCOMPARE(rig.text("Command5"), QStringLiteral("停止"));
+        QVERIFY(waitUntil([&] { return sent.writes().size() == 1; }));
+        rig.click("Command5"); // 停止, while channel 2 is written
+        QVERIFY(waitUntil([&] { return rig.text("Command5") == QStringLiteral("自动输出校准"); }));
+        QCOMPARE(sent.writes().size(), 1);
+        QCOMPARE(int(rig.module->reg(0x0028)), 4321);
+        QCOMPARE(int(rig.module->reg(0x0029)), 4995);
+        QCOMPARE(rig.f.prompter.inputs.size(), 4);
+        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("“自动输出校准”已停止：完成 2/10 步。"));
+        QCOMPARE(rig.text("Command5"), QStringLiteral("自动输出校准"));
+    }
+
+    // The boxes for all outputs and all calibration values: refused, naming the box, before
+    // anything goes out; a module that refuses the write says why.
+    void writeAllRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("outputs empty") << "Text2" << "" << "Comd3" << "请在“1-10路输出同步设置”中输入数值！";
+        QTest::newRow("outputs text") << "Text2" << "abc" << "Comd3" << "“1-10路输出同步设置”中的“abc”不是数，请输入0～12000之间的整数！";
+        QTest::newRow("calibration fraction") << "Text1" << "12.5" << "Command7" << "“置数值”应为整数，请输入0～65535之间的整数！";
+        QTest::newRow("module refuses") << "Text2" << "100" << "Comd3" << "";
+    }
+    void writeAllRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        PanelRig rig("H87969");
+        QVERIFY(rig.openHeld());
+        enableCalibration(rig);
+        rig.p->find<ui::LineEdit>(box)->setText(typed);
+        Sent sent(rig);
+        rig.click(button);
+        if (message.isEmpty())
+            QObject::connect(&rig.f.sim, &sim::SimBus::frameReceived, &rig.f.sim, [&](const QByteArray &fr) {
+                if (fr.size() > 1 && fr[1] == char(0x10))
+                    rig.f.sim.setFault(sim::Fault::Exception, 1);
+            });
+        rig.tick();
+        if (message.isEmpty()) {
+            QCOMPARE(sent.writes().size(), 1);
+            QCOMPARE(rig.p->text4(), QStringLiteral("模块拒绝执行(异常码04 从站设备故障)"));
+            return;
+        }
+        QCOMPARE(rig.f.prompter.lastText(), message);
+        QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("输入错误"));
+        QVERIFY(sent.writes().isEmpty());
+    }
+
     // The loop ends by itself after channel 10.
     void automaticCalibrationEndsAtTen()
     {
@@ -277,7 +351,20 @@ private slots:
         QVERIFY(rig.openHeld());
         rig.p->find<ui::ComboBox>("Combo1")->setCurrentIndex(1);
         rig.click("Comd2");
+        Sent sent(rig);
         rig.tick();
+        // The type read it queues runs on the next tick, after that tick's reads.
+        const QByteArray typeRead = bytes("01030057");
+        auto typeReads = [&] {
+            int n = 0;
+            for (const QByteArray &f : sent.frames)
+                n += f.left(4) == typeRead;
+            return n;
+        };
+        QCOMPARE(typeReads(), 0);
+        rig.tick();
+        QCOMPARE(typeReads(), 1);
+        QCOMPARE(sent.frames.last().left(4), typeRead);
         QCOMPARE(int(rig.module->reg(0x0057)), 0x3637);
         QCOMPARE(rig.module->model(), QStringLiteral("H87967"));
         QVERIFY(rig.p->text4().endsWith(QStringLiteral("修改成功")));

@@ -171,10 +171,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("message");
-        QTest::newRow("range not a multiple of 10") << "Command7" << "205" << int(Prompter::Ok) << "量程值须为10的整数倍（10～327670），请重新输入！";
-        QTest::newRow("range 0") << "Command7" << "0" << int(Prompter::Ok) << "量程值须为10的整数倍（10～327670），请重新输入！";
-        QTest::newRow("range negative") << "Command7" << "-100" << int(Prompter::Ok) << "量程值须为10的整数倍（10～327670），请重新输入！";
-        QTest::newRow("range text") << "Command7" << "abc" << int(Prompter::Ok) << "量程值须为10的整数倍（10～327670），请重新输入！";
+        QTest::newRow("range not a multiple of 10") << "Command7" << "205" << int(Prompter::Ok) << "“实际量程”须为10的整数倍（10～327670），请重新输入！";
+        QTest::newRow("range 0") << "Command7" << "0" << int(Prompter::Ok) << "“实际量程”须为10的整数倍（10～327670），请重新输入！";
+        QTest::newRow("range negative") << "Command7" << "-100" << int(Prompter::Ok) << "“实际量程”须为10的整数倍（10～327670），请重新输入！";
+        QTest::newRow("range text") << "Command7" << "abc" << int(Prompter::Ok) << "“实际量程”须为10的整数倍（10～327670），请重新输入！";
         QTest::newRow("no baud rate chosen") << "Command4" << "200" << int(Prompter::Ok) << "请先选择要修改的波特率！";
         QTest::newRow("range cancelled") << "Command7" << "300" << int(Prompter::Cancel) << "你确定要写入吗？按ENTER确认";
     }
@@ -195,6 +195,22 @@ private slots:
         QCOMPARE(sent.size(), 1); // the poll's read only
         QCOMPARE(int(rig.module->reg(0x5006)), 20);
         QCOMPARE(int(rig.module->reg(0x1016)), 3);
+    }
+
+    // A module that refuses the range write: its exception reply, named.
+    void refusedByModule()
+    {
+        PanelRig rig(kModel);
+        QVERIFY(rig.openHeld());
+        rig.p->find<ui::LineEdit>("Txt_Currnet")->setText(QStringLiteral("300"));
+        QObject::connect(&rig.f.sim, &sim::SimBus::frameReceived, &rig.f.sim, [&](const QByteArray &fr) {
+            if (fr.size() > 1 && fr[1] == char(0x06))
+                rig.f.sim.setFault(sim::Fault::Exception, 1);
+        });
+        rig.click("Command7");
+        rig.tick();
+        QVERIFY2(rig.p->text4().startsWith(QStringLiteral(" 1 50 06 => 01 86 04")), qPrintable(rig.p->text4()));
+        QVERIFY2(rig.p->text4().endsWith(QStringLiteral("  模块拒绝执行(异常码04 从站设备故障)")), qPrintable(rig.p->text4()));
     }
 
     // From the main window: the battery scan finds the monitor at 110, "测试" opens its panel

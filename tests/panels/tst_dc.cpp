@@ -7,11 +7,15 @@
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panelhelpers.h"
+#include "peers.h"
 #include "panels/common/fields.h"
 #include "panels/dc/common.h"
 #include "panels/registry.h"
 #include "sim/simbus.h"
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include "testmain.h"
@@ -211,8 +215,6 @@ private slots:
                                 << " 1 00 E4=>" << -1 << "8" << ask485 << upload;
         row("Iso12A Command30") << "159793" << QStringList{"Option1", "Combo2=12"} << "Command30" << bytes("010600E5000C") << " 1 00 E5=>"
                                 << -1 << "8" << QStringLiteral("你确定要更新主动上传个数吗？按ENTER确认") << upload;
-        row("Iso12A Command31, no item") << "159793" << QStringList{"Option1", "Combo3=9"} << "Command31" << bytes("010600E60000")
-                                         << " 1 00 E6=>" << -1 << "8" << askCan << upload;
         row("Iso12A Command11") << "159793" << QStringList{"Option1"} << "Command11" << bytes("01CE1A315253") << " 1 ce 1a 31 52 53=>"
                                 << 256 << "359" << rated << cal;
     }
@@ -584,6 +586,13 @@ private slots:
         for (int i = 0; i < 7; ++i)
             QVERIFY(!rig.p->find<ui::RadioButton>(QStringLiteral("Option4(%1)").arg(i))->isChecked());
         QVERIFY(rig.p->text4().startsWith(QStringLiteral("采样率返回：")));
+        // With no rate chosen none is written.
+        rig.click("Command11");
+        SentCommands sent(rig);
+        rig.tick();
+        QVERIFY(sent.frames.isEmpty());
+        QCOMPARE(rig.module->reg(0xEF), 9);
+        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请先选择采样率！"));
     }
 
     // Range boxes, pulse-less models, the automatic-check lock and the port toggle.
@@ -639,9 +648,17 @@ private slots:
                                           << " 1 1A  =>第30路返回:" << "";
         QTest::newRow("channel 30 from the display") << QStringList{"checkoutsendtxt=30"} << QByteArray() << ""
                                                      << "第30路无法由显示值计算修正值，请勾选“手动”并输入修正值！";
-        QTest::newRow("channel 49") << QStringList{"checkoutsendtxt=49", "Check_Phase"} << QByteArray() << "" << "";
+        QTest::newRow("channel 49") << QStringList{"checkoutsendtxt=49", "Check_Phase"} << QByteArray() << ""
+                                    << "“调试命令发送框”应在1～48之间！";
+        QTest::newRow("channel 2.5") << QStringList{"checkoutsendtxt=2.5", "Check_Phase"} << QByteArray() << ""
+                                     << "“调试命令发送框”应为整数，请输入1～48之间的整数！";
         QTest::newRow("typed value too large") << QStringList{"checkoutsendtxt=2", "Check_Phase", "Txt_Phase=70000"} << QByteArray() << ""
-                                               << "修正值“70000”超出范围，请输入0～65535之间的数！";
+                                               << "“初始相位值”应在0～65535之间！";
+        // Without a reading (or a range) there is nothing to correct against: no full-range step.
+        QTest::newRow("channel 3 without a reading") << QStringList{"ComV3", "Text1(0)=10000", "Text3(3)="} << QByteArray() << ""
+                                                     << "第3路没有读数，请先读数再校正！";
+        QTest::newRow("channel 3 without a range") << QStringList{"ComV3", "Text1(0)=", "Text3(3)=9990"} << QByteArray() << ""
+                                                   << "请在“1-12路量程”中输入数值！";
     }
     void iso24Correct()
     {
@@ -669,6 +686,20 @@ private slots:
         QVERIFY(rig.command("Comfzjz"));
         QCOMPARE(started, QList<QByteArray>{frame::calibration(1, op)});
         QCOMPARE(rig.p->text4(), echo + QStringLiteral(" 01 CE 1A 01 02"));
+        QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
+    }
+
+    // frmDcIso24A 单路校正: the channel's number after the echo, five reply bytes, the count added.
+    void iso24ACorrect()
+    {
+        PanelRig rig("55791A");
+        QVERIFY(rig.openHeld());
+        rig.click("Option1");
+        rig.click("ComI1");
+        rig.p->counters().set(QStringLiteral("Labfhzj"), 3);
+        QVERIFY(rig.command("Comfzjz"));
+        QCOMPARE(rig.lastCalibration(), bytes("01CE1A0D5253"));
+        QCOMPARE(rig.p->text4(), QStringLiteral(" 1 1A  =>13") + hexlog::leadingBlank(ceReply(1, bytes("1A0D5253"), 5)));
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
     }
 
@@ -810,9 +841,9 @@ private slots:
         // Without a gain of 1, 2, 4 or 8 chosen no gain is written.
         QVERIFY(rig.command("Command7"));
         QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请先选择放大倍数1、2、4或8！"));
-        // 231 and above is not sent.
+        // Nothing outside the channels 1-16 is sent.
         rig.f.sim.clearReceived();
-        setText(rig, "Text7", QStringLiteral("231"));
+        setText(rig, "Text7", QStringLiteral("17"));
         QVERIFY(rig.clickSendsNothing("Command29"));
         QVERIFY(rig.f.sim.received().isEmpty());
         // Gain 4 on all channels, shown by the next tick.
@@ -867,6 +898,157 @@ private slots:
         QCOMPARE(rig.text("Combo1"), QStringLiteral("5"));
         QCOMPARE(rig.box(0), QStringLiteral("+2.0000"));
         QCOMPARE(rig.text("Labtx1"), QStringLiteral("12"));
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Nothing goes out that the operator's boxes do not fully and validly name: each refusal
+    // names the box by its caption.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+        // frmDc16: the gain registers 215-230, the channels 1-16; 80 would write the identity block.
+        row("Dc16 gain into 80") << "559076" << QStringList{"Option1", "Option5", "Text7=80"} << "Command7" << "“目标”应在215～230之间！";
+        row("Dc16 gain, fraction") << "559076" << QStringList{"Option1", "Option5", "Text7=217.5"} << "Command7"
+                                   << "“目标”应为整数，请输入215～230之间的整数！";
+        row("Dc16 calibration of 80") << "559076" << QStringList{"Option1", "Option7", "Text7=80"} << "Command29"
+                                      << "“目标”应在1～16之间！";
+        row("Dc16 calibration, empty") << "559076" << QStringList{"Option1", "Option7", "Text7="} << "Command29"
+                                       << "请在“目标”中输入数值！";
+        row("Iso12A no item") << "159793" << QStringList{"Option1", "Combo3=9"} << "Command31"
+                              << "“CAN主动上传”中的“9”不是可选的设定值，请从列表中选择！";
+        row("Iso12A zero mask empty") << "159793" << QStringList{"Option1", "Texta="} << "Command25" << "请在“零点屏蔽设定”中输入数值！";
+        row("Iso12 zero mask abc") << "559719" << QStringList{"Option3", "Texta=abc"} << "Command25"
+                                   << "“零点值写入值”中的“abc”不是数，请输入0～65535之间的整数！";
+        row("Dc32 channel 33") << "591799" << QStringList{"Option1", "checkoutsendtxt=33"} << "ComOneRms" << "“调试命令发送框”应在1～32之间！";
+        row("Dc32 zero mask abc") << "591799" << QStringList{"Text7=abc"} << "Command16"
+                                  << "“零点屏蔽值”中的“abc”不是数，请输入0～100之间的整数！";
+        row("Dc32 zero mask -1") << "591799" << QStringList{"Text7=-1"} << "Command16" << "“零点屏蔽值”应在0～100之间！";
+        row("Iso24A range empty") << "55791A" << QStringList{"Text1(0)="} << "Command5" << "请在“电压量程”中输入数值！";
+        row("Iso24A channel abc") << "55791A" << QStringList{"Option1", "checkoutsendtxt=abc"} << "Comfzjz"
+                                  << "“调试命令发送框”中的“abc”不是数，请输入1～24之间的整数！";
+    }
+    void refusals()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, button);
+        PanelRig rig(model);
+        QVERIFY(rig.openHeld());
+        QVERIFY(waitUntil([&] { return !rig.f.bus.busy(); }));
+        prepare(rig, steps);
+        rig.f.prompter.clear();
+        QVERIFY(rig.clickSendsNothing(button));
+        QTEST(rig.f.prompter.lastText(), "message");
+    }
+
+    // A module that refuses a write (a Modbus exception) has it shown as a failure, by name.
+    void exceptions_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("where"); // Text4 or the message
+        QTest::newRow("Dc16 gain of all") << "559076" << QStringList{"Option1"} << "Command8" << "Text4";
+        QTest::newRow("Iso12A sampling") << "159793" << QStringList{"Option1", "Combo4=7 60Hz"} << "Command28" << "Text4";
+        QTest::newRow("Iso24A range write") << "55791A" << QStringList{"Text1(0)=300", "Text1(1)=10"} << "Command5" << "message";
+    }
+    void exceptions()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, button);
+        QFETCH(QString, where);
+        PanelRig rig(model);
+        QVERIFY(rig.openHeld());
+        QVERIFY(waitUntil([&] { return !rig.f.bus.busy(); }));
+        prepare(rig, steps);
+        rig.f.prompter.clear();
+        rig.f.sim.setFault(sim::Fault::Exception, 1);
+        QVERIFY(rig.command(button));
+        QVERIFY(waitUntil([&] { return !rig.f.bus.busy(); }));
+        const QString why = failureText(Failure::Exception, 4);
+        if (where == QLatin1String("Text4"))
+            QVERIFY2(rig.p->text4().endsWith(QLatin1Char(' ') + why), qPrintable(rig.p->text4()));
+        else
+            QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("模块配置失败!\n") + why);
+    }
+
+    // Over a pseudo-terminal, qvbench press against qvsim: a range write the module refuses ends
+    // with the bus's words; a channel that is no number sends nothing.
+    void overPseudoTerminal_data()
+    {
+        QTest::addColumn<QStringList>("simOptions");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("requests"); // the exchanges listed
+        QTest::addColumn<QString>("message");      // title and text of the message
+        QTest::newRow("refused") << QStringList{"--fault", "exception"} << QStringList{"--press", "Command5"}
+                                 << QStringList{hexlog::spaced(withCrc(bytes("01100053000204012C000A"))).trimmed()}
+                                 << "失败!模块配置失败!\n模块拒绝执行(异常码04 从站设备故障)";
+        QTest::newRow("no number") << QStringList{} << QStringList{"--mode", "debug", "--set", "checkoutsendtxt=abc", "--press", "Comfzjz"}
+                                   << QStringList{} << "错误提示“调试命令发送框”中的“abc”不是数，请输入1～24之间的整数！";
+    }
+    void overPseudoTerminal()
+    {
+        QFETCH(QStringList, simOptions);
+        QFETCH(QStringList, args);
+        Child sim;
+        const QString device = startQvsim(sim, {QStringLiteral("1:55791A")}, simOptions);
+        QVERIFY(!device.isEmpty());
+        QProcess press;
+        press.start(qvbenchPath(), QStringList{"press", "--port", device, "--address", "1", "--model", "55791A", "--voltage", "300",
+                                               "--current", "10", "--time-scale", "0.01", "--ticks", "0"}
+                                       + args);
+        QVERIFY(press.waitForFinished(30000));
+        QStringList requests, messages;
+        for (const QByteArray &line : press.readAllStandardOutput().split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (o.contains("exchange"))
+                requests << o.value("exchange").toObject().value("request").toString();
+            if (o.contains("message"))
+                messages << o.value("message").toObject().value("title").toString() + o.value("message").toObject().value("text").toString();
+        }
+        QTEST(requests, "requests");
+        QFETCH(QString, message);
+        QCOMPARE(messages, QStringList{message});
+    }
+
+    // frmDc32: a tick's failed read stays in sight after the AD status; a measurement option
+    // picked after "停止读数再修改" reads again; a zero mask typed is not overwritten by the poll.
+    void dc32Divergences()
+    {
+        PanelRig rig("591799");
+        rig.regs({{0xEE, 55}});
+        QVERIFY(rig.openHeld());
+        QVERIFY(waitUntil([&] { return !rig.f.bus.busy(); }));
+        rig.f.sim.setFault(sim::Fault::Silence, 1);
+        rig.tick();
+        QVERIFY2(rig.p->text4().startsWith(QStringLiteral("Error! 通讯错误 AD状态：01 03 02")), qPrintable(rig.p->text4()));
+        QCOMPARE(rig.text("LabErr"), QStringLiteral("1"));
+        rig.tick();
+        QVERIFY(rig.p->text4().startsWith(QStringLiteral("AD状态：")));
+
+        rig.click("Option7");
+        QVERIFY(!rig.p->polling());
+        rig.click("OptReadPjz");
+        QVERIFY(rig.p->polling());
+        QVERIFY(rig.p->find<ui::RadioButton>(QStringLiteral("Option2"))->isChecked());
+        rig.p->holdTimers();
+        QVERIFY(waitUntil([&] { return !rig.p->tickRunning(); }));
+
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text7"))->edit(QStringLiteral("40"));
+        rig.tick();
+        QCOMPARE(rig.text("Text7"), QStringLiteral("40"));
+        rig.f.sim.clearReceived();
+        QVERIFY(rig.command("Command16"));
+        QCOMPARE(rig.f.sim.received().last(), withCrc(bytes("010600EE0028")));
+        rig.p->holdTimers();
+        rig.module->setReg(0xEE, 30);
+        rig.tick();
+        QCOMPARE(rig.text("Text7"), QStringLiteral("30"));
     }
 
     // The simulated kinds: each model opens its family's panel; readings move unless frozen.

@@ -123,7 +123,7 @@ private slots:
         row("8 Command7, Txt_Phase 24") << "556259" << QStringList{"Option1"} << "Command7" << request("01CE1A371853")
                                         << hexlog::spaced(cal("01CE1A371853", 8)) << "8" << "" << Named{};
         row("8 Comfzjz, V3") << "556259" << QStringList{"Option1", "ComV3"} << "Comfzjz" << request("01CE1A065253")
-                             << " 1 1A  =>6" + hexlog::leadingBlank(cal("01CE1A065253", 5)) << "8" << "" << Named{};
+                             << hexlog::leadingBlank(cal("01CE1A065253", 5)) << "8" << "" << Named{};
         row("8 polarity 0") << "556259" << QStringList{"Text7=0"} << "Command5" << request("0106004E0000") << hexlog::spaced(echo8("0106004E0000"))
                             << "8" << "量程切换在以下文本框中输入1时代表为正负极性测量；在文本框中输入0切换单极性测量！" << Named{};
         row("8 energy clear") << "556259" << QStringList{} << "Command4" << request("011000E00001020000")
@@ -242,7 +242,11 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
         QTest::newRow("4 range 70000") << "556559" << QStringList{"Text1=70000"} << "Command8" << "数据超范围，应小于65536!";
+        QTest::newRow("4 range empty") << "556559" << QStringList{"Text1="} << "Command8" << "请在“电压量程”中输入数值！";
+        QTest::newRow("4 range 2.5") << "556559" << QStringList{"Text2=2.5"} << "Command8" << "“电流量程”应为整数，请输入1～65535之间的整数！";
         QTest::newRow("3S range 70000") << "556019" << QStringList{"Text2=70000"} << "Command5" << "数据超范围，应小于65536!";
+        QTest::newRow("8 Comfzjz 25") << "556259" << QStringList{"Option1", "checkoutsendtxt=25"} << "Comfzjz"
+                                      << "“调试命令发送框”应在1～24之间！";
         QTest::newRow("8 polarity 2") << "556259" << QStringList{"Text7=2"} << "Command5"
                                       << "极性值“2”无效，请输入1(正负极性)或0(单极性)！";
         QTest::newRow("1R code of 5") << "577199" << QStringList{"Option1", "Com54", "checkoutsendtxt=75400"} << "Comfzjz"
@@ -376,6 +380,51 @@ private slots:
         e->selectAll();
         QTest::keyClicks(e, QStringLiteral("x"));
         QCOMPARE(rig.f.session.modAddress, QStringLiteral("3"));
+    }
+
+    // The address box shows the module the panel was opened for; the correction's exchange is
+    // named after its button.
+    void addressAndOrigin()
+    {
+        PanelRig rig(QStringLiteral("577199"), 7);
+        QVERIFY(rig.openHeld());
+        QCOMPARE(rig.text("Text8(0)"), QStringLiteral("7"));
+        rig.debugMode();
+        prepare(rig, {"Com54", "checkoutsendtxt=75400000"});
+        QStringList origins;
+        QObject::connect(&rig.f.bus, &Bus::exchanged, rig.p, [&](const ExchangeRecord &r) { origins.append(r.origin); });
+        QVERIFY(rig.command("Comfzjz"));
+        QCOMPARE(origins, QStringList{QStringLiteral("Comfzjz")});
+    }
+
+    // A module that refuses a write (a Modbus exception) has it shown as a failure, by name.
+    void exceptions_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("4 range write") << "556559" << QStringList{} << "Command8" << "Label4";
+        QTest::newRow("8 polarity") << "556259" << QStringList{"Text7=1"} << "Command5" << "Text4";
+        QTest::newRow("1R 5799") << "577199" << QStringList{"Option1"} << "Command10" << "Text4";
+        QTest::newRow("1R parameters") << "577199" << QStringList{"Option1"} << "Command8" << "Text4";
+    }
+    void exceptions()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, button);
+        QFETCH(QString, where);
+        PanelRig rig(model);
+        QVERIFY(rig.openHeld());
+        prepare(rig, steps);
+        rig.f.sim.setFault(sim::Fault::Exception, 1);
+        QVERIFY(rig.command(button));
+        const QString why = failureText(Failure::Exception, 4);
+        if (where == QLatin1String("Label4"))
+            QCOMPARE(rig.text("Label4"), QStringLiteral("写入失败 ") + why);
+        else
+            QVERIFY2(rig.p->text4().contains(QLatin1Char(' ') + why), qPrintable(rig.p->text4()));
     }
 
     // ------------------------------------------------------------------------------------------

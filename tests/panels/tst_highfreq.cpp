@@ -183,11 +183,24 @@ private slots:
         QCOMPARE(combo(rig, "Combo6"), QStringLiteral("2=1ksps"));
         rig.p->find<ui::ComboBox>("Combo6")->setEditText(QStringLiteral("1ksps?"));
         QVERIFY(rig.command("Command4"));
-        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请在下拉列表中选择要写入的设置！"));
+        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("“更新采样率设置”中的“1ksps?”不是列表中的设置，请在下拉列表中选择要写入的设置！"));
         rig.p->find<ui::ComboBox>("Combo6")->setCurrentIndex(0);
         rig.f.prompter.answer(Prompter::Cancel);
         rig.click("Command4");
         QCOMPARE(int(rig.module->reg(0xEF)), 2);
+    }
+
+    // A module that refuses a setting: its exception reply, named.
+    void settingRefusedByModule()
+    {
+        PanelRig rig(kModel);
+        QVERIFY(rig.openHeld());
+        rig.click("Option3");
+        rig.p->find<ui::ComboBox>("Combo6")->setCurrentIndex(0);
+        rig.f.sim.setFault(sim::Fault::Exception, 1);
+        QVERIFY(rig.command("Command4"));
+        QVERIFY2(rig.p->text4().startsWith(QStringLiteral("1 00 E9 => 01 86 04")), qPrintable(rig.p->text4()));
+        QVERIFY2(rig.p->text4().endsWith(QStringLiteral("  模块拒绝执行(异常码04 从站设备故障)")), qPrintable(rig.p->text4()));
     }
 
     // The module's calibrations in debug mode: frame, tag, reply or " 空", count.
@@ -248,9 +261,14 @@ private slots:
             rig.click(b);
             QCOMPARE(rig.text("checkoutsendtxt"), v);
         }
-        rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText(QStringLiteral("x1"));
-        rig.click("Comfzjz");
-        QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请在校验值栏内输入准确的校验值！"));
+        // Text, 0 and a channel beyond the 24 of the buttons are refused; nothing is sent.
+        for (const char *typed : {"x1", "0", "25"}) {
+            rig.f.prompter.clear();
+            rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText(QLatin1String(typed));
+            rig.click("Comfzjz");
+            QVERIFY(waitUntil([&] { return !rig.f.prompter.shown.isEmpty(); }));
+            QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("请在校验值栏内输入准确的校验值！"));
+        }
         QVERIFY(rig.module->calibrationLog().isEmpty());
     }
 

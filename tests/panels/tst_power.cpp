@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(rig.f.prompter.lastText(), QStringLiteral("模块配置失败!"));
     }
 
-    // Range switch: 1 takes Text2 to a fifth, 0 back; the register follows.
+    // Range switch: 1 takes Text2 to a fifth, 0 back, once the module took it; the register follows.
     void rangeSwitch()
     {
         PanelRig rig("569729", 1, 250, 10);
@@ -286,6 +286,13 @@ private slots:
         QVERIFY(rig.command("Command5"));
         QCOMPARE(rig.text("Text2"), QStringLiteral("10"));
         QCOMPARE(frames.commands(), (QList<QByteArray>{bytes("0106004F0001"), bytes("0106004F0000")}));
+        // Nothing came: the count and the range box stay as they were.
+        const QString count = rig.text("Labfhzj");
+        QVERIFY(count != QLatin1String("0"));
+        rig.f.sim.setFault(sim::Fault::Silence);
+        QVERIFY(rig.command("Command5"));
+        QCOMPARE(rig.text("Labfhzj"), count);
+        QCOMPARE(rig.text("Text2"), QStringLiteral("10"));
     }
 
     // Relay buttons wait for the next tick; two clicks before it send one frame; the caption is
@@ -523,6 +530,173 @@ private slots:
     }
 
     // frmPower1p12B hides and shows its debug part.
+    // Every operand box is checked before anything goes out; the refusal names the box by the
+    // caption beside it. Steps as in prepare(), in debug mode.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("12A channel text") << "56975A" << QStringList{"checkoutsendtxt=abc"} << "Comfzjz"
+                                          << "“调试命令发送框”中的“abc”不是数，请输入0～15之间的整数！";
+        QTest::newRow("12A channel fraction") << "56975A" << QStringList{"checkoutsendtxt=1.5"} << "ComPhaseAngle"
+                                              << "“调试命令发送框”应为整数，请输入0～15之间的整数！";
+        QTest::newRow("12C channel 16") << "56355A" << QStringList{"checkoutsendtxt=16"} << "Comfzjz" << "“调试命令发送框”应在0～15之间！";
+        QTest::newRow("Multi switch empty") << "569729" << QStringList{"Text7="} << "Command5"
+                                            << "请在“量程切换(1:五分之一量程,0:额定量程)”中输入数值！";
+        QTest::newRow("Multi switch 2") << "569729" << QStringList{"Text7=2"} << "Command5" << "请在文本框中输入1或0！";
+        QTest::newRow("Multi initial phase text") << "569729" << QStringList{"Txt_Phase=abc"} << "Command7"
+                                                  << "“初始相位值”中的“abc”不是数，请输入0～255之间的整数！";
+        QTest::newRow("Multi neutral empty") << "569729" << QStringList{"checkoutsendtxt=2", "Txt_Phase="} << "ComPhaseAngle"
+                                             << "请在“初始相位值”中输入数值！";
+        QTest::newRow("Multi channel fraction") << "569729" << QStringList{"checkoutsendtxt=1.5"} << "ComPhaseAngle"
+                                                << "“调试命令发送框”应为整数，请输入1～24之间的整数！";
+        QTest::newRow("Loop manual code 256") << "563729" << QStringList{"checkoutsendtxt=2", "Check_Phase", "Txt_Phase=256"}
+                                              << "ComPhaseAngle" << "“初始相位值”应在0～255之间！";
+        QTest::newRow("1p7 auto channel empty") << "566359" << QStringList{"checkoutsendtxt="} << "Command5"
+                                                << "请在“调试命令发送框”中输入数值！";
+    }
+    void refusals()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        PanelRig rig(model);
+        SentCommands sent(rig);
+        QVERIFY(rig.openHeld());
+        rig.debugMode();
+        prepare(rig, steps);
+        // frmPower3pLoop's channel 2 at the 60° point.
+        if (rig.p->find<ui::LineEdit>("Text3(62)"))
+            rig.p->box(62)->setText("+0.5000");
+        rig.click(button);
+        QVERIFY2(waitUntil([&] { return rig.f.prompter.lastText() == message; }), qPrintable(rig.f.prompter.lastText()));
+        QVERIFY(sent.frames.isEmpty());
+    }
+
+    // A write the module refuses (exception 04) is a failure, told in the bus's words; what
+    // follows a taken write (shared ranges, the range box, a relay's caption) stays as it was.
+    void refusedWrites_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("deferred");
+        QTest::addColumn<QString>("message"); // title, then text
+        const QString refusal = QStringLiteral("模块拒绝执行(异常码04 从站设备故障)");
+        QTest::newRow("Multi energy") << "569729" << "Command4" << false << "电量清零" + refusal;
+        QTest::newRow("Multi range switch") << "569729" << "Command5" << false << "量程切换" + refusal;
+        QTest::newRow("Multi relay") << "569729" << "Command8" << true << "继电器1合" + refusal;
+        QTest::newRow("1p7 ranges") << "566359" << "Command8" << false << "失败!模块配置失败!\n" + refusal;
+        QTest::newRow("PerPhase model") << "566017" << "Command8" << false << "写入型号566019" + refusal;
+        QTest::newRow("1pRelay parameters") << "569996" << "Command8" << false << "参数设置" + refusal;
+    }
+    void refusedWrites()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, button);
+        QFETCH(bool, deferred);
+        QFETCH(QString, message);
+        PanelRig rig(model, 1, 250, 10);
+        SentCommands sent(rig);
+        QVERIFY(rig.openHeld());
+        if (!rig.enabled(button))
+            rig.debugMode();
+        rig.p->find<ui::LineEdit>("Text1")->setText("300");
+        const QString caption = rig.text(button);
+        const QString current = rig.text("Text2");
+        rig.f.sim.setFault(sim::Fault::Exception);
+        rig.click(button);
+        if (deferred)
+            rig.tick();
+        auto told = [&] { return rig.f.prompter.shown.isEmpty() ? QString() : rig.f.prompter.shown.last().title + rig.f.prompter.lastText(); };
+        QVERIFY2(waitUntil([&] { return told() == message; }), qPrintable(told()));
+        QCOMPARE(sent.frames.size(), 1); // a refused write ends a run of writes
+        QCOMPARE(rig.f.session.Voltage, 250);
+        QCOMPARE(rig.text("Text2"), current);
+        QCOMPARE(rig.text(button), caption);
+    }
+
+    // The automatic phase runs: while one runs its button reads 停止; pressed, the run ends
+    // before the next channel and says how far it got. It never runs twice at once.
+    void stopAutoPhase_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("pfBase");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("frmPower1p7") << "566359" << "Command5" << 22 << "“相位自动(60度)”已停止：完成 1/7 步。";
+        QTest::newRow("frmPower3pLoop") << "563729" << "ComPhaseAngle" << 60 << "“相位调试(60度)”已停止：完成 1/12 步。";
+    }
+    void stopAutoPhase()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, button);
+        QFETCH(int, pfBase);
+        PanelRig rig(model);
+        QVERIFY(rig.openHeld());
+        rig.debugMode();
+        const QString caption = rig.text(button);
+        rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText("1");
+        for (int k = 1; k <= 12; ++k)
+            if (rig.p->find<ui::LineEdit>(QStringLiteral("Text3(%1)").arg(pfBase + k)))
+                rig.p->box(pfBase + k)->setText("+0.5000");
+        QSignalSpy finished(rig.p.data(), &panel::Panel::commandFinished);
+        rig.click(button);
+        QVERIFY(waitUntil([&] { return rig.module->calibrationLog().size() == 1; }));
+        QCOMPARE(rig.text(button), QStringLiteral("停止"));
+        rig.click(button);
+        QVERIFY(!rig.enabled(button)); // pressed once, it waits for the run to end
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(rig.module->calibrationLog().size(), 1);
+        QTEST(rig.f.prompter.lastText(), "message");
+        QCOMPARE(rig.text(button), caption);
+        QVERIFY(rig.enabled(button));
+    }
+
+    // frmPower1p12's Comfzjz knows the operation codes of the three-phase form: the gain from the
+    // channel's reading and its range box (250 / 240 and 30 / 28.8: 0x42AA).
+    void operationCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("op");
+        QTest::newRow("6c") << "6c" << "Text3(0)" << "240" << bytes("1A6C42AA");
+        QTest::newRow("72") << "72" << "Text3(0)" << "240" << bytes("1A7242AA");
+        QTest::newRow("75") << "75" << "Text3(2)" << "28.8" << bytes("1A7542AA");
+        QTest::newRow("6C4000") << "6C4000" << "Text3(0)" << "240" << bytes("1A6C4000");
+    }
+    void operationCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, reading);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, op);
+        PanelRig rig("H56915");
+        QVERIFY(rig.openHeld());
+        rig.debugMode();
+        prepare(rig, {"Text1=250", "Text2=30", "Com6C", "checkoutsendtxt=" + code, reading + "=" + value});
+        QVERIFY(rig.command("Comfzjz"));
+        QCOMPARE(rig.lastCalibration(), bytes("01CE") + op);
+        QVERIFY(rig.f.prompter.shown.isEmpty());
+    }
+
+    // frmPower1pMulti's Comfzjz adds each reply's count to Labfhzj.
+    void correctionAddsCount()
+    {
+        PanelRig rig("569729");
+        QVERIFY(rig.openHeld());
+        rig.debugMode();
+        rig.p->find<ui::LineEdit>("checkoutsendtxt")->setText("2");
+        QVERIFY(rig.command("Comfzjz"));
+        const int once = rig.text("Labfhzj").toInt();
+        QVERIFY(once > 0);
+        QVERIFY(rig.command("Comfzjz"));
+        QCOMPARE(rig.text("Labfhzj").toInt(), 2 * once);
+    }
+
     void debugWindowToggle()
     {
         PanelRig rig("H56755");

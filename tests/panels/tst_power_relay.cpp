@@ -6,7 +6,11 @@
 #include "bus/frame.h"
 #include "bus/hexlog.h"
 #include "panelhelpers.h"
+#include "peers.h"
 #include "sim/simbus.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include "testmain.h"
 
 using namespace qv;
@@ -170,6 +174,11 @@ private slots:
         PanelRig rig(model);
         SentCommands sent(rig);
         QVERIFY(rig.openHeld());
+        QStringList origins;
+        QObject::connect(&rig.f.bus, &Bus::exchanged, rig.p, [&](const ExchangeRecord &r) {
+            if (r.request.size() > 1 && r.request[1] == char(0x06))
+                origins.append(r.origin);
+        });
         rig.p->find<ui::LineEdit>("Txtmc")->setText(value);
         QVERIFY(rig.command(button));
         QVERIFY(rig.command(button));
@@ -178,10 +187,12 @@ private slots:
         if (frame.isEmpty()) {
             QVERIFY(sent.frames.isEmpty());
             QCOMPARE(rig.f.prompter.shown.size(), 2);
-            QCOMPARE(rig.f.prompter.shown.last().title, QStringLiteral("提示"));
+            QVERIFY2(rig.f.prompter.lastText().startsWith(QStringLiteral("“脉冲值”")), qPrintable(rig.f.prompter.lastText()));
             return;
         }
         QCOMPARE(sent.frames, QList<QByteArray>{frame});
+        // Sent by the tick, named after the button pressed.
+        QCOMPARE(origins, QStringList{button});
         QCOMPARE(rig.p->text4(), hexlog::leadingBlank(frame));
         QCOMPARE(rig.text("Labfhzj"), QStringLiteral("8"));
         QCOMPARE(int(rig.module->reg(304)), 1); // the relay is closed
@@ -196,11 +207,13 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("value");
-        QTest::newRow("1p low byte 256") << "569996" << "Text7(0)" << "256";
-        QTest::newRow("1p 16 bits 65536") << "569996" << "Text7(1)" << "65536";
-        QTest::newRow("1p hysteresis -1") << "569996" << "Text7(5)" << "-1";
-        QTest::newRow("3p threshold 1200") << "565999" << "Text7(1)" << "1200";
-        QTest::newRow("3p text") << "565999" << "Text7(3)" << "abc";
+        QTest::addColumn<QString>("message"); // names the box by its caption
+        QTest::newRow("1p low byte 256") << "569996" << "Text7(0)" << "256" << "“报警参数”应在0～255之间！";
+        QTest::newRow("1p 16 bits 65536") << "569996" << "Text7(1)" << "65536" << "“报警阀值1”应在0～65535之间！";
+        QTest::newRow("1p hysteresis -1") << "569996" << "Text7(5)" << "-1" << "“报警回差”应在0～255之间！";
+        QTest::newRow("1p empty") << "569996" << "Text7(2)" << "" << "请在“报警阀值2”中输入数值！";
+        QTest::newRow("3p threshold 1200") << "565999" << "Text7(1)" << "1200" << "“报警阀值1”应在0～255之间！";
+        QTest::newRow("3p text") << "565999" << "Text7(3)" << "abc" << "“报警功能”中的“abc”不是数，请输入0～255之间的整数！";
     }
     void parameterBounds()
     {
@@ -215,7 +228,7 @@ private slots:
         QVERIFY(rig.command("Command8"));
         QVERIFY(sent.frames.isEmpty());
         QCOMPARE(rig.f.prompter.shown.size(), 1);
-        QVERIFY(rig.f.prompter.lastText().contains(value));
+        QTEST(rig.f.prompter.lastText(), "message");
     }
 
     // The alarm the module drives: a threshold written with "参数设置" shows in the relay state.
@@ -315,6 +328,44 @@ private slots:
         rig.tick();
         QCOMPARE(rig.text("Label25"), QStringLiteral("非网络版程序"));
         QTEST(rig.p->control("Label25")->isVisibleTo(rig.p), "shown");
+    }
+    // Over a pseudo-terminal, qvbench press against qvsim: the pulse frmPower3pRelay's tick sends
+    // is listed as Command10's own; a parameter write the module refuses ends with the bus's words.
+    void overPseudoTerminal_data()
+    {
+        QTest::addColumn<QStringList>("simOptions");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("request"); // the one exchange listed
+        QTest::addColumn<QString>("message"); // title and text of the message, if any
+        QTest::newRow("pulse") << QStringList{} << QStringList{"--set", "Txtmc=20", "--press", "Command10"} << "01 06 01 30 00 14 88 36"
+                               << "";
+        QTest::newRow("refused") << QStringList{"--fault", "exception"} << QStringList{"--ticks", "0", "--mode", "debug", "--press", "Command8"}
+                                 << "01 06 01 2C 00 01 88 3F" << "参数设置模块拒绝执行(异常码04 从站设备故障)";
+    }
+    void overPseudoTerminal()
+    {
+        QFETCH(QStringList, simOptions);
+        QFETCH(QStringList, args);
+        Child sim;
+        const QString device = startQvsim(sim, {QStringLiteral("1:565999")}, simOptions);
+        QVERIFY(!device.isEmpty());
+        QProcess press;
+        press.start(qvbenchPath(), QStringList{"press", "--port", device, "--address", "1", "--model", "565999", "--voltage", "250",
+                                               "--current", "5", "--time-scale", "0.01"}
+                                       + args);
+        QVERIFY(press.waitForFinished(30000));
+        QStringList requests, messages;
+        for (const QByteArray &line : press.readAllStandardOutput().split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (o.contains("exchange"))
+                requests << o.value("exchange").toObject().value("request").toString();
+            if (o.contains("message"))
+                messages << o.value("message").toObject().value("title").toString() + o.value("message").toObject().value("text").toString();
+        }
+        QFETCH(QString, request);
+        QFETCH(QString, message);
+        QCOMPARE(requests, QStringList{request});
+        QCOMPARE(messages, message.isEmpty() ? QStringList{} : QStringList{message});
     }
 };
 

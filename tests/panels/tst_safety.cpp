@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(frames.commands, QList<QByteArray>{bytes("01060130FF00")});
     }
 
-    // Commands without a full reply, and the range write's bound.
+    // Commands without a full reply or refused by the module, and the range write's bound.
     void commandFailures_data()
     {
         QTest::addColumn<QString>("button");
@@ -183,12 +183,20 @@ private slots:
         QTest::addColumn<QString>("text4");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("energy") << "Command4" << "250" << true << 1 << "" << "失败!电量清零失败!" << "电量清零";
-        QTest::newRow("relay") << "Command8" << "250" << true << 1 << "失败" << "" << "继电器1分";
+        QTest::addColumn<bool>("refused"); // the module answers every request with exception 04
+        const QString refusal = QStringLiteral("模块拒绝执行(异常码04 从站设备故障)");
+        QTest::newRow("energy") << "Command4" << "250" << true << 1 << "" << "失败!电量清零失败!" << "电量清零" << false;
+        QTest::newRow("relay") << "Command8" << "250" << true << 1 << "失败" << "" << "继电器1分" << false;
         QTest::newRow("range write silent") << "Command5" << "250" << true << 1 << "Error! 通讯错误 " << "失败!模块配置失败!"
-                                            << "量程值写入";
+                                            << "量程值写入" << false;
         QTest::newRow("range write bound") << "Command5" << "65536" << false << 0 << "" << "失败!数据超范围，应小于65536!"
-                                           << "量程值写入";
+                                           << "量程值写入" << false;
+        // A refusal is a failure, named as the bus names it; a relay the module refused keeps its caption.
+        QTest::newRow("energy refused") << "Command4" << "250" << false << 1 << "" << "失败!电量清零失败!\n" + refusal << "电量清零"
+                                        << true;
+        QTest::newRow("relay refused") << "Command8" << "250" << false << 1 << "失败 " + refusal << "" << "继电器1合" << true;
+        QTest::newRow("range write refused") << "Command5" << "250" << false << 1 << "Error! 通讯错误 " << "失败!模块配置失败!\n" + refusal
+                                             << "量程值写入" << true;
     }
     void commandFailures()
     {
@@ -197,12 +205,15 @@ private slots:
         QFETCH(bool, silent);
         QFETCH(int, frames);
         QFETCH(QString, message);
+        QFETCH(bool, refused);
         PanelRig rig("565795");
         SafetyFrames sent(rig);
         QVERIFY(rig.openHeld());
         rig.p->find<ui::LineEdit>("Text1")->setText(voltage);
         if (silent)
             rig.f.sim.setFault(sim::Fault::Silence);
+        if (refused)
+            rig.f.sim.setFault(sim::Fault::Exception);
         rig.click(button);
         rig.tick();
         QCOMPARE(sent.commands.size(), frames);

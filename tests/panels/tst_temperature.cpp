@@ -269,18 +269,28 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("text4");
         QTest::addColumn<QString>("type");
-        QTest::newRow("type read") << kTC << "Command4" << "Label4" << "读取失败" << "Error! 通讯错误3 " << "3";
-        QTest::newRow("range read") << kRES << "Command4" << "Label4" << "读取失败" << "Error! 通讯错误3 " << "3";
-        QTest::newRow("type write") << kTI << "Comd2" << "Label4" << "修改不成功" << "修改不成功" << "0";
-        QTest::newRow("range write") << kRES << "Comd2" << "Label4" << "修改不成功" << "修改不成功" << "0";
-        QTest::newRow("speed read") << kRTD << "Command7" << "Lab_speed" << "速度读取错误" << "" << "0";
-        QTest::newRow("speed write") << kTC << "Comd13" << "Lab_speed" << " 速度修改出错" << "*" << "0";
+        QTest::addColumn<int>("fault");
+        QTest::newRow("type read") << kTC << "Command4" << "Label4" << "读取失败" << "Error! 通讯错误3 " << "3" << int(sim::Fault::Silence);
+        QTest::newRow("range read") << kRES << "Command4" << "Label4" << "读取失败" << "Error! 通讯错误3 " << "3" << int(sim::Fault::Silence);
+        QTest::newRow("type write") << kTI << "Comd2" << "Label4" << "修改不成功" << "修改不成功" << "0" << int(sim::Fault::Silence);
+        QTest::newRow("range write") << kRES << "Comd2" << "Label4" << "修改不成功" << "修改不成功" << "0" << int(sim::Fault::Silence);
+        QTest::newRow("speed read") << kRTD << "Command7" << "Lab_speed" << "速度读取错误" << "" << "0" << int(sim::Fault::Silence);
+        QTest::newRow("speed write") << kTC << "Comd13" << "Lab_speed" << " 速度修改出错" << "*" << "0" << int(sim::Fault::Silence);
+        // A module that refuses a write: a failure, with the exception's name.
+        const QString refused = QStringLiteral("：模块拒绝执行(异常码04 从站设备故障)");
+        QTest::newRow("type write refused") << kTC << "Comd2" << "Label4" << "修改不成功" << "修改不成功" + refused << "0"
+                                            << int(sim::Fault::Exception);
+        QTest::newRow("range write refused") << kRES << "Comd2" << "Label4" << "修改不成功" << "修改不成功" + refused << "0"
+                                             << int(sim::Fault::Exception);
+        QTest::newRow("speed write refused") << kRTD << "Comd13" << "Lab_speed" << " 速度修改出错" + refused << "*" << "0"
+                                             << int(sim::Fault::Exception);
     }
     void failedCommands()
     {
         QFETCH(int, member);
         QFETCH(QString, button);
         QFETCH(QString, status);
+        QFETCH(int, fault);
         PanelRig rig(QString::fromLatin1(kModels[member]));
         openLoaded(rig);
         rig.click(button);
@@ -289,7 +299,7 @@ private slots:
             const auto at = [&](int i) { return static_cast<std::uint8_t>(fr[i]); };
             const bool command = at(1) != 0x03 || (at(2) == 0x02 && at(3) == 0x00) || (at(2) == 0x00 && (at(3) == 0x81 || at(3) == 0x85));
             if (command)
-                rig.f.sim.setFault(sim::Fault::Silence, 1);
+                rig.f.sim.setFault(sim::Fault(fault), 1);
         });
         rig.tick();
         QTEST(rig.text(status), "text");
@@ -501,7 +511,7 @@ private slots:
         QVERIFY(QCoro::waitFor(rig.f.bus.exchange(frame::writeSingle(1, 0x8000, temperature::kLockWord), Options{.await = 8, .limitMs = 300})).ok);
         type("1", "7");
         QVERIFY(rig.command("Command8"));
-        QCOMPARE(rig.text("Label6"), QStringLiteral("补偿写入错误"));
+        QCOMPARE(rig.text("Label6"), QStringLiteral("补偿写入错误：模块拒绝执行(异常码02 非法数据地址)"));
         QCOMPARE(rig.module->reg(0x2E0), 0x00C8);
     }
 
@@ -529,6 +539,92 @@ private slots:
         QCOMPARE(rig.text("LabErr"), QStringLiteral("4"));
         QCOMPARE(rig.text("Laberr_type"), QStringLiteral("1"));
         QCOMPARE(rig.text("Lab_speed"), QStringLiteral("速度读取成功"));
+    }
+
+    // What the operator did not change is written back as it was read: the RTD window shows codes
+    // 3-8 as blanks, the resistance window knows ranges 0-7 only; a write with nothing chosen is
+    // refused.
+    void untouchedSettings_data()
+    {
+        QTest::addColumn<int>("member");
+        QTest::addColumn<int>("readCode"); // the range read back after the load (-1: none)
+        QTest::addColumn<Named>("typed");
+        QTest::addColumn<QString>("status"); // Label4 after the read
+        QTest::addColumn<QByteArray>("frame"); // empty: nothing sent
+        QTest::addColumn<QString>("message");
+        QList<std::uint16_t> rtd(16, 0);
+        rtd[0] = 2; // changed by the operator
+        rtd[1] = 5;
+        rtd[2] = 8;
+        rtd[3] = 1;
+        QTest::newRow("rtd codes without a name") << kRTD << -1 << Named{{"TXT_type(0)", "Cu50"}} << "读取成功"
+                                                  << noCrc(frame::writeMultiple(1, 0x0200, rtd)) << "";
+        QTest::newRow("unknown range keeps the choice") << kRES << 9 << Named{} << "读取成功，量程代码9未知"
+                                                        << noCrc(frame::writeSingle(1, 0x0085, 3)) << "";
+        QTest::newRow("no range known nor chosen") << kRES << -2 << Named{} << "读取状态" << QByteArray() << "请先选择电阻量程！";
+    }
+    void untouchedSettings()
+    {
+        QFETCH(int, member);
+        QFETCH(int, readCode);
+        QFETCH(Named, typed);
+        QFETCH(QByteArray, frame);
+        PanelRig rig(QString::fromLatin1(kModels[member]));
+        rig.regs({{0x200, 0}, {0x201, 5}, {0x202, 8}, {0x203, 1}, {0x85, readCode == -2 ? 9 : 3}});
+        openLoaded(rig);
+        if (readCode == -2) {
+            // The load read a range the window does not know: none is ticked.
+            for (int i = 0; i < 8; ++i)
+                QVERIFY(!rig.p->find<ui::RadioButton>(QStringLiteral("OptR%1").arg(i))->isChecked());
+        }
+        if (member == kRTD) {
+            QCOMPARE(rig.text("TXT_type(1)"), QStringLiteral("  "));
+            QCOMPARE(rig.text("TXT_type(3)"), QStringLiteral("Cu100"));
+        }
+        if (readCode >= 0) {
+            rig.regs({{0x85, readCode}});
+            rig.click("Command4");
+            rig.tick();
+            QTEST(rig.text("Label4"), "status");
+            QVERIFY(rig.p->find<ui::RadioButton>(QStringLiteral("OptR3"))->isChecked());
+        }
+        for (const auto &[name, text] : typed)
+            rig.p->find<ui::LineEdit>(name)->setText(text);
+        TemperatureFrames frames(rig);
+        rig.click("Comd2");
+        rig.tick();
+        QCOMPARE(frames.writes(), frame.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{frame});
+        QFETCH(QString, message);
+        QCOMPARE(rig.f.prompter.lastText(), message);
+    }
+
+    // frmResistanceB's compensation value: an empty box, text and a fraction are refused, naming
+    // the box, before anything goes out; a module that refuses a setting says why.
+    void resistanceBRefusals_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "请在“补偿值”中输入数值！";
+        QTest::newRow("text") << "abc" << "“补偿值”中的“abc”不是数，请输入-370～370之间的整数！";
+        QTest::newRow("fraction") << "1.5" << "“补偿值”应为整数，请输入-370～370之间的整数！";
+    }
+    void resistanceBRefusals()
+    {
+        QFETCH(QString, value);
+        PanelRig rig("QW65RI");
+        QVERIFY(rig.openHeld());
+        rig.debugMode();
+        QVERIFY(rig.command("Command17"));
+        TemperatureFrames frames(rig);
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text2"))->setText(QStringLiteral("1"));
+        rig.p->find<ui::LineEdit>(QStringLiteral("Text1"))->setText(value);
+        QVERIFY(rig.command("Command8"));
+        QTEST(rig.f.prompter.lastText(), "message");
+        QVERIFY(frames.all.isEmpty());
+
+        rig.f.sim.setFault(sim::Fault::Exception, 1);
+        QVERIFY(rig.command("cmd_gd"));
+        QCOMPARE(rig.text("Lab_gd"), QStringLiteral(" 共点修改出错：模块拒绝执行(异常码04 从站设备故障)"));
     }
 };
 

@@ -70,6 +70,8 @@ Command rewriteModel()
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
         if (r.ok)
             host.display().set(hexlog::leadingBlank(r.bytes));
+        else if (r.failure == Failure::Exception)
+            host.display().set(r.describe()); // the module refused it: why
         co_return r.ok;
     });
     return c;

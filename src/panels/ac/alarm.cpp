@@ -25,12 +25,19 @@ QString kGood() { return QvTr::tr("通讯正常!"); }
 QString kNoSignal() { return QvTr::tr("未读到信号，校准停止"); }
 QString kThresholdTitle() { return QvTr::tr("报警阀值错误"); }
 QString kFunctionTitle() { return QvTr::tr("报警功能码错误"); }
+// The function codes of the legend, 0 to 4, hold for every relay.
+QString kFunctionRefusal() { return QvTr::tr("写入的功能代码不正确,请重新输入!功能代码范围为0-4!"); }
+QString kWordRefusal() { return QvTr::tr("请输入0～65535之间的数!"); }
+// The signal of a calibrated channel is taken away by hand: this many reads, 200 ms apart (a
+// minute and more), before the sweep gives up waiting.
+constexpr int kSignalOffTries = 300;
 
 
 // A setting editor: its value box, its channel box, the first registers of its two groups and
-// of its single writes (relay n at single + n), and how its value is checked.
+// of its single writes (relay n at single + n), and how its value is checked (the group and the
+// single writes alike).
 struct Editor {
-    enum Check { Threshold, Function, None };
+    enum Check { Threshold, Function };
     QString valueBox{};
     QString channelBox{};
     QString groupButtons[2];
@@ -39,8 +46,7 @@ struct Editor {
     int groupCount[2]{};
     int groupWaitMs[2]{2000, 2000};
     quint16 singleBase = 0;
-    Check groupCheck = Threshold;
-    Check singleCheck = Threshold;
+    Check check = Threshold;
 };
 
 struct Member {
@@ -161,29 +167,44 @@ protected:
     // A relay or channel number typed in `box`, 1 to the member's count; anything else is refused.
     std::optional<int> channel(const QString &box)
     {
-        bool ok = false;
-        const int n = find<ui::LineEdit>(box) ? find<ui::LineEdit>(box)->text().trimmed().toInt(&ok) : 0;
-        if (ok && n >= 1 && n <= m_member.relays)
-            return n;
-        prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"),
-                           QvTr::tr("请输入1～%1之间的路号!").arg(m_member.relays));
-        return std::nullopt;
+        const Operand o = wholeOperand(*this, box, 1, m_member.relays, QvTr::tr("请输入1～%1之间的路号!").arg(m_member.relays));
+        if (!o.value) {
+            prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), o.refusal);
+            return std::nullopt;
+        }
+        return int(*o.value);
     }
 
-    // A 16-bit value typed in `box`; refused with a message when it does not fit a register.
+    // A 16-bit value typed in `box`; refused with a message when it is no whole number a register holds.
     std::optional<std::uint16_t> word(const QString &box)
     {
-        const double v = number(box);
-        const qint64 n = decode::roundHalfEven(v);
-        if (n >= 0 && n <= 65535)
-            return static_cast<std::uint16_t>(n);
-        prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请输入0～65535之间的数!"));
+        const Operand o = wholeOperand(*this, box, 0, 65535, kWordRefusal());
+        if (!o.value)
+            prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), o.refusal);
+        return o.value;
+    }
+
+    // The value an editor writes, group or single: a threshold within the member's bounds, a
+    // function code of the legend. An empty box, text that is no number and a fraction are refused
+    // naming the box; a number outside with the editor's own message.
+    std::optional<std::uint16_t> editorValue(const Editor &e)
+    {
+        const bool threshold = e.check == Editor::Threshold;
+        const QString outside = threshold ? m_member.thresholdRefusal : kFunctionRefusal();
+        const Operand o = threshold ? wholeOperand(*this, e.valueBox, m_member.thresholdMin, m_member.thresholdMax, outside)
+                                    : wholeOperand(*this, e.valueBox, 0, 4, outside);
+        if (o.value)
+            return o.value;
+        if (o.refusal == outside)
+            prompter().message(window(), Prompter::Icon::Warning, threshold ? kThresholdTitle() : kFunctionTitle(), outside,
+                               Prompter::Ok | Prompter::Cancel, Prompter::Ok);
+        else
+            prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), o.refusal);
         return std::nullopt;
     }
 
-    bool thresholdOk(qint64 v) const { return v >= m_member.thresholdMin && v <= m_member.thresholdMax; }
-
-    // One write, the reply appended to Text4 (two-digit hex, each followed by a blank).
+    // One write, the reply appended to Text4 (two-digit hex, each followed by a blank); a write
+    // that failed says why after it (a module that refused it by the exception's name).
     QCoro::Task<Reply> write(QByteArray frame, int await, int limitMs, bool discard = true)
     {
         const Request req{.frame = std::move(frame), .discard = discard, .await = await, .limitMs = limitMs, .accept = Accept::NotEmpty};
@@ -191,9 +212,8 @@ protected:
         const Reply r = co_await bus().exchange(req);
         if (self && !r.bytes.isEmpty())
             appendText4(hexlog::spaced(r.bytes));
-        // A module that refused the write says why, by the exception's name.
-        if (self && r.failure == Failure::Exception)
-            appendText4(QLatin1Char(' ') + failureText(r.failure, r.exceptionCode));
+        if (self && !r.ok)
+            appendText4(QLatin1Char(' ') + r.describe());
         co_return r;
     }
 
@@ -202,24 +222,10 @@ protected:
     {
         QPointer<Panel> self(this);
         const Editor &e = m_member.editors[editor];
-        const qint64 v = decode::roundHalfEven(number(e.valueBox));
-        bool ok = v >= 0 && v <= 65535;
-        if (ok && e.groupCheck == Editor::Threshold && !thresholdOk(v)) {
-            prompter().message(window(), Prompter::Icon::Warning, kThresholdTitle(), m_member.thresholdRefusal,
-                               Prompter::Ok | Prompter::Cancel, Prompter::Ok);
-            ok = false;
-        } else if (ok && e.groupCheck == Editor::Function && v >= 5) {
-            prompter().message(window(), Prompter::Icon::Warning, kFunctionTitle(),
-                               group == 0 ? QvTr::tr("写入的功能代码不正确,请重新输入!功能代码范围为0-4!")
-                                          : QvTr::tr("写入的功能代码不正确,请重新输入!功能代码范围为0-3!"),
-                               Prompter::Ok | Prompter::Cancel, Prompter::Ok);
-            ok = false;
-        } else if (!ok) {
-            prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请输入0～65535之间的数!"));
-        }
-        const auto addr = ok ? address() : std::nullopt;
+        const auto v = editorValue(e);
+        const auto addr = v ? address() : std::nullopt;
         if (addr) {
-            const QList<std::uint16_t> values(e.groupCount[group], static_cast<std::uint16_t>(v));
+            const QList<std::uint16_t> values(e.groupCount[group], *v);
             co_await write(frame::writeMultiple(*addr, e.groupStart[group], values), 8, e.groupWaitMs[group]);
             if (!self)
                 co_return;
@@ -227,47 +233,45 @@ protected:
         backToReading();
     }
 
-    // Single write of an editor: relay n's register; a value its check refuses is dropped silently.
+    // Single write of an editor: relay n's register, its value checked as the group writes check it.
     QCoro::Task<void> singleWrite(int editor)
     {
         QPointer<Panel> self(this);
         const Editor &e = m_member.editors[editor];
         const auto n = channel(e.channelBox);
-        const qint64 v = decode::roundHalfEven(number(e.valueBox));
-        bool ok = n && v >= 0 && v <= 65535;
-        if (ok && e.singleCheck == Editor::Threshold)
-            ok = thresholdOk(v);
-        else if (ok && e.singleCheck == Editor::Function)
-            ok = v < 5;
-        const auto addr = ok ? address() : std::nullopt;
+        const auto v = n ? editorValue(e) : std::nullopt;
+        const auto addr = v ? address() : std::nullopt;
         if (addr) {
-            co_await write(frame::writeSingle(*addr, static_cast<std::uint16_t>(e.singleBase + *n), static_cast<std::uint16_t>(v)), 8,
-                           3000);
+            co_await write(frame::writeSingle(*addr, static_cast<std::uint16_t>(e.singleBase + *n), *v), 8, 3000);
             if (!self)
                 co_return;
         }
         backToReading();
     }
 
-    // A register write with a short request tag first: the address and `tag` in Text4; the
-    // reply and its count when anything came.
+    // A register write with a short request tag first: the address and `tag` in Text4; when
+    // anything came, the reply and its count, and reading mode again. A write that failed says
+    // why after the tag or the reply; with nothing back the window stays as it is, for another try.
     QCoro::Task<void> taggedWrite(quint16 reg, std::optional<std::uint16_t> value, QString tag, int limitMs,
                                   bool onlyExact = false)
     {
         QPointer<Panel> self(this);
         const auto addr = value ? address() : std::nullopt;
-        if (addr) {
-            setText4(decode::blankNumber(*addr) + tag);
-            const Request req{.frame = frame::writeSingle(*addr, reg, *value), .await = 8, .limitMs = limitMs, .accept = Accept::NotEmpty};
-            const Reply r = co_await bus().exchange(req);
-            if (!self)
-                co_return;
-            if (!r.bytes.isEmpty() && (!onlyExact || r.ok)) {
-                appendText4(hexlog::spaced(r.bytes));
-                counters().set(QStringLiteral("Labfhzj"), r.size());
-            }
+        if (!addr)
+            co_return;
+        setText4(decode::blankNumber(*addr) + tag);
+        const Request req{.frame = frame::writeSingle(*addr, reg, *value), .await = 8, .limitMs = limitMs, .accept = Accept::NotEmpty};
+        const Reply r = co_await bus().exchange(req);
+        if (!self)
+            co_return;
+        if (!r.bytes.isEmpty() && (!onlyExact || r.ok)) {
+            appendText4(hexlog::spaced(r.bytes));
+            counters().set(QStringLiteral("Labfhzj"), r.size());
         }
-        backToReading();
+        if (!r.ok)
+            appendText4(QLatin1Char(' ') + r.describe());
+        if (!r.bytes.isEmpty())
+            backToReading();
     }
 
     // Every relay closed (FF FF FF) or opened (00 00 00) through the 24 coils from 0x00C8.
@@ -283,6 +287,12 @@ protected:
         const Reply r = co_await bus().exchange(req);
         if (!self)
             co_return;
+        // A module that refused the coils says why; any other wrong length is a clash with a read.
+        if (r.failure == Failure::Exception) {
+            prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("返回提示"), r.describe(), Prompter::Ok | Prompter::Cancel,
+                               Prompter::Ok);
+            co_return;
+        }
         if (r.size() != 8) {
             prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("返回提示"),
                                QvTr::tr("读取与发送命令冲突，命令发送不成功,请重新发送"), Prompter::Ok | Prompter::Cancel,
@@ -292,14 +302,45 @@ protected:
         appendText4(QvTr::tr("返回") + hexlog::spaced(r.bytes));
     }
 
-    // The sweep's channels: Text8 up to Text9, within the module's channels.
+    // The sweep's channels: Text8 up to Text9, within the module's channels; refused, naming the
+    // box, unless both are whole numbers, the last not before the first, and the full scale in
+    // Text1(0) is one as well (an empty or negative one would pass or fail every channel alike).
     std::optional<std::pair<int, int>> sweepChannels()
     {
         const auto from = channel(QStringLiteral("Text8"));
         if (!from)
             return std::nullopt;
+        for (const auto &[box, min] : {std::pair{QStringLiteral("Text9"), *from}, std::pair{QStringLiteral("Text1(0)"), 1}}) {
+            const Operand o = wholeOperand(*this, box, min, 65535);
+            if (!o.value) {
+                prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), o.refusal);
+                return std::nullopt;
+            }
+        }
         const int to = std::min<int>(m_member.relays, int(number(QStringLiteral("Text9"))));
         return std::pair{*from, to};
+    }
+
+    // A sweep as a stoppable command "自动校准" (Command19) after its question.
+    void addSweep(std::function<QCoro::Task<bool>(CommandRunner &)> sweep)
+    {
+        Command c;
+        c.name = QStringLiteral("Command19");
+        c.caption = QvTr::tr("自动校准");
+        c.confirm = QvTr::tr("你确定要执行自动校准额定值吗？按ENTER确认");
+        c.stoppable = true;
+        c.send = Action(std::move(sweep));
+        addCommand(c);
+    }
+
+    // Ends a sweep the operator stopped, or whose debug mode he left (the poll runs again and the
+    // button is off then), telling how many of its channels were done.
+    bool stopped(CommandRunner &run, int done, int total)
+    {
+        if (!run.stopRequested(QStringLiteral("Command19")) && !readingMode())
+            return false;
+        run.tellStopped(QStringLiteral("Command19"), done, total);
+        return true;
     }
 
     // One reading of a channel shown in its box (Text3 number ch - 1): counts x Text1(0) / 10000.
@@ -365,7 +406,7 @@ Member alarm6Member()
     m.reads = {measurements, forward, reverse, threshold1, functions, threshold2, delay, hysteresis, parameters};
 
     auto editor = [](const QString &value, const QString &channel, const QString &g1, const QString &g2, const QString &single,
-                     quint16 start, quint16 singleBase, Editor::Check group, Editor::Check one) {
+                     quint16 start, quint16 singleBase, Editor::Check check) {
         Editor e;
         e.valueBox = value;
         e.channelBox = channel;
@@ -377,20 +418,19 @@ Member alarm6Member()
         e.groupCount[0] = 3;
         e.groupCount[1] = 4;
         e.singleBase = singleBase;
-        e.groupCheck = group;
-        e.singleCheck = one;
+        e.check = check;
         return e;
     };
     Editor t1 = editor(QStringLiteral("Text1(1)"), QStringLiteral("Text2"), QStringLiteral("Command2"), QStringLiteral("Command4"),
-                       QStringLiteral("Command1"), 0x0133, 0x0132, Editor::Threshold, Editor::Threshold);
+                       QStringLiteral("Command1"), 0x0133, 0x0132, Editor::Threshold);
     t1.groupWaitMs[1] = 8000;
     Editor t2 = editor(QStringLiteral("Text1(3)"), QStringLiteral("Text6"), QStringLiteral("Command11"), QStringLiteral("Command9"),
-                       QStringLiteral("Command12"), 0x013A, 0x0139, Editor::Threshold, Editor::Threshold);
+                       QStringLiteral("Command12"), 0x013A, 0x0139, Editor::Threshold);
     Editor fn = editor(QStringLiteral("Text1(2)"), QStringLiteral("Text5"), QStringLiteral("Command8"), QStringLiteral("Command5"),
-                       QStringLiteral("Command7"), 0x0141, 0x0140, Editor::Function, Editor::Function);
+                       QStringLiteral("Command7"), 0x0141, 0x0140, Editor::Function);
     fn.groupWaitMs[0] = fn.groupWaitMs[1] = 8000;
     Editor rp = editor(QStringLiteral("Text1(4)"), QStringLiteral("Text14"), QStringLiteral("Command18"), QStringLiteral("Command21"),
-                       QStringLiteral("Command17"), 0x012C, 0x012B, Editor::Threshold, Editor::None);
+                       QStringLiteral("Command17"), 0x012C, 0x012B, Editor::Threshold);
     m.editors = {t1, t2, fn, rp};
     return m;
 }
@@ -488,7 +528,7 @@ private:
         clear.holdsTimer = true;
         clear.send = Action([this](CommandRunner &) -> QCoro::Task<bool> { co_return co_await clearEnergy(); });
         addCommand(clear);
-        addAction(QStringLiteral("Command19"), QvTr::tr("自动校准"), Mode::Debug, [this] { return sweep(); });
+        addSweep([this](CommandRunner &run) { return sweep(run); });
     }
 
     QCoro::Task<void> relay(std::uint16_t value, const QString &tag)
@@ -527,55 +567,56 @@ private:
             co_return false;
         counters().set(QStringLiteral("Labfhzj"), r.size());
         setText4(hexlog::packed(r.bytes));
-        co_return !r.bytes.isEmpty();
+        if (!r.ok)
+            appendText4(QLatin1Char(' ') + r.describe());
+        co_return r.ok;
     }
 
     // The automatic calibration: per channel, the frame 1A 32 00 ch-1 again and again until the
-    // channel's reading in the reply passes 80 % of full scale.
-    QCoro::Task<void> sweep()
+    // channel's reading in the reply passes 80 % of full scale. The 65-byte reply carries the
+    // reading in the word after the address and 0xCE (bytes 2 and 3 counted from 0): the two
+    // bytes before it never change, and read as a reading they would pass every channel at once.
+    // Stoppable between two tries; a channel without signal ends it after 200 tries.
+    QCoro::Task<bool> sweep(CommandRunner &run)
     {
         QPointer<Panel> self(this);
-        if (prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("产品校准"), QvTr::tr("你确定要执行自动校准额定值吗？按ENTER确认"),
-                               Prompter::Ok | Prompter::Cancel, Prompter::Ok)
-            != Prompter::Ok)
-            co_return;
         const auto range = sweepChannels();
         const auto addr = range ? address() : std::nullopt;
         if (!addr)
-            co_return;
-        auto *button = this->button(QStringLiteral("Command19"));
-        button->setEnabled(false);
+            co_return false;
+        const int total = std::max(0, range->second - range->first + 1);
         for (int ch = range->first; ch <= range->second; ++ch) {
             setBoxText(ch - 1, QStringLiteral("0"), Qt::black);
             find<ui::LineEdit>(QStringLiteral("Text8"))->setText(QString::number(ch));
             for (int tries = 1;; ++tries) {
+                if (stopped(run, ch - range->first, total))
+                    co_return false;
                 const Request req{.frame = frame::calibration(*addr, ops({0x1A, 0x32, 0x00, ch - 1})),
                                   .await = 65,
                                   .limitMs = 900,
                                   .accept = Accept::NotEmpty};
                 const Reply r = co_await bus().exchange(req);
                 if (!self)
-                    co_return;
+                    co_return false;
                 double value = 0;
                 if (r.size() == 65)
                     value = showReading(ch, (std::uint8_t(r.bytes[2]) << 8) | std::uint8_t(r.bytes[3]));
                 countTry(tries);
                 co_await pause(bus().pauseMs(300));
                 if (!self)
-                    co_return;
+                    co_return false;
                 if (value > 0.8 * number(QStringLiteral("Text1(0)")))
                     break;
                 if (tries > 200) {
                     setText4(kNoSignal());
-                    button->setEnabled(!readingMode());
-                    co_return;
+                    co_return false;
                 }
             }
             co_await pause(bus().pauseMs(300));
             if (!self)
-                co_return;
+                co_return false;
         }
-        button->setEnabled(!readingMode());
+        co_return true;
     }
 };
 
@@ -605,7 +646,7 @@ Member alarm24Member()
     delay = wordRead(delay, QStringLiteral("Txtbjys"));
     m.reads = {channels, upper, functions, second, status, delay};
     auto editor = [](const QString &value, const QString &channel, const QString &g1, const QString &g2, const QString &single,
-                     quint16 start, quint16 singleBase, Editor::Check group) {
+                     quint16 start, quint16 singleBase, Editor::Check check) {
         Editor e;
         e.valueBox = value;
         e.channelBox = channel;
@@ -616,16 +657,19 @@ Member alarm24Member()
         e.groupStart[1] = static_cast<quint16>(start + 12);
         e.groupCount[0] = e.groupCount[1] = 12;
         e.singleBase = singleBase;
-        e.groupCheck = group;
-        e.singleCheck = Editor::None;
+        e.check = check;
         return e;
     };
-    m.editors = {editor(QStringLiteral("Text1(1)"), QStringLiteral("Text2"), QStringLiteral("Command2"), QStringLiteral("Command4"),
-                        QStringLiteral("Command1"), 0x0064, 0x0063, Editor::Threshold),
+    Editor limit = editor(QStringLiteral("Text1(1)"), QStringLiteral("Text2"), QStringLiteral("Command2"), QStringLiteral("Command4"),
+                          QStringLiteral("Command1"), 0x0064, 0x0063, Editor::Threshold);
+    limit.groupWaitMs[1] = 8000;
+    Editor fn = editor(QStringLiteral("Text1(2)"), QStringLiteral("Text5"), QStringLiteral("Command8"), QStringLiteral("Command5"),
+                       QStringLiteral("Command7"), 0x007C, 0x007B, Editor::Function);
+    fn.groupWaitMs[0] = fn.groupWaitMs[1] = 8000;
+    m.editors = {limit,
                  editor(QStringLiteral("Text1(3)"), QStringLiteral("Text6"), QStringLiteral("Command11"), QStringLiteral("Command9"),
                         QStringLiteral("Command12"), 0x0094, 0x0093, Editor::Threshold),
-                 editor(QStringLiteral("Text1(2)"), QStringLiteral("Text5"), QStringLiteral("Command8"), QStringLiteral("Command5"),
-                        QStringLiteral("Command7"), 0x007C, 0x007B, Editor::Function)};
+                 fn};
     return m;
 }
 
@@ -682,7 +726,7 @@ private:
                   [this] { return taggedWrite(0x0061, word(QStringLiteral("Txtbjys")), QStringLiteral(" 00 61 =>"), 500, true); });
         // The AD reset is written by the next poll tick, after its reads.
         addAction(QStringLiteral("Command21"), QvTr::tr("AD手动复位"), Mode::Debug, [this] { return resetAd(); }, true);
-        addAction(QStringLiteral("Command19"), QvTr::tr("自动校准"), Mode::Debug, [this] { return sweep(); });
+        addSweep([this](CommandRunner &run) { return sweep(run); });
     }
 
 protected:
@@ -718,13 +762,17 @@ private:
             backToReading();
     }
 
+    // A module that did not take the reset says why.
     QCoro::Task<void> resetAd()
     {
+        QPointer<Panel> self(this);
         const auto addr = address(false);
         if (!addr)
             co_return;
         const Request req{.frame = frame::writeSingle(*addr, 0x00FE, 0x0000), .await = 8, .limitMs = 500, .accept = Accept::NotEmpty};
-        co_await bus().exchange(req);
+        const Reply r = co_await bus().exchange(req);
+        if (self && !r.ok)
+            prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("AD手动复位"), r.describe());
     }
 
     // Reads channel ch once (register ch - 1) and shows it; nullopt when the read failed.
@@ -738,39 +786,39 @@ private:
         co_return showReading(ch, (std::uint8_t(r.bytes[3]) << 8) | std::uint8_t(r.bytes[4]));
     }
 
-    // The automatic calibration: per channel, wait for the signal (above 80 % of full scale),
-    // calibrate the channel, then wait until the signal is taken away (below 7 %).
-    QCoro::Task<void> sweep()
+    // The automatic calibration: per channel, wait for the signal (above 80 % of full scale, at
+    // most 200 reads), calibrate the channel, then wait until the signal is taken away (below 7 %,
+    // at most kSignalOffTries reads). Stoppable between two reads.
+    QCoro::Task<bool> sweep(CommandRunner &run)
     {
         QPointer<Panel> self(this);
-        if (prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("产品校准"), QvTr::tr("你确定要执行自动校准额定值吗？按ENTER确认"),
-                               Prompter::Ok | Prompter::Cancel, Prompter::Ok)
-            != Prompter::Ok)
-            co_return;
         const auto range = sweepChannels();
         const auto addr = range ? address() : std::nullopt;
         if (!addr)
-            co_return;
-        auto *button = this->button(QStringLiteral("Command19"));
-        button->setEnabled(false);
+            co_return false;
+        const int total = std::max(0, range->second - range->first + 1);
         for (int ch = range->first; ch <= range->second; ++ch) {
+            const int done = ch - range->first;
             find<ui::LineEdit>(QStringLiteral("Text8"))->setText(QString::number(ch));
             for (int tries = 1;; ++tries) {
+                if (stopped(run, done, total))
+                    co_return false;
                 const auto v = co_await readChannel(*addr, ch);
                 if (!self)
-                    co_return;
+                    co_return false;
                 countTry(tries);
                 if (v && *v > 0.8 * number(QStringLiteral("Text1(0)")))
                     break;
                 if (tries > 200) {
                     setText4(kNoSignal());
-                    button->setEnabled(!readingMode());
-                    co_return;
+                    co_return false;
                 }
                 co_await pause(bus().pauseMs(300));
                 if (!self)
-                    co_return;
+                    co_return false;
             }
+            if (stopped(run, done, total))
+                co_return false;
             const Request cal{.frame = frame::calibration(*addr, ops({0x1A, ch, 0x52, 0x53})),
                               .await = 5,
                               .limitMs = 13000,
@@ -778,7 +826,7 @@ private:
             setText4(decode::blankNumber(*addr) + QStringLiteral(" 1A  =>") + decode::blankNumber(ch));
             const Reply r = co_await bus().exchange(cal);
             if (!self)
-                co_return;
+                co_return false;
             if (!r.bytes.isEmpty()) {
                 appendText4(hexlog::leadingBlank(r.bytes.left(5)));
                 counters().bump(QStringLiteral("Labfhzj"), r.size());
@@ -786,18 +834,24 @@ private:
             if (ch >= 24)
                 break;
             // The operator takes the signal away before the next channel.
-            for (;;) {
+            for (int tries = 1;; ++tries) {
                 co_await pause(bus().pauseMs(200));
                 if (!self)
-                    co_return;
+                    co_return false;
+                if (stopped(run, done + 1, total))
+                    co_return false;
                 const auto v = co_await readChannel(*addr, ch);
                 if (!self)
-                    co_return;
+                    co_return false;
                 if (v && *v < 0.07 * number(QStringLiteral("Text1(0)")))
                     break;
+                if (tries >= kSignalOffTries) {
+                    setText4(QvTr::tr("信号未撤除，校准停止"));
+                    co_return false;
+                }
             }
         }
-        button->setEnabled(!readingMode());
+        co_return true;
     }
 };
 

@@ -12,6 +12,7 @@ namespace qv::ac {
 
 QString kRangeHint() { return QvTr::tr("请在文本框中输入实际量程(量程值详见产品标签)"); }
 QString kRated() { return QvTr::tr("你确定要校准额定值吗？按ENTER确认"); }
+QString kClearEnergy() { return QvTr::tr("你确定要将电量清零吗？按ENTER确认"); }
 
 Command cmd(const QString &name, const QString &caption, QByteArray op, Echo echo, const QString &echoText, int await, int limitMs,
             HexForm form, bool addCount, const QString &confirm)
@@ -84,13 +85,15 @@ Field energy32(int reg, int box, const QString &label)
 }
 
 Command echoedWrite(const QString &name, const QString &caption, Mode mode, std::function<QByteArray(std::uint8_t)> frame,
-                    const QString &echo, int await, int limitMs, const QString &confirm)
+                    const QString &echo, int await, int limitMs, const QString &confirm, const QString &confirmTitle)
 {
     Command c;
     c.name = name;
     c.caption = caption;
     c.mode = mode;
     c.confirm = confirm;
+    if (!confirmTitle.isEmpty())
+        c.confirmTitle = confirmTitle;
     c.send = Action([frame, echo, await, limitMs](CommandRunner &run) -> QCoro::Task<bool> {
         PanelHost &host = run.host();
         QPointer<ui::Widget> self(host.root());
@@ -107,7 +110,10 @@ Command echoedWrite(const QString &name, const QString &caption, Mode mode, std:
         Counters &counters = host.counters();
         counters.bump(QStringLiteral("Labfhzj"), r.size());
         host.display().append(showReply(r.bytes, HexForm::LeadingBlank));
-        co_return true;
+        // A module that refused the write says why.
+        if (!r.ok)
+            host.display().append(QLatin1Char(' ') + r.describe());
+        co_return r.ok;
     });
     return c;
 }

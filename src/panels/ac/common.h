@@ -10,6 +10,8 @@ using namespace panel;
 
 QString kRangeHint();
 QString kRated();
+// The question before energy clearing.
+QString kClearEnergy();
 InputBox kTxtPhase();
 // The multi-channel windows show the phase button, but their phase runs through Command7.
 extern const PhaseSection kPhaseUnused;
@@ -35,9 +37,10 @@ Field energy32(int reg, int box, const QString &label);
 
 // Energy clearing that shows its request and the reply: the frame, then the address (decimal,
 // leading blank) and `echo` in Text4, the reply (leading-blank hex) appended and its count added
-// to Labfhzj; the confirmation first when given. The poll is not stopped.
+// to Labfhzj; the confirmation first when given (under `confirmTitle`, or the calibration's); a
+// write the module refused says why after the reply. The poll is not stopped.
 Command echoedWrite(const QString &name, const QString &caption, Mode mode, std::function<QByteArray(std::uint8_t)> frame,
-                    const QString &echo, int await, int limitMs, const QString &confirm = {});
+                    const QString &echo, int await, int limitMs, const QString &confirm = {}, const QString &confirmTitle = {});
 
 // The folder's families.
 void registerAcquisitionPanels();

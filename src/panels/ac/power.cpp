@@ -104,7 +104,7 @@ Description ac8()
     Command clear = echoedWrite(
         QStringLiteral("Command5"), QvTr::tr("电量清零"), Mode::Always,
         [](std::uint8_t addr) { return frame::writeSingle(addr, 0x00DF, 0x0000); }, QStringLiteral("01 06 00 DF 00 00 =>"), 8, 16000,
-        kRated());
+        kClearEnergy(), QvTr::tr("电量清零"));
     d.commands = {initialValues(), allRated(), clear};
     return d;
 }
@@ -129,7 +129,7 @@ Description ac16()
     Command clear = echoedWrite(
         QStringLiteral("Command5"), QvTr::tr("电量清零"), Mode::Debug,
         [](std::uint8_t addr) { return frame::writeMultiple(addr, 0x00E0, {0x0000}); }, QStringLiteral("10 E0 00 01 02 00 00=>"), 8,
-        16000, kRated());
+        16000, kClearEnergy(), QvTr::tr("电量清零"));
     d.commands = {initialValues(), allRated(), clear};
     return d;
 }
@@ -206,7 +206,9 @@ Command harmonicRangeWrite()
         if (!self)
             co_return false;
         if (!r.ok) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
+            // Why: no answer, or the module's refusal by the exception's name.
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
+                                    QvTr::tr("模块配置失败!") + QLatin1Char('\n') + r.describe());
             co_return false;
         }
         rangesTaken(host, *ranges);
@@ -242,7 +244,10 @@ Command harmonicEnergyClear()
             co_return false;
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
         host.display().set(showReply(r.bytes.left(6), HexForm::Packed));
-        co_return !r.bytes.isEmpty();
+        // A module that refused it says why.
+        if (r.failure == Failure::Exception)
+            host.display().append(QLatin1Char(' ') + r.describe());
+        co_return !r.bytes.isEmpty() && r.failure != Failure::Exception;
     });
     return c;
 }

@@ -86,6 +86,7 @@ public:
         buildOptions();
         buildSettings();
         buildChannelCommands();
+        model().setInputCaption(QStringLiteral("checkoutsendtxt"), QvTr::tr("调试命令发送框:"));
         // The single-channel commands of this module are its own (ComOne...): no Comfzjz.
         if (ui::Widget *w = control(QStringLiteral("Comfzjz"))) {
             w->hide();
@@ -141,6 +142,7 @@ protected:
     {
         if (index == 0) {
             find<ui::LineEdit>(QStringLiteral("Text5"))->clear();
+            m_tickFailed = false;
             if (b.fields.isEmpty()) {
                 // No measurement option: the registers are kept, nothing is shown or counted.
                 if (r.ok)
@@ -154,10 +156,17 @@ protected:
                 counters().error();
                 return true;
             }
-            setText4(QvTr::tr("AD状态：") + hexlog::spaced(r.bytes.left(7)));
+            // The status line follows the tick's error, if any, rather than wiping it out.
+            const QString status = QvTr::tr("AD状态：") + hexlog::spaced(r.bytes.left(7));
+            if (m_tickFailed)
+                appendText4(status);
+            else
+                setText4(status);
             find<ui::Label>(QStringLiteral("Label4"))->setText(adStatusText(std::uint8_t(r.bytes[4])));
             return true;
         }
+        if (!r.ok && !(index == 0 && b.fields.isEmpty()))
+            m_tickFailed = true;
         return Panel::handleBlock(index, b, r);
     }
 
@@ -170,7 +179,9 @@ protected:
         const SettingRegister &s = dc32Settings()[index - kSettingsFirst];
         const int v = decode::unsigned16(store().hi(0), store().lo(0));
         if (s.combo.isEmpty()) {
-            find<ui::LineEdit>(QStringLiteral("Text7"))->setText(QString::number(v));
+            // A value the operator typed stays until it is written.
+            if (!m_maskTyped)
+                find<ui::LineEdit>(QStringLiteral("Text7"))->setText(QString::number(v));
         } else if (v >= 0 && v <= 2) {
             find<ui::ComboBox>(s.combo)->setCurrentIndex(v);
         }
@@ -209,8 +220,14 @@ private:
         for (const MeasureOption &o : dc32Options()) {
             auto *b = radio(g, row, o.name, o.caption);
             connect(b, &ui::RadioButton::toggled, this, [this, name = o.name](bool on) {
-                if (on)
-                    m_lastMeasure = name;
+                if (!on)
+                    return;
+                m_lastMeasure = name;
+                // Leaving "停止读数再修改" for a reading without a write: reading resumes.
+                if (m_stopped) {
+                    m_stopped = false;
+                    chooseReading();
+                }
             });
         }
         auto *stop = radio(g, row, QStringLiteral("Option7"), QvTr::tr("停止读数再修改"));
@@ -245,6 +262,7 @@ private:
             return;
         }
         holdTimers();
+        m_stopped = true;
         for (const char *n : {"Option1", "Option2"}) {
             auto *o = find<ui::RadioButton>(QLatin1String(n));
             o->setAutoExclusive(false);
@@ -273,20 +291,27 @@ private:
                 t7->setObjectName(QStringLiteral("Text7"));
                 t7->setMaximumWidth(60);
                 controls().add(t7);
+                model().setInputCaption(QStringLiteral("Text7"), QvTr::tr("零点屏蔽值"));
+                connect(t7, &ui::LineEdit::textEdited, this, [this] { m_maskTyped = true; });
                 h->addWidget(t7);
                 h->addWidget(new ui::Label(QStringLiteral("(0-100)"), f));
                 h->addWidget(new ui::Label(QvTr::tr("50=0.5%以下不测量,0则不屏蔽"), f));
                 row->addWidget(f);
                 // 0 to 100 goes out as the register's low byte; 101 or more (or below 0) is
                 // refused and the box says so.
-                value = [](PanelHost &host) -> std::optional<int> {
+                value = [this](PanelHost &host) -> std::optional<int> {
                     auto *box = host.controls().find<ui::LineEdit>(QStringLiteral("Text7"));
-                    const double v = decode::val(box->text());
-                    if (v >= 101 || v < 0) {
-                        box->setText(QvTr::tr("错误"));
-                        return std::nullopt;
+                    const Operand o = wholeOperand(host, QStringLiteral("Text7"), 0, 100);
+                    if (o.value) {
+                        m_maskTyped = false; // the next read-back shows what the module took
+                        return int(*o.value);
                     }
-                    return int(v);
+                    // 101 and more: the box says so; anything else is refused by name.
+                    if (host.model().inputNumber(QStringLiteral("Text7")) >= 101)
+                        box->setText(QvTr::tr("错误"));
+                    else
+                        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), o.refusal);
+                    return std::nullopt;
                 };
             } else {
                 auto *c = new ui::ComboBox(g);
@@ -341,6 +366,7 @@ private:
 
     void resumeAfterSetting()
     {
+        m_stopped = false;
         chooseReading();
         find<ui::RadioButton>(QStringLiteral("Option3"))->setAutoExclusive(false);
         find<ui::RadioButton>(QStringLiteral("Option3"))->setChecked(false);
@@ -358,14 +384,13 @@ private:
             const CalCode code = k;
             c.send = Action([code](CommandRunner &run) -> QCoro::Task<bool> {
                 PanelHost &host = run.host();
-                const QString text = host.controls().find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->text();
-                const double n = decode::val(text);
-                // The channel travels as one byte: a number that does not fit is not sent.
-                if (n < 0 || n > 255) {
-                    host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
-                                            QvTr::tr("“%1”不能作为一个字节发送，请输入0～255之间的数！").arg(text));
+                // One of the module's 32 channels, nothing else.
+                const Operand channel = wholeOperand(host, QStringLiteral("checkoutsendtxt"), 1, 32);
+                if (!channel.value) {
+                    host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), channel.refusal);
                     co_return false;
                 }
+                const int n = *channel.value;
                 const auto addr = host.address();
                 if (!addr)
                     co_return false;
@@ -381,14 +406,19 @@ private:
         }
     }
 
-    // Step 7 of the tick: the selected sample rate (0 when none is) into 0x00EF.
+    // Step 7 of the tick: the selected sample rate into 0x00EF. With none selected (the module
+    // reported a rate no option stands for) nothing is written: 0 would be a rate nobody chose.
     QCoro::Task<void> writeSampleRate()
     {
         QPointer<Dc32Panel> self(this);
-        int index = 0;
+        int index = -1;
         for (int i = 0; i < sampleRates().size(); ++i)
             if (find<ui::RadioButton>(QStringLiteral("Option4(%1)").arg(i))->isChecked())
                 index = i;
+        if (index < 0) {
+            m_prompter.message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择采样率！"));
+            co_return;
+        }
         const auto addr = address();
         if (!addr)
             co_return;
@@ -438,6 +468,9 @@ private:
     }
 
     QString m_lastMeasure = QStringLiteral("OptReadRms");
+    bool m_tickFailed = false;  // a read of this tick failed: its error stays in Text4
+    bool m_stopped = false;     // Option7 stopped reading for the settings
+    bool m_maskTyped = false;   // the operator typed a zero mask not written yet
 };
 
 } // namespace

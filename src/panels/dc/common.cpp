@@ -220,6 +220,11 @@ QCoro::Task<bool> exchangeShown(PanelHost &host, Shown s)
         c.set(QStringLiteral("Labfhzj"), r.size());
     else if (s.count == Count::Add)
         c.bump(QStringLiteral("Labfhzj"), r.size());
+    // A module that refused says why: the exception by its name after the bytes, and no success.
+    if (r.failure == Failure::Exception) {
+        display.append(QLatin1Char(' ') + r.describe());
+        co_return false;
+    }
     co_return true;
 }
 

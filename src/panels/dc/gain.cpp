@@ -8,6 +8,8 @@
 #include "panels/common/counters.h"
 #include "panels/common/decode.h"
 #include "panels/common/display.h"
+#include "panels/common/host.h"
+#include "panels/common/model.h"
 #include "panels/common/panel.h"
 #include "panels/dc/common.h"
 #include "panels/registry.h"
@@ -19,6 +21,15 @@ namespace qv::dc {
 namespace {
 
 QString kNoReply() { return QvTr::tr("数据无返回,请确认输入值是否正常"); }
+
+// The caption the operator sees beside a box (its name when it has none).
+QString inputCaption(PanelHost &host, const QString &box)
+{
+    for (const Input &in : host.model().inputs())
+        if (in.name == box && !in.caption.isEmpty())
+            return in.caption;
+    return box;
+}
 
 // Ranges that act as coefficients only on modules whose rated ranges are both 1.
 void coefficientBoxes(Panel &p, const Session &s)
@@ -106,12 +117,17 @@ Description dc16()
                QvTr::tr("单位：功率：W")};
     d.debugBox = NoDebugBox{};
 
-    // Command7 "单路放大" and Command29 "单路校准": the target register or channel in Text7.
-    auto target = [](PanelHost &host) -> std::optional<int> {
-        const double t = host.number(QStringLiteral("Text7"));
-        if (t < 0 || t >= 231)
+    // Command7 "单路放大" and Command29 "单路校准": the target in Text7 is one of this module's
+    // own: a channel's gain register 0x00D7-0x00E6 (215-230) for the gain, a channel number 1-16
+    // for the calibration. Anything else (the identity block lies just below) is refused.
+    auto target = [](PanelHost &host, bool gain) -> std::optional<int> {
+        const Operand o = gain ? wholeOperand(host, QStringLiteral("Text7"), 0x00D7, 0x00D7 + 15)
+                               : wholeOperand(host, QStringLiteral("Text7"), 1, 16);
+        if (!o.value) {
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), o.refusal);
             return std::nullopt;
-        return int(t);
+        }
+        return int(*o.value);
     };
     auto single = [target](const QString &name, const QString &caption, const QString &echo, bool gain) {
         Command c;
@@ -119,9 +135,6 @@ Description dc16()
         c.caption = caption;
         c.send = Action([target, echo, gain](CommandRunner &run) -> QCoro::Task<bool> {
             PanelHost &host = run.host();
-            const std::optional<int> t = target(host);
-            if (!t)
-                co_return false;
             int g = 0;
             for (int i = 0; i < kGainOptions.size(); ++i)
                 if (auto *o = host.controls().find<ui::RadioButton>(kGainOptions[i]); o && o->isChecked())
@@ -132,6 +145,9 @@ Description dc16()
                                         QvTr::tr("请先选择放大倍数1、2、4或8！"));
                 co_return false;
             }
+            const std::optional<int> t = target(host, gain);
+            if (!t)
+                co_return false;
             const auto addr = host.address();
             if (!addr)
                 co_return false;
@@ -186,6 +202,7 @@ public:
         t7->setObjectName(QStringLiteral("Text7"));
         t7->setMaximumWidth(60);
         controls().add(t7);
+        model().setInputCaption(QStringLiteral("Text7"), QvTr::tr("目标:"));
         row->addWidget(t7);
         row->addStretch(1);
         v->addLayout(row);
@@ -312,7 +329,16 @@ Command comboWrite(const QString &name, quint16 reg, const QString &combo, const
     return shownWrite(
         name, QvTr::tr("确认"), reg,
         [combo, items](PanelHost &host) -> std::optional<int> {
-            return itemValue(items, host.controls().find<ui::ComboBox>(combo)->currentText());
+            // The combo shows a value the module holds that no item stands for as its number, and
+            // the operator may type: only an item's own text is sent.
+            const QString text = host.controls().find<ui::ComboBox>(combo)->currentText();
+            const int at = items.indexOf(text);
+            if (at < 0) {
+                host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
+                                        QvTr::tr("“%1”中的“%2”不是可选的设定值，请从列表中选择！").arg(inputCaption(host, combo), text));
+                return std::nullopt;
+            }
+            return at;
         },
         8, 13000, echo, confirm, kAskTitle());
 }
@@ -381,13 +407,12 @@ Description iso12A()
     Command zero = shownWrite(
         QStringLiteral("Command25"), QvTr::tr("零点屏蔽设定"), 0x00EE,
         [](PanelHost &host) -> std::optional<int> {
-            const double v = host.number(QStringLiteral("Texta"));
-            if (v < 0 || v > 65535) {
-                host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
-                                        QvTr::tr("请输入0～65535之间的数！"));
+            const Operand o = wholeOperand(host, QStringLiteral("Texta"), 0, 65535);
+            if (!o.value) {
+                host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("提示"), o.refusal);
                 return std::nullopt;
             }
-            return int(v);
+            return int(*o.value);
         },
         8, 13000, QStringLiteral(" 00 EE=>"), kAsk485(), kAskTitle());
     d.commands.append(zero);
@@ -424,6 +449,7 @@ public:
                 c->setEditable(true);
                 c->addItems(s.items);
                 controls().add(c);
+                model().setInputCaption(s.box, s.label);
                 row->addWidget(c);
             }
         }

@@ -13,6 +13,7 @@
 #include "panels/registry.h"
 #include "base/tr.h"
 #include "panels/common/ui.h"
+#include <QLocale>
 #include <QPointer>
 
 namespace qv::dc {
@@ -107,6 +108,7 @@ public:
     explicit Iso24Panel(Context &ctx) : Panel(ctx, iso24())
     {
         find<ui::CheckBox>(QStringLiteral("Check_Phase"))->setText(QvTr::tr("手动"));
+        model().setInputCaption(QStringLiteral("checkoutsendtxt"), QvTr::tr("调试命令发送框:"));
     }
 
 protected:
@@ -114,26 +116,46 @@ protected:
     QCoro::Task<void> correct() override
     {
         QPointer<Iso24Panel> self(this);
-        const QString t = find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->text();
-        const double typed = decode::val(t);
-        if (typed >= 49 || typed < 1)
+        // The channel: 1-24, or 25-48 (the "reading high" codes) typed with "手动".
+        const Operand channel = wholeOperand(*this, QStringLiteral("checkoutsendtxt"), 1, 48);
+        if (!channel.value) {
+            refuse(channel.refusal);
             co_return;
-        const int n = int(typed);
+        }
+        const int n = *channel.value;
         int code = n, value = 0;
         if (find<ui::CheckBox>(QStringLiteral("Check_Phase"))->isChecked()) {
-            const QString v = find<ui::LineEdit>(QStringLiteral("Txt_Phase"))->text();
-            const double typedValue = decode::val(v);
-            if (typedValue < 0 || typedValue > 65535) {
-                refuse(QvTr::tr("修正值“%1”超出范围，请输入0～65535之间的数！").arg(v));
+            const Operand typedValue = wholeOperand(*this, QStringLiteral("Txt_Phase"), 0, 65535);
+            if (!typedValue.value) {
+                refuse(typedValue.refusal);
                 co_return;
             }
-            value = int(typedValue);
+            value = *typedValue.value;
         } else {
             // Numbers 25-48 are the "reading high" codes: only typed with "手动".
-            const auto c = n <= 24
-                ? iso24Correction(n, number(QStringLiteral("Text3(%1)").arg(n)),
-                                  number(n <= 12 ? QStringLiteral("Text1(0)") : QStringLiteral("Text1(1)")))
-                : std::nullopt;
+            if (n > 24) {
+                refuse(QvTr::tr("第%1路无法由显示值计算修正值，请勾选“手动”并输入修正值！").arg(n));
+                co_return;
+            }
+            // The correction is the difference between a reading shown and the group's range: a
+            // channel without a reading yet, or a group without a range, gives none (channels 1,
+            // 5, 9, 13, 17 and 21 take none at all).
+            double reading = 0, range = 0;
+            if ((n - 1) % 4 != 0) {
+                const Operand r = wholeOperand(*this, n <= 12 ? QStringLiteral("Text1(0)") : QStringLiteral("Text1(1)"), 1, 65535);
+                if (!r.value) {
+                    refuse(r.refusal);
+                    co_return;
+                }
+                range = *r.value;
+                bool isNumber = false;
+                reading = QLocale::c().toDouble(shown(QStringLiteral("Text3(%1)").arg(n)).trimmed(), &isNumber);
+                if (!isNumber) {
+                    refuse(QvTr::tr("第%1路没有读数，请先读数再校正！").arg(n));
+                    co_return;
+                }
+            }
+            const auto c = iso24Correction(n, reading, range);
             if (!c) {
                 refuse(QvTr::tr("第%1路无法由显示值计算修正值，请勾选“手动”并输入修正值！").arg(n));
                 co_return;
@@ -209,7 +231,9 @@ Description iso24A(const QString &model)
             host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
             co_return true;
         }
-        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
+        // A module that refused the write says why.
+        const QString why = r.failure == Failure::Exception ? QLatin1Char('\n') + r.describe() : QString();
+        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!") + why);
         co_return false;
     });
     d.commands = {
@@ -228,6 +252,39 @@ Description iso24A(const QString &model)
     return d;
 }
 
+// A subclass because 单路校正 takes only a channel of the module's own (correct).
+class Iso24APanel final : public Panel {
+public:
+    explicit Iso24APanel(Context &ctx) : Panel(ctx, iso24A(ctx.session->CurrentModel))
+    {
+        model().setInputCaption(QStringLiteral("checkoutsendtxt"), QvTr::tr("调试命令发送框:"));
+    }
+
+protected:
+    // CE 1A n 52 53 for a channel 1-24 typed as a whole number; the echo " 1A  =>" and the box's
+    // text, then up to five reply bytes, their count added to Labfhzj.
+    QCoro::Task<void> correct() override
+    {
+        QPointer<Iso24APanel> self(this);
+        const Operand channel = wholeOperand(*this, QStringLiteral("checkoutsendtxt"), 1, 24);
+        if (!channel.value) {
+            m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), channel.refusal);
+            co_return;
+        }
+        const auto addr = address();
+        if (!addr)
+            co_return;
+        const Shown s{.frame = frame::calibration(*addr, ops({0x1A, *channel.value, 0x52, 0x53})),
+                      .await = 5,
+                      .limitMs = 13000,
+                      .echo = decode::blankNumber(*addr) + QStringLiteral(" 1A  =>") + find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->text(),
+                      .form = HexForm::LeadingBlank,
+                      .count = Count::Add};
+        co_await exchangeShown(*this, s);
+        if (self)
+            emit commandFinished(QStringLiteral("Comfzjz"));
+    }
+};
 
 // ---------------------------------------------------------------------------------------------
 // frmDcIso12
@@ -281,13 +338,12 @@ Description iso12()
     Command zero = shownWrite(
         QStringLiteral("Command25"), QvTr::tr("零点屏蔽设定"), 0x00EE,
         [](PanelHost &host) -> std::optional<int> {
-            const double v = host.number(QStringLiteral("Texta"));
-            if (v < 0 || v > 65535) {
-                host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
-                                        QvTr::tr("请输入0～65535之间的数！"));
+            const Operand o = wholeOperand(host, QStringLiteral("Texta"), 0, 65535);
+            if (!o.value) {
+                host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("提示"), o.refusal);
                 return std::nullopt;
             }
-            return int(v);
+            return int(*o.value);
         },
         8, 13000, QStringLiteral(" 00 EE=>"), QvTr::tr("你确定要更新RS485是否主动上传吗？按ENTER确认"), QvTr::tr("更新是否主动上传"));
     d.commands = {
@@ -313,7 +369,7 @@ Description iso12()
 void registerIsolatedPanels()
 {
     registerPanel(QStringLiteral("frmDcIso24"), [](Context &ctx) -> Panel * { return new Iso24Panel(ctx); });
-    registerPanel(QStringLiteral("frmDcIso24A"), [](Context &ctx) -> Panel * { return new Panel(ctx, iso24A(ctx.session->CurrentModel)); });
+    registerPanel(QStringLiteral("frmDcIso24A"), [](Context &ctx) -> Panel * { return new Iso24APanel(ctx); });
     registerPanel(QStringLiteral("frmDcIso12"), [](Context &ctx) -> Panel * { return new Panel(ctx, iso12()); });
 }
 

@@ -95,8 +95,10 @@ Command labelledWrite(const QString &name, const QString &caption, std::function
         const Reply r = co_await host.bus().exchange(request);
         if (!self)
             co_return false;
-        const bool done = r.size() == 8;
-        host.setShown(QStringLiteral("Label4"), done ? QvTr::tr("写入成功") : QvTr::tr("写入失败"));
+        const bool done = r.size() == 8 && r.failure != Failure::Exception;
+        // A module that refused the write says why.
+        const QString why = r.failure == Failure::Exception ? QLatin1Char(' ') + r.describe() : QString();
+        host.setShown(QStringLiteral("Label4"), done ? QvTr::tr("写入成功") : QvTr::tr("写入失败") + why);
         // The range write also shows the reply's length and empties Text4.
         if (shown) {
             host.counters().set(QStringLiteral("Labfhzj"), r.size());
@@ -169,15 +171,11 @@ Description power4()
     Command ranges = labelledWrite(
         QStringLiteral("Command8"), QvTr::tr("量程值写入"),
         [](PanelHost &host, std::uint8_t addr) -> std::optional<QByteArray> {
-            const double v = host.number(kText1), i = host.number(kText2);
-            const qint64 vn = decode::roundHalfEven(v), in = decode::roundHalfEven(i);
-            // What does not fit a register is refused rather than sent cut down.
-            if (vn < 0 || vn > 65535 || in < 0 || in > 65535) {
-                host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
-                                        QvTr::tr("数据超范围，应小于65536!"));
+            // Both ranges whole numbers a register holds, or refused by the box's caption.
+            const auto ranges = rangeOperands(host, kText1, kText2);
+            if (!ranges)
                 return std::nullopt;
-            }
-            return frame::writeMultiple(addr, 0x0053, {std::uint16_t(vn), std::uint16_t(in)});
+            return frame::writeMultiple(addr, 0x0053, {ranges->voltage, ranges->current});
         },
         1000, true);
     ranges.holdsTimer = true;
@@ -381,9 +379,34 @@ public:
         frame->setEnabled(false);
         check->parentWidget()->layout()->addWidget(frame);
         connect(check, &ui::CheckBox::toggled, frame, &ui::Widget::setEnabled);
+        model().setInputCaption(QStringLiteral("checkoutsendtxt"), QvTr::tr("调试命令发送框:"));
     }
 
 protected:
+    // 单路校正: CE 1A n 52 53 for a channel 1-24, 5 bytes or 5 s; no echo, the reply in Text4
+    // and its count added to Labfhzj.
+    QCoro::Task<void> correct() override
+    {
+        QPointer<Power8Panel> self(this);
+        const Operand channel = wholeOperand(*this, QStringLiteral("checkoutsendtxt"), 1, 24);
+        if (!channel.value) {
+            m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), channel.refusal);
+            co_return;
+        }
+        const auto addr = address();
+        if (!addr)
+            co_return;
+        const Shown s{.frame = frame::calibration(*addr, ops({0x1A, *channel.value, 0x52, 0x53})),
+                      .await = 5,
+                      .limitMs = 5000,
+                      .form = HexForm::LeadingBlank,
+                      .replaceText4 = true,
+                      .count = Count::Add};
+        co_await exchangeShown(*this, s);
+        if (self)
+            emit commandFinished(QStringLiteral("Comfzjz"));
+    }
+
     void decodeBlock(int index) override
     {
         auto *check = find<ui::CheckBox>(QStringLiteral("CheAutodata"));

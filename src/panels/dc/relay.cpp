@@ -74,6 +74,13 @@ std::optional<std::uint16_t> typed(PanelHost &host, const QString &box, const QS
     return std::uint16_t(n);
 }
 
+// A module that refused a write says why: the exception by its name after the reply's bytes.
+void tellRefusal(PanelHost &host, const Reply &r)
+{
+    if (r.failure == Failure::Exception)
+        host.display().append(QLatin1Char(' ') + r.describe());
+}
+
 // Command8 "参数设置": the alarm parameters one register at a time, 8 bytes or 0.5 s each.
 Command parameterSet(const Variant &v)
 {
@@ -123,6 +130,14 @@ Command parameterSet(const Variant &v)
                     host.display().append(shown);
             } else {
                 all = false;
+                if (r.failure == Failure::Exception) {
+                    const QString shown = showReply(r.bytes, HexForm::LeadingBlank);
+                    if (k == 0)
+                        host.display().set(shown);
+                    else
+                        host.display().append(shown);
+                    tellRefusal(host, r);
+                }
             }
         }
         co_return all;
@@ -176,9 +191,10 @@ Command relayPulse()
         if (!self)
             co_return false;
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
-        if (r.size() == 8)
+        if (r.size() == 8 || r.failure == Failure::Exception)
             host.display().set(showReply(r.bytes, HexForm::LeadingBlank));
-        co_return r.size() == 8;
+        tellRefusal(host, r);
+        co_return r.size() == 8 && r.failure != Failure::Exception;
     });
     return c;
 }
@@ -202,7 +218,8 @@ Command modelWrite()
             co_return false;
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
         host.display().set(showReply(r.bytes.left(8), HexForm::Spaced));
-        co_return r.size() == 8;
+        tellRefusal(host, r);
+        co_return r.size() == 8 && r.failure != Failure::Exception;
     });
     return c;
 }
@@ -397,6 +414,7 @@ void RelayPanel::buildDebugSet()
     box->setObjectName(kBox);
     box->setMaximumWidth(110);
     controls().add(box);
+    model().setInputCaption(kBox, QvTr::tr("调试命令发送框:"));
     row->addWidget(box);
     auto *single = new ui::PushButton(QvTr::tr("单路校正"), this);
     single->setObjectName(QStringLiteral("Comfzjz"));
@@ -443,7 +461,9 @@ void RelayPanel::buildAddressBox()
 {
     auto *row = new ui::HBoxLayout;
     row->addWidget(new ui::Label(QvTr::tr("地址:"), this));
-    auto *e = new ui::LineEdit(QStringLiteral("1"), this);
+    // It shows the address the panel was opened for.
+    const auto current = address(false);
+    auto *e = new ui::LineEdit(current ? QString::number(*current) : QStringLiteral("1"), this);
     e->setObjectName(QStringLiteral("Text8(0)"));
     e->setMaximumWidth(60);
     controls().add(e);
@@ -461,6 +481,8 @@ void RelayPanel::buildAddressBox()
 
 QCoro::Task<void> RelayPanel::correct()
 {
+    // What it sends is named after the button, as every command's exchanges are.
+    const Bus::OriginScope origin(m_bus, QStringLiteral("Comfzjz"));
     QPointer<RelayPanel> self(this);
     auto *boxEdit = find<ui::LineEdit>(kBox);
     const QString t = boxEdit->text();
@@ -512,6 +534,7 @@ QCoro::Task<void> RelayPanel::correct()
     counters().set(QStringLiteral("Labfhzj"), r.size());
     if (!r.bytes.isEmpty())
         setText4(showReply(r.bytes.left(8), HexForm::LeadingBlank));
+    tellRefusal(*this, r);
     emit commandFinished(QStringLiteral("Comfzjz"));
 }
 

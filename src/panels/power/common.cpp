@@ -79,6 +79,7 @@ Field energy(Energy kind, int reg, int box, const QString &label, const Ranges &
 #include "panels/common/display.h"
 #include "base/tr.h"
 #include "panels/common/ui.h"
+#include <QLocale>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,42 @@ QList<Field> factors(int reg, int box, const QStringList &labels)
     return l;
 }
 
+std::optional<int> typedWhole(PanelHost &host, const QString &box, const QString &caption, int min, int max, const QString &outside,
+                              bool tell)
+{
+    QString name = caption.trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
+        name.chop(1);
+    auto *e = host.controls().find<ui::LineEdit>(box);
+    const QString text = e ? e->text().trimmed() : QString();
+    bool number = false;
+    const double v = QLocale::c().toDouble(text, &number);
+    QString refusal;
+    if (text.isEmpty())
+        refusal = QvTr::tr("请在“%1”中输入数值！").arg(name);
+    else if (!number)
+        refusal = QvTr::tr("“%1”中的“%2”不是数，请输入%3～%4之间的整数！").arg(name, text).arg(min).arg(max);
+    else if (v != std::floor(v))
+        refusal = QvTr::tr("“%1”应为整数，请输入%2～%3之间的整数！").arg(name).arg(min).arg(max);
+    else if (v < min || v > max)
+        refusal = outside.isEmpty() ? QvTr::tr("“%1”应在%2～%3之间！").arg(name).arg(min).arg(max) : outside;
+    if (refusal.isEmpty())
+        return int(v);
+    if (tell)
+        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), refusal);
+    return std::nullopt;
+}
+
+void tellNotTaken(PanelHost &host, const QString &caption, const Reply &r)
+{
+    host.prompter().message(host.window(), Prompter::Icon::Critical, caption, r.describe());
+}
+
+QString failedBecause(const QString &message, const Reply &r)
+{
+    return r.bytes.isEmpty() ? message : message + QLatin1Char('\n') + r.describe();
+}
+
 namespace {
 
 QString shown(const QByteArray &bytes, Shown form)
@@ -122,14 +159,16 @@ QString shown(const QByteArray &bytes, Shown form)
 }
 
 // One exchange of a register command: the reply (whatever came) shown and counted.
-QCoro::Task<Reply> exchangeShown(PanelHost &host, QByteArray frame, int await, int limitMs, Shown form, int showAtMost = 8)
+QCoro::Task<Reply> exchangeShown(PanelHost &host, QByteArray frame, int await, int limitMs, Shown form, int showAtMost = 8,
+                                 bool countNothing = true)
 {
     QPointer<ui::Widget> self(host.root());
     const Request request{.frame = frame, .discard = true, .await = await, .limitMs = limitMs, .accept = Accept::NotEmpty};
     const Reply r = co_await host.bus().exchange(request);
     if (!self)
         co_return r;
-    host.counters().set(QStringLiteral("Labfhzj"), r.size());
+    if (countNothing || !r.bytes.isEmpty())
+        host.counters().set(QStringLiteral("Labfhzj"), r.size());
     if (!r.bytes.isEmpty()) {
         const QString text = shown(r.bytes.left(showAtMost), form);
         if (form == Shown::Trailed)
@@ -166,11 +205,22 @@ Command cal(const QString &name, const QString &caption, QByteArray op, int awai
 
 Command initialPhase()
 {
-    Command c = cal(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), ops({0x1A, 0x37, 0x00, 0x53}), 8, 500);
-    auto &f = std::get<CalFrame>(c.send);
-    f.operandAt = 2;
-    f.operandBox = QStringLiteral("Txt_Phase");
-    return c;
+    return action(QStringLiteral("Command7"), QvTr::tr("置初始相位值"), Mode::Debug, [](CommandRunner &run) -> QCoro::Task<bool> {
+        PanelHost &host = run.host();
+        QPointer<ui::Widget> self(host.root());
+        const auto code = typedWhole(host, QStringLiteral("Txt_Phase"), txtPhase({}).caption, 0, 255);
+        const auto addr = code ? host.address() : std::nullopt;
+        if (!addr)
+            co_return false;
+        const QByteArray frame = frame::calibration(*addr, ops({0x1A, 0x37, *code, 0x53}));
+        const Request request{.frame = frame, .discard = true, .await = 8, .limitMs = 500, .accept = Accept::NotEmpty};
+        const Reply r = co_await host.bus().exchange(request);
+        if (!self || r.bytes.isEmpty())
+            co_return false;
+        host.display().append(showReply(r.bytes.left(8), HexForm::Spaced));
+        host.counters().set(QStringLiteral("Labfhzj"), r.size());
+        co_return true;
+    });
 }
 
 InputBox txtPhase(const QString &defaultText) { return {QStringLiteral("Txt_Phase"), QvTr::tr("初始相位值:"), defaultText}; }
@@ -190,7 +240,9 @@ Command clearEnergy(quint16 reg, int await, bool single)
                                co_return false;
                            if (!host.bus().isOpen())
                                host.bus().open();
-                           co_return !r.bytes.isEmpty();
+                           if (!r.ok && !r.bytes.isEmpty())
+                               tellNotTaken(host, QvTr::tr("电量清零"), r);
+                           co_return r.ok;
                        });
     c.holdsTimer = true;
     return c;
@@ -214,11 +266,17 @@ Command resetModule(bool extended)
                                co_return false;
                            if (!host.bus().isOpen())
                                host.bus().open();
-                           co_return !r.bytes.isEmpty();
+                           if (!r.ok && !r.bytes.isEmpty())
+                               tellNotTaken(host, QvTr::tr("复位"), r);
+                           co_return r.ok;
                        });
     c.holdsTimer = true;
     return c;
 }
+
+namespace {
+QString rangeSwitchCaption() { return QvTr::tr("量程切换(1:五分之一量程,0:额定量程):"); }
+} // namespace
 
 Command rangeSwitch()
 {
@@ -230,24 +288,24 @@ Command rangeSwitch()
                                                "在文本框中输入0切换为原额定量程！"));
         if (!self)
             co_return false;
-        const double n = host.number(QStringLiteral("Text7"));
-        // Only a whole number that fits the low byte can be framed.
-        if (n < 0 || n > 255 || n != std::floor(n)) {
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("调试错误提示"),
-                                    QvTr::tr("请在文本框中输入1或0！"));
-            co_return false;
-        }
-        const auto addr = host.address();
+        // 1 or 0 and nothing else: the window tells no other setting.
+        const auto n = typedWhole(host, QStringLiteral("Text7"), rangeSwitchCaption(), 0, 1, QvTr::tr("请在文本框中输入1或0！"));
+        const auto addr = n ? host.address() : std::nullopt;
         if (!addr)
             co_return false;
-        auto *text2 = host.controls().find<ui::LineEdit>(QStringLiteral("Text2"));
-        if (text2 && n == 1)
-            text2->setText(decode::shortest(host.number(QStringLiteral("Text2")) / 5));
-        else if (text2 && n == 0)
-            text2->setText(decode::shortest(host.number(QStringLiteral("Text2")) * 5));
-        const QByteArray frame = frame::writeSingle(*addr, 0x004F, static_cast<std::uint16_t>(n));
-        const Reply r = co_await exchangeShown(host, frame, 8, 500, Shown::Trailed);
-        co_return !r.bytes.isEmpty();
+        const QByteArray frame = frame::writeSingle(*addr, 0x004F, static_cast<std::uint16_t>(*n));
+        // Labfhzj counts a reply that came; the current range box follows a switch the module took.
+        const Reply r = co_await exchangeShown(host, frame, 8, 500, Shown::Trailed, 8, false);
+        if (!self)
+            co_return false;
+        if (!r.ok) {
+            if (!r.bytes.isEmpty())
+                tellNotTaken(host, QvTr::tr("量程切换"), r);
+            co_return false;
+        }
+        if (auto *text2 = host.controls().find<ui::LineEdit>(QStringLiteral("Text2")))
+            text2->setText(decode::shortest(*n == 1 ? host.number(QStringLiteral("Text2")) / 5 : host.number(QStringLiteral("Text2")) * 5));
+        co_return true;
     });
 }
 
@@ -268,12 +326,13 @@ Command writeRanges(const QString &name, const QString &caption, quint16 start, 
         if (!self)
             co_return false;
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
-        if (r.size() >= 8) {
+        if (r.ok) {
             rangesTaken(host, *ranges);
             host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
         } else
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
-        co_return r.size() >= 8;
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
+                                    failedBecause(QvTr::tr("模块配置失败!"), r));
+        co_return r.ok;
     });
 }
 
@@ -291,9 +350,18 @@ Command relay(const QString &name, int n, quint16 reg)
         // The caption is the state as last commanded: the module is not read back.
         if (b)
             b->setText(closing ? open : close);
+        QPointer<ui::Widget> self(host.root());
         const QByteArray frame = frame::writeSingle(*addr, reg, closing ? 0x000F : 0x0000);
         const Reply r = co_await exchangeShown(host, frame, 8, 1000, Shown::Blanked);
-        co_return !r.bytes.isEmpty();
+        if (!self)
+            co_return false;
+        // A module that answered and refused did not switch: the caption goes back.
+        if (!r.ok && !r.bytes.isEmpty()) {
+            if (b)
+                b->setText(closing ? close : open);
+            tellNotTaken(host, closing ? close : open, r);
+        }
+        co_return r.ok;
     });
     c.deferred = true;
     return c;
@@ -333,8 +401,15 @@ Meter::Meter(Context &ctx, Description d, std::optional<PhaseAdjust> single, std
     if (!phaseCaption.isEmpty())
         if (auto *b = button(QStringLiteral("ComPhaseAngle")))
             b->setText(phaseCaption);
-    if (m_auto && m_auto->name != QLatin1String("ComPhaseAngle"))
-        addAction(m_auto->name, m_auto->caption, Mode::Debug, [this]() { return autoPhase(); });
+    if (m_auto && m_auto->name != QLatin1String("ComPhaseAngle")) {
+        Command c;
+        c.name = m_auto->name;
+        c.caption = m_auto->caption;
+        c.mode = Mode::Debug;
+        c.stoppable = true;
+        c.send = Action([this](CommandRunner &run) { return autoPhase(run); });
+        addCommand(c);
+    }
 }
 
 std::optional<int> Meter::channelCode(PanelHost &host, const PhaseAdjust &a, int n, bool tell, const QString &pfText)
@@ -352,14 +427,19 @@ std::optional<int> Meter::channelCode(PanelHost &host, const PhaseAdjust &a, int
         && std::none_of(a.precondition.begin(), a.precondition.end(), [&](const QString &p) { return pf.startsWith(p); }))
         return refuse(QvTr::tr("调试错误提示"), a.refusal);
     auto *manual = host.controls().find<ui::CheckBox>(QStringLiteral("Check_Phase"));
+    // Txt_Phase is the code itself (manual) or the neutral code: a byte either way.
+    const bool typedCode = a.manual && manual && manual->isChecked();
+    std::optional<int> typed;
+    if (typedCode || a.neutral < 0) {
+        typed = typedWhole(host, QStringLiteral("Txt_Phase"), txtPhase({}).caption, 0, 255, {}, tell);
+        if (!typed)
+            return std::nullopt;
+    }
     std::optional<int> code;
-    if (a.manual && manual && manual->isChecked()) {
-        const double typed = host.number(QStringLiteral("Txt_Phase"));
-        if (typed >= 0 && typed <= 255 && typed == std::floor(typed))
-            code = int(typed);
+    if (typedCode) {
+        code = *typed;
     } else {
-        const int neutral = a.neutral >= 0 ? a.neutral : int(decode::roundHalfEven(host.number(QStringLiteral("Txt_Phase"))));
-        code = calib::phaseCode(decode::val(pf), a.reference, neutral);
+        code = calib::phaseCode(decode::val(pf), a.reference, a.neutral >= 0 ? a.neutral : *typed);
         if (code)
             *code -= a.lessBy;
     }
@@ -375,11 +455,25 @@ std::optional<int> Meter::channelCode(PanelHost &host, const PhaseAdjust &a, int
 QCoro::Task<void> Meter::phaseAngle()
 {
     if (m_auto && m_auto->name == QLatin1String("ComPhaseAngle")) {
+        // Pressed while the automatic run goes: the run ends before its next channel.
+        if (m_autoRunning) {
+            m_stopAsked = true;
+            if (auto *b = button(QStringLiteral("ComPhaseAngle")))
+                b->setEnabled(false);
+            co_return;
+        }
         auto *manual = find<ui::CheckBox>(QStringLiteral("Check_Phase"));
-        if (manual && manual->isChecked())
+        if (manual && manual->isChecked()) {
             co_await singlePhase();
-        else
-            co_await autoPhase();
+            co_return;
+        }
+        Command c;
+        c.name = m_auto->name;
+        c.caption = button(c.name) ? button(c.name)->text() : QString();
+        m_autoCaption = c.caption; // the button reads 停止 while the run goes
+        c.stoppable = true;
+        c.send = Action([this](CommandRunner &run) { return autoPhase(run); });
+        co_await commands().run(c);
         co_return;
     }
     if (!m_single) {
@@ -394,24 +488,39 @@ QCoro::Task<void> Meter::singlePhase()
     if (!m_single)
         co_return;
     const PhaseAdjust a = *m_single;
-    const int n = int(decode::val(find<ui::LineEdit>(kBox)->text()));
-    const auto code = channelCode(*this, a, n, true);
+    const auto n = typedWhole(*this, kBox, QvTr::tr("调试命令发送框:"), 1, a.channels,
+                              QvTr::tr("请在调试命令发送框中输入1～%1的通道号！").arg(a.channels));
+    if (!n)
+        co_return;
+    const auto code = channelCode(*this, a, *n, true);
     if (!code)
         co_return;
     Command c;
     c.name = QStringLiteral("ComPhaseAngle");
-    c.send = CalFrame{.op = ops({0x2A, 0x40 + n, *code, a.lastByte}), .await = a.await, .limitMs = a.limitMs, .replaceText4 = true};
+    c.send = CalFrame{.op = ops({0x2A, 0x40 + *n, *code, a.lastByte}), .await = a.await, .limitMs = a.limitMs, .replaceText4 = true};
     co_await commands().run(c);
 }
 
-QCoro::Task<void> Meter::autoPhase()
+QCoro::Task<bool> Meter::autoPhase(CommandRunner &run)
 {
     QPointer<Meter> self(this);
     const AutoPhase a = *m_auto;
+    const QString caption = a.caption.isEmpty() ? m_autoCaption : a.caption;
+    m_stopAsked = false;
+    m_autoRunning = true;
+    struct Running {
+        QPointer<Meter> meter;
+        ~Running()
+        {
+            if (meter)
+                meter->m_autoRunning = false;
+        }
+    } running{self};
     if (a.checkSelected) {
-        const int selected = int(decode::val(find<ui::LineEdit>(kBox)->text()));
-        if (!channelCode(*this, a.adjust, selected, true))
-            co_return;
+        const auto selected = typedWhole(*this, kBox, QvTr::tr("调试命令发送框:"), 1, a.adjust.channels,
+                                         QvTr::tr("请在调试命令发送框中输入1～%1的通道号！").arg(a.adjust.channels));
+        if (!selected || !channelCode(*this, a.adjust, *selected, true))
+            co_return false;
     }
     // Every channel's code first: a code that does not fit a byte stops the run before anything is sent.
     PhaseAdjust each = a.adjust;
@@ -425,32 +534,41 @@ QCoro::Task<void> Meter::autoPhase()
         }
         const auto code = channelCode(*this, each, k, true, a.powerFactor ? a.powerFactor(*this, k) : QString());
         if (!code)
-            co_return;
+            co_return false;
         codes.append(*code);
     }
     const auto addr = address();
     if (!addr)
-        co_return;
+        co_return false;
+    const int total = int(std::count_if(codes.begin(), codes.end(), [](int c) { return c >= 0; }));
+    int done = 0;
     for (int k = 1; k <= a.channels; ++k) {
         if (codes[k - 1] < 0) {
             if (k == a.channels)
                 setText4(QvTr::tr("校准结束") + text4());
             continue;
         }
+        // Between two channels: 停止 ends the run here.
+        if (m_stopAsked || run.stopRequested(a.name)) {
+            m_prompter.message(window(), Prompter::Icon::Information, QvTr::tr("提示"),
+                               QvTr::tr("“%1”已停止：完成 %2/%3 步。").arg(caption).arg(done).arg(total));
+            co_return true;
+        }
         const QByteArray frame = frame::calibration(*addr, ops({0x2A, 0x40 + k, codes[k - 1], a.adjust.lastByte}));
         const Request request{.frame = frame, .discard = true, .await = 8, .limitMs = 1000, .accept = Accept::NotEmpty};
         const Reply r = co_await m_bus.exchange(request);
         if (!self)
-            co_return;
+            co_return false;
+        ++done;
         counters().set(QStringLiteral("Labfhzj"), r.size());
         setText4(showReply(r.bytes.left(8), HexForm::Spaced));
         if (k == a.channels)
             setText4(QvTr::tr("校准结束") + text4());
         co_await pause(m_bus.pauseMs(1000));
         if (!self)
-            co_return;
+            co_return false;
     }
-    emit commandFinished(a.name);
+    co_return true;
 }
 
 OpCodeBox threePhaseOpCodes()

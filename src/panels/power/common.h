@@ -59,6 +59,16 @@ QString kRated();     // the rated-value confirmation
 QString kAngle60();   // the 60° precondition message
 QString kAngle45();   // the 45° precondition message
 
+// The whole number from `min` to `max` typed in `box`, or nullopt with the refusal shown (when
+// `tell`), naming the box by `caption`, the label the operator sees beside it.
+std::optional<int> typedWhole(PanelHost &host, const QString &box, const QString &caption, int min, int max,
+                              const QString &outside = {}, bool tell = true);
+// A write the module did not take: the bus's own words for what came back, under the button's caption.
+void tellNotTaken(PanelHost &host, const QString &caption, const Reply &r);
+// A write's failure message: as it stands when nothing came, followed by the bus's words for what
+// did come (a refusal with the exception's name).
+QString failedBecause(const QString &message, const Reply &r);
+
 // How a command's reply is written into Text4.
 enum class Shown {
     Packed,  // "01100090000101E4", replacing Text4
@@ -69,7 +79,7 @@ enum class Shown {
 // A 0xCE command of a calibration set: operation bytes, echo, awaited length, limit, hex form.
 Command cal(const QString &name, const QString &caption, QByteArray op, int await, int limitMs, Echo echo = Echo::None,
             const QString &echoText = {}, HexForm form = HexForm::Spaced, bool addCount = false, const QString &confirm = {});
-// Command7 "置初始相位值": 0x1A 0x37, the number in Txt_Phase, 0x53; 8 bytes or 0.5 s.
+// Command7 "置初始相位值": 0x1A 0x37, the number in Txt_Phase (0 to 255), 0x53; 8 bytes or 0.5 s.
 Command initialPhase();
 InputBox txtPhase(const QString &defaultText);
 
@@ -80,8 +90,8 @@ Command clearEnergy(quint16 reg, int await = 8, bool single = false);
 // Reset "复位": 0x10 to 0x0082, value 0, 8 bytes or 1 s, the reply with a space before each
 // byte. `extended`: the frame starts 0xFE and the address as a 16-bit number.
 Command resetModule(bool extended = false);
-// Range switch Command5 "量程切换" with its box Text7: 0x06 to 0x004F; 1 takes Text2 down to a
-// fifth, 0 back up five times.
+// Range switch Command5 "量程切换" with its box Text7 (1 or 0): 0x06 to 0x004F; once the module
+// took it, 1 takes Text2 down to a fifth, 0 back up five times.
 Command rangeSwitch();
 // Range write: Text1 and Text2 (whole numbers below 65536) into two registers with 0x10; the
 // shared ranges follow; "模块配置成功!" or "模块配置失败!". With `extendedStart` the start
@@ -109,7 +119,8 @@ struct PhaseAdjust {
 };
 
 // The automatic phase adjustment over channels 1 to n (reference, neutral and reduction of
-// `adjust`): one frame per channel, 8 bytes or 1 s each, 1 s apart, "校准结束" at the end.
+// `adjust`): one frame per channel, 8 bytes or 1 s each, 1 s apart, "校准结束" at the end. It runs
+// once at a time; while it runs its button reads "停止", which ends it before the next channel.
 struct AutoPhase {
     PhaseAdjust adjust;
     QString name{};
@@ -147,11 +158,15 @@ protected:
     // ComPhaseAngle with the AutoPhase named after it: Check_Phase ticked adjusts the channel in the
     // box alone, unticked runs the automatic sequence.
     QCoro::Task<void> singlePhase();
-    QCoro::Task<void> autoPhase();
+    // The automatic sequence as a stoppable command of the runner.
+    QCoro::Task<bool> autoPhase(CommandRunner &run);
 
 private:
     std::optional<PhaseAdjust> m_single;
     std::optional<AutoPhase> m_auto;
+    QString m_autoCaption;    // the automatic run's button caption (before it reads 停止)
+    bool m_autoRunning = false;
+    bool m_stopAsked = false; // ComPhaseAngle, which the runner does not hold, pressed while its run goes
 };
 
 // A subclass because Chk_56675, which no description has, turns the phase adjustment to A and B (phaseAngle).

@@ -37,6 +37,7 @@ struct AlarmBlock {
     QList<AlarmRegister> written{};
     QStringList notes{};
     bool pulseBox = true; // Txtmc with its label "脉冲值:"
+    QString pulseButton{}; // the button whose pulse a tick sends
 };
 
 QStringList kAlarmCaptions() { return QStringList{QvTr::tr("报警参数:"), QvTr::tr("报警阀值1:"), QvTr::tr("报警阀值2:"),
@@ -77,7 +78,7 @@ public:
     // in Txtmc is taken at the click: one that cannot be written is refused there.
     void raisePulse()
     {
-        const auto value = number(QStringLiteral("Txtmc"), 65535);
+        const auto value = typedWhole(m_host, QStringLiteral("Txtmc"), QvTr::tr("脉冲值:"), 0, 65535);
         if (!value)
             return;
         m_pulse = *value == 62580 ? 0xFF00 : *value;
@@ -113,7 +114,7 @@ public:
         const auto value = static_cast<std::uint16_t>(*m_pulse);
         m_pulse.reset();
         // The pulse is the button's, though a tick sends it.
-        const Bus::OriginScope origin(m_host.bus(), QStringLiteral("Command5"));
+        const Bus::OriginScope origin(m_host.bus(), m_block.pulseButton);
         const Request write{.frame = frame::writeSingle(addr, kPulseRegister, value),
                             .discard = true,
                             .await = 8,
@@ -125,16 +126,19 @@ public:
         m_host.counters().set(QStringLiteral("Labfhzj"), r.size());
         if (r.size() == 8)
             m_host.display().set(hexlog::leadingBlank(r.bytes));
+        if (!r.ok && !r.bytes.isEmpty())
+            tellNotTaken(m_host, QvTr::tr("继电器脉冲输出"), r);
     }
 
     // "参数设置": one 0x06 per register in register order, each waited for (8 bytes or 0.5 s);
     // a reply of exactly 8 bytes is shown, the first replacing Text4 and the others appended.
-    // Every box is checked before anything is sent.
+    // Every box is checked before anything is sent; a write the module refuses ends the run
+    // there, told in the bus's words.
     QCoro::Task<bool> writeParameters()
     {
         QList<std::uint16_t> values;
         for (const AlarmRegister &a : m_block.written) {
-            const auto v = number(QStringLiteral("Text7(%1)").arg(a.index), a.wide ? 65535 : 255);
+            const auto v = typedWhole(m_host, QStringLiteral("Text7(%1)").arg(a.index), kAlarmCaptions()[a.index], 0, a.wide ? 65535 : 255);
             if (!v)
                 co_return false;
             values.append(static_cast<std::uint16_t>(*v));
@@ -161,25 +165,15 @@ public:
                 else
                     m_host.display().append(shown);
             }
+            if (!r.ok && !r.bytes.isEmpty()) {
+                tellNotTaken(m_host, QvTr::tr("参数设置"), r);
+                co_return false;
+            }
         }
         co_return true;
     }
 
 private:
-    // The whole number a box holds, from 0 to `most`; anything else is refused with a message.
-    std::optional<int> number(const QString &box, int most)
-    {
-        auto *e = m_host.controls().find<ui::LineEdit>(box);
-        const QString t = e ? e->text().trimmed() : QString();
-        bool whole = false;
-        const int v = t.toInt(&whole);
-        if (whole && v >= 0 && v <= most)
-            return v;
-        m_host.prompter().message(m_host.window(), Prompter::Icon::Information, QvTr::tr("提示"),
-                                  QvTr::tr("%1中的“%2”不能写入模块，请输入0～%3之间的整数！").arg(box, t).arg(most));
-        return std::nullopt;
-    }
-
     PanelHost &m_host;
     AlarmBlock m_block;
     QList<ui::LineEdit *> m_alarmBoxes; // Text7(i), children of the window
@@ -283,6 +277,7 @@ public:
         block.notes = {kFunctions(), QvTr::tr("特殊报警功能：5-下限报警；6-上限报警；7-上下限报警;8-区域"),
                        QvTr::tr("报警功能1-4时阀值设置为1-120(对应量程1-120%); ") + QvTr::tr("5-8时阀值为1-1200(对应量程0.1-120%); "),
                        QvTr::tr("报警阀值设置为量程的%比关系;  报警回差设置范围为1-100(代表量程的0.1-10%)"), QStringLiteral("62580")};
+        block.pulseButton = QStringLiteral("Command5");
         m_alarm = std::make_unique<AlarmRelay>(*this, block, extraArea());
         addAction(QStringLiteral("Command8"), QvTr::tr("参数设置"), Mode::Debug, [this]() -> QCoro::Task<void> {
             co_await m_alarm->writeParameters();
@@ -385,6 +380,7 @@ public:
         block.written = {{0, false}, {1, false}, {2, false}, {3, false}};
         block.notes = {kFunctions(), QvTr::tr("报警阀值设置为量程的%比;")};
         block.pulseBox = false;
+        block.pulseButton = QStringLiteral("Command10");
         m_alarm = std::make_unique<AlarmRelay>(*this, block, extraArea());
         // The write of boxes that every tick refreshes from the module: usable with polling stopped.
         addAction(QStringLiteral("Command8"), QvTr::tr("参数设置"), Mode::Debug, [this]() -> QCoro::Task<void> {

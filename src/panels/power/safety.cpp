@@ -222,13 +222,14 @@ Command rangeWriting(Mode mode)
         if (!self)
             co_return false;
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
-        if (r.size() >= 8) {
+        if (r.ok) {
             rangesTaken(host, *ranges);
             host.display().set(hexlog::leadingBlank(r.bytes.left(8)));
             host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("模块配置成功!"));
             co_return true;
         }
-        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("模块配置失败!"));
+        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
+                                failedBecause(QvTr::tr("模块配置失败!"), r));
         co_return false;
     });
 }
@@ -251,13 +252,14 @@ Command energyClearing()
         if (!self)
             co_return false;
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
-        const bool done = r.size() >= 8;
+        const bool done = r.ok;
         if (done) {
             host.display().set(hexlog::leadingBlank(r.bytes.left(8)));
             host.prompter().message(host.window(), Prompter::Icon::Information, QvTr::tr("成功!"), QvTr::tr("电量清零成功!"));
         } else {
             host.display().set({});
-            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"), QvTr::tr("电量清零失败!"));
+            host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("失败!"),
+                                    failedBecause(QvTr::tr("电量清零失败!"), r));
         }
         if (self && !host.bus().isOpen())
             host.bus().open();
@@ -268,7 +270,7 @@ Command energyClearing()
 }
 
 // cmdRealy: 0xFF00 (close) or 0 (open) to the relay's control register; the caption is the state
-// as commanded and toggles whatever the reply.
+// as commanded and toggles unless the module answered with a refusal, which Text4 then names.
 Command relayCommand(const QString &name, int n, quint16 reg)
 {
     const QString close = QvTr::tr("继电器%1合").arg(n);
@@ -288,9 +290,12 @@ Command relayCommand(const QString &name, int n, quint16 reg)
         const Reply r = co_await host.bus().exchange(write);
         if (!self)
             co_return false;
-        host.display().set(r.size() >= 8 ? hexlog::leadingBlank(r.bytes.left(8)) : QvTr::tr("失败"));
-        host.controls().find<ui::PushButton>(name)->setText(closing ? open : close);
-        co_return r.size() >= 8;
+        const bool refused = !r.ok && !r.bytes.isEmpty();
+        host.display().set(r.ok ? hexlog::leadingBlank(r.bytes.left(8))
+                                : refused ? QvTr::tr("失败") + QLatin1Char(' ') + r.describe() : QvTr::tr("失败"));
+        if (!refused)
+            host.controls().find<ui::PushButton>(name)->setText(closing ? open : close);
+        co_return r.ok;
     });
 }
 

@@ -1,10 +1,12 @@
 // The single-phase multi-channel power panels that answer one read per poll: frmPower1p12,
 // frmPower1pMulti, frmPower1p12B, frmPower1p7.
+#include "panels/common/calibration.h"
 #include "panels/common/commands.h"
 #include "panels/power/common.h"
 #include "panels/registry.h"
 #include "base/tr.h"
 #include "panels/common/ui.h"
+#include <QPointer>
 #include <QWidget>
 
 namespace qv::power {
@@ -110,7 +112,8 @@ Description power1pMulti()
     }
     ChannelBox box;
     box.buttons = channelButtons(v, i);
-    box.single = {8, 500, HexForm::LeadingBlank, false};
+    // The single-channel correction of the channel-number form: Labfhzj adds the reply's count.
+    box.single = {8, 500, HexForm::LeadingBlank, true};
     d.debugBox = box;
     d.phase = PhaseSection{};
     d.inputs = {txtPhase(QStringLiteral("24")),
@@ -223,7 +226,42 @@ PhaseAdjust at60(int pfBase, int channels)
     return a;
 }
 
-Panel *makePower1p12(Context &ctx) { return new Meter(ctx, power1p12()); }
+// A subclass because its selectors put channel numbers into the box while Comfzjz still knows the
+// operation codes of the three-phase form (correct()).
+// frmPower1p12: "6c", "6f", "72" correct the voltage V: against Text1, "75", "78", "7b" the
+// currents I1 to I3 against Text2, with the gain from the reading; the rest as the frame has it.
+class Power1p12 final : public Meter {
+public:
+    explicit Power1p12(Context &ctx) : Meter(ctx, power1p12()) {}
+
+protected:
+    QCoro::Task<void> correct() override
+    {
+        QPointer<Power1p12> self(this);
+        auto *e = find<ui::LineEdit>(kBox);
+        const QString code = e->text().toLower();
+        const struct {
+            const char *code;
+            int box;
+            const char *range;
+        } channels[] = {{"6c", 0, "Text1"}, {"6f", 0, "Text1"}, {"72", 0, "Text1"},
+                        {"75", 2, "Text2"}, {"78", 3, "Text2"}, {"7b", 4, "Text2"}};
+        for (const auto &c : channels) {
+            if (code != QLatin1String(c.code))
+                continue;
+            const QString gain = calib::VItoverifyhex(m_prompter, window(), shown(QStringLiteral("Text3(%1)").arg(c.box)),
+                                                      find<ui::LineEdit>(QString::fromLatin1(c.range))->text());
+            if (!self || gain == QLatin1String("0"))
+                co_return;
+            // Code and gain together: the frame sends them as typed.
+            e->setText(code + gain.left(4));
+            break;
+        }
+        co_await Meter::correct();
+    }
+};
+
+Panel *makePower1p12(Context &ctx) { return new Power1p12(ctx); }
 
 Panel *makePower1pMulti(Context &ctx)
 {

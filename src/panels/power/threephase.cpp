@@ -209,7 +209,9 @@ Description perPhaseDesc()
         host.counters().set(QStringLiteral("Labfhzj"), r.size());
         if (!r.bytes.isEmpty())
             host.display().set(hexlog::leadingBlank(r.bytes.left(8)));
-        co_return !r.bytes.isEmpty();
+        if (!r.ok && !r.bytes.isEmpty())
+            tellNotTaken(host, QvTr::tr("写入型号566019"), r);
+        co_return r.ok;
     });
     d.commands += {clearEnergy(0x0080, 6), writeRanges(QStringLiteral("Command5"), QvTr::tr("量程写入"), 0x0053, 0x00F3), model};
     return d;

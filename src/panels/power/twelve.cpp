@@ -264,21 +264,21 @@ protected:
     QCoro::Task<void> phaseAngle() override { co_await single(QStringLiteral("ComPhaseAngle"), 0x03, QStringLiteral(" ce 55 03 =>")); }
 
 private:
-    // Comfzjz and ComPhaseAngle: the channel (0 to 15) from the box; 4 bytes or 5 s; an empty
+    // Comfzjz and ComPhaseAngle: the channel (0 to 15) from the box, refused otherwise; 4 bytes or 5 s; an empty
     // reply is reported, a reply's first four bytes appended and its count added to Labfhzj.
     QCoro::Task<void> single(QString name, int op, QString echo)
     {
         QPointer<Twelve> self(this);
         const QString text = find<ui::LineEdit>(kBox)->text().trimmed();
-        bool whole = false;
-        const int channel = text.toInt(&whole);
-        if (!whole || channel < 0 || channel >= 16)
+        // A channel 0 to 15 and nothing else: the box is refused by its caption before anything goes out.
+        const auto channel = typedWhole(*this, kBox, QvTr::tr("调试命令发送框:"), 0, 15);
+        if (!channel)
             co_return;
         const auto addr = address();
         if (!addr)
             co_return;
         setText4(decode::blankNumber(*addr) + echo + text);
-        const Request request{.frame = frame::calibration(*addr, ops({0x55, op, channel})),
+        const Request request{.frame = frame::calibration(*addr, ops({0x55, op, *channel})),
                               .discard = true,
                               .await = 4,
                               .limitMs = 5000,

@@ -148,8 +148,19 @@ public:
         m_type->setCurrentIndex(type);
         setReference(type);
     }
+    // The output type is read back at the end of the next tick, once the module has taken the write.
+    void readTypeNextTick() { m_readTypeNext = true; }
 
 protected:
+    QCoro::Task<void> afterBlocks() override
+    {
+        if (m_readTypeNext) {
+            m_readTypeNext = false;
+            raise(QStringLiteral("Comd13"));
+        }
+        co_return;
+    }
+
     bool handleBlock(int index, const Block &b, const Reply &r) override
     {
         if (index == 0 && !r.ok)
@@ -186,7 +197,14 @@ private:
 
     ui::ComboBox *m_type = nullptr;
     int m_reference = 0;
+    bool m_readTypeNext = false;
 };
+
+// A write's failure text: a Modbus exception adds its name.
+QString failedWith(const QString &text, const Reply &r)
+{
+    return r.failure == Failure::Exception ? text + QvTr::tr("：") + r.describe() : text;
+}
 
 AnalogOutPanel &panelOf(CommandRunner &run) { return static_cast<AnalogOutPanel &>(*run.host().root()); }
 
@@ -206,6 +224,8 @@ QCoro::Task<bool> write(AnalogOutPanel &p, quint16 start, const QList<std::uint1
         p.counters().set(QStringLiteral("Labfhzj"), r.size());
     if (r.ok)
         p.setText4(hexlog::spaced(r.bytes));
+    else if (r.failure == Failure::Exception)
+        p.setText4(r.describe());
     co_return r.ok;
 }
 
@@ -228,15 +248,15 @@ std::optional<int> channelOf(const QString &text)
 }
 
 // A value typed into a box for every output or calibration register: a whole number from 0 to
-// `maximum`.
+// `maximum`, else refused naming the box.
 std::optional<int> boxValue(AnalogOutPanel &p, const QString &box, int maximum)
 {
-    const auto n = whole(p.find<ui::LineEdit>(box)->text());
-    if (!n || *n < 0 || *n > maximum) {
-        refuse(p, kOutOfRange());
+    const Operand o = wholeOperand(p, box, 0, maximum);
+    if (!o.value) {
+        refuse(p, o.refusal);
         return std::nullopt;
     }
-    return n;
+    return int(*o.value);
 }
 
 Command command(const QString &name, const QString &caption, bool deferred, Action action)
@@ -303,12 +323,12 @@ Command typeWrite()
             co_return false;
         p.counters().set(QStringLiteral("Labfhzj"), r.size());
         if (!r.ok) {
-            p.setText4(QvTr::tr("修改不成功"));
+            p.setText4(failedWith(QvTr::tr("修改不成功"), r));
             co_return false;
         }
         p.setText4(hexlog::packed(r.bytes) + QvTr::tr("修改成功"));
         p.setReference(type);
-        p.raise(QStringLiteral("Comd13"));
+        p.readTypeNextTick();
         co_return true;
     });
 }
@@ -319,7 +339,10 @@ Command writeAll(const QString &name, const QString &caption, quint16 start, con
     Command c = command(name, caption, true, [start, box](CommandRunner &run) -> QCoro::Task<bool> {
         AnalogOutPanel &p = panelOf(run);
         QPointer<ui::Widget> self(&p);
-        const auto value = boxValue(p, box, 65535);
+        // The outputs take no more than the output type's maximum.
+        const int type = p.typeIndex();
+        const int maximum = box == QLatin1String("Text2") && type >= 0 ? kTypes[type].maximum : 65535;
+        const auto value = boxValue(p, box, maximum);
         if (!value)
             co_return false;
         co_await pause(p.bus().pauseMs(50));
@@ -355,7 +378,14 @@ Command singleOutput()
         const auto channel = channelOf(*channelText);
         const auto value = whole(*valueText);
         const QString model = p.session().CurrentModel;
-        if (!channel || !value || *value < 0 || *value > 20000 || model.isEmpty() || typeOfDigit(model.back()) < 0) {
+        // The bound is the output type's own maximum (6000 on 0-5V, 12000 on 0-10V, 24000 on the
+        // current outputs), not one figure for all.
+        const int type = p.typeIndex();
+        if (channel && value && type >= 0 && *value > kTypes[type].maximum) {
+            refuse(p, QvTr::tr(kTypes[type].tooHigh));
+            co_return false;
+        }
+        if (!channel || !value || *value < 0 || type < 0 || model.isEmpty() || typeOfDigit(model.back()) < 0) {
             refuse(p, kOutOfRange());
             co_return false;
         }
@@ -407,6 +437,10 @@ Command automaticCalibration()
         QPointer<ui::Widget> self(&p);
         int next = 1;
         for (int pass = 0; pass < kChannels; ++pass) {
+            if (pass > 0 && run.stopRequested(QStringLiteral("Command5"))) {
+                run.tellStopped(QStringLiteral("Command5"), pass, kChannels);
+                break;
+            }
             const auto channelText = p.prompter().input(p.window(), kChannelTitle(), QvTr::tr("请输入需要修改的数号,输入11结束！"),
                                                         QString::number(next));
             if (!self || !channelText || whole(*channelText) == 11)
@@ -420,7 +454,9 @@ Command automaticCalibration()
             const auto reading = whole(*readingText);
             if (readingText->trimmed().isEmpty()) {
                 refuse(p, QvTr::tr("输入值不能为空!"));
-            } else if (!channel || !reading || *reading <= 0 || *reading > 24000) {
+            } else if (channel && reading == 0) {
+                // "输入0不校准": the channel keeps its calibration value and the next one is asked.
+            } else if (!channel || !reading || *reading < 0 || *reading > 24000) {
                 refuse(p, kOutOfRange());
             } else if (const auto value = calibrationValue(p.reference(), *reading); !value || *value < 0 || *value > 65535) {
                 // Without a known output type there is no reference to calibrate against.
@@ -442,6 +478,7 @@ Command automaticCalibration()
         co_return true;
     });
     c.holdsTimer = true;
+    c.stoppable = true;
     c.mode = Mode::Never; // enabled by the poll once the module's calibration is enabled
     return c;
 }

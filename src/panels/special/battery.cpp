@@ -206,7 +206,7 @@ Command rangeWrite()
         const double units = range / kRangeUnit;
         if (!number || units < 1 || units > 32767 || units != std::floor(units)) {
             p.prompter().message(p.window(), Prompter::Icon::Information, QvTr::tr("量程写入"),
-                                 QvTr::tr("量程值须为10的整数倍（10～327670），请重新输入！"));
+                                 QvTr::tr("“实际量程”须为10的整数倍（10～327670），请重新输入！"));
             co_return false;
         }
         const auto addr = p.address();

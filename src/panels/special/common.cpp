@@ -23,6 +23,11 @@ QCoro::Task<bool> loggedExchange(PanelHost &host, QByteArray frame, QString tag,
     }
     host.counters().bump(QStringLiteral("Labfhzj"), r.size());
     host.display().append(hexlog::leadingBlank(r.bytes.left(await)));
+    if (r.failure == Failure::Exception) {
+        // The module answered but refused: a failure, named.
+        host.display().append(QStringLiteral("  ") + r.describe());
+        co_return false;
+    }
     co_return true;
 }
 

@@ -14,7 +14,8 @@ using namespace panel;
 
 // A command exchange shown in Text4: the tag first, then, when any reply came, its bytes in the
 // leading-blank hex form appended and its count added to Labfhzj; when none came, `noReply` is
-// appended. Returns whether any reply came (nothing is sent without an address).
+// appended; a Modbus exception is named after its bytes. Returns whether a reply came that is no
+// exception (nothing is sent without an address).
 QCoro::Task<bool> loggedExchange(PanelHost &host, QByteArray frame, QString tag, int await, int limitMs, QString noReply = {});
 
 void registerHighFreqPanels();

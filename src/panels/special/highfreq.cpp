@@ -237,8 +237,9 @@ public:
         auto *box = p.find<ui::LineEdit>(kChannelBox);
         const QString channel = box->text().left(2);
         box->setText(channel);
+        // Only the channels the window's buttons name (1-24) are calibrated.
         static const QRegularExpression digits(QStringLiteral("^\\d{1,2}$"));
-        if (!digits.match(channel).hasMatch()) {
+        if (!digits.match(channel).hasMatch() || channel.toInt() < 1 || channel.toInt() > 24) {
             p.prompter().message(p.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), QvTr::tr("请在校验值栏内输入准确的校验值！"));
             co_return false;
         }
@@ -318,8 +319,11 @@ Command settingWrite(const Setting &s)
         PanelHost &host = run.host();
         const auto code = settingCode(s, host.controls().find<ui::ComboBox>(s.combo)->currentText());
         if (!code) {
-            // A text that names no entry would write a setting the operator did not choose.
-            host.prompter().message(host.window(), Prompter::Icon::Information, s.title, QvTr::tr("请在下拉列表中选择要写入的设置！"));
+            // A text that names no entry (a bare code the poll left, a typing slip) would write
+            // code 0, a setting the operator did not choose: refused, naming the combo.
+            host.prompter().message(host.window(), Prompter::Icon::Information, s.title,
+                                    QvTr::tr("“%1”中的“%2”不是列表中的设置，请在下拉列表中选择要写入的设置！")
+                                        .arg(s.label, host.controls().find<ui::ComboBox>(s.combo)->currentText()));
             co_return false;
         }
         const auto addr = host.address();

@@ -1,6 +1,7 @@
 #include "panels/temperature/common.h"
 #include "bus/frame.h"
 #include "bus/hexlog.h"
+#include "core/prompter.h"
 #include "panels/common/counters.h"
 #include "panels/common/display.h"
 #include "base/tr.h"
@@ -15,15 +16,6 @@ const QString kLabel4 = QStringLiteral("Label4");
 const QString kSpeed = QStringLiteral("Lab_speed");
 const QString kErrType = QStringLiteral("Laberr_type");
 const QStringList kLetters{"B", "C", "E", "J", "K", "N", "R", "S", "T"};
-
-void uncheckAll(const QList<ui::RadioButton *> &options)
-{
-    for (ui::RadioButton *o : options) {
-        o->setAutoExclusive(false);
-        o->setChecked(false);
-        o->setAutoExclusive(true);
-    }
-}
 } // namespace
 
 QString requestText(const QByteArray &frame)
@@ -74,6 +66,11 @@ int sensorCode(bool rtd, const QString &text)
     }
     const int i = kLetters.indexOf(t);
     return i >= 0 ? i : 0;
+}
+
+QString failureWithReason(const QString &text, const Reply &r)
+{
+    return r.failure == Failure::Exception ? text + QvTr::tr("：") + r.describe() : text;
 }
 
 Command inertCommand(const QString &name, const QString &caption)
@@ -140,6 +137,9 @@ Description sensorDescription(const SensorMember &m)
 
 SensorPanel::SensorPanel(Context &ctx, const SensorMember &m) : Panel(ctx, sensorDescription(m)), m_member(m)
 {
+    m_readCode.fill(-1);
+    for (int i = 0; i < 16; ++i)
+        m_readText.append(QString());
     auto *settings = new ui::GroupBox(QvTr::tr("设置"));
     auto *v = new ui::VBoxLayout(settings);
 
@@ -285,7 +285,7 @@ QCoro::Task<void> SensorPanel::writeSetting(Request write)
     if (r.ok) {
         setLabel(kLabel4, QvTr::tr("修改成功"));
     } else {
-        setText4(QvTr::tr("修改不成功"));
+        setText4(failureWithReason(QvTr::tr("修改不成功"), r));
         setLabel(kLabel4, QvTr::tr("修改不成功"));
     }
 }
@@ -301,9 +301,13 @@ QCoro::Task<void> SensorPanel::readTypes()
         co_return;
     // The type is the low byte of each register; the high byte is reserved (the modules keep it 0).
     for (int k = 0; k < 16; ++k) {
-        const QString name = typeName(m_member.rtd, static_cast<std::uint8_t>(r->bytes[4 + 2 * k]));
-        if (!name.isEmpty())
-            find<ui::LineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->setText(name);
+        const int code = static_cast<std::uint8_t>(r->bytes[4 + 2 * k]);
+        const QString name = typeName(m_member.rtd, code);
+        if (name.isEmpty())
+            continue;
+        find<ui::LineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->setText(name);
+        m_readCode[k] = code;
+        m_readText[k] = name;
     }
     settingRead(*r, 37);
 }
@@ -314,8 +318,13 @@ QCoro::Task<void> SensorPanel::writeTypes()
     if (!addr)
         co_return;
     QList<std::uint16_t> codes;
-    for (int k = 0; k < 16; ++k)
-        codes.append(static_cast<std::uint16_t>(sensorCode(m_member.rtd, find<ui::LineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->text())));
+    for (int k = 0; k < 16; ++k) {
+        // A channel the operator left as read keeps its code, also one shown as blanks (the RTD
+        // window names only the first three).
+        const QString text = find<ui::LineEdit>(QStringLiteral("TXT_type(%1)").arg(k))->text();
+        const int code = m_readCode[k] >= 0 && text == m_readText[k] ? m_readCode[k] : sensorCode(m_member.rtd, text);
+        codes.append(static_cast<std::uint16_t>(code));
+    }
     const Request write{.frame = frame::writeMultiple(*addr, 0x0200, codes), .discard = false, .await = 8, .limitMs = 4000};
     co_await writeSetting(write);
 }
@@ -335,9 +344,11 @@ QCoro::Task<void> SensorPanel::readRange()
     const int code = static_cast<std::uint8_t>(r->bytes[4]);
     if (code < 8)
         options[code]->setChecked(true);
-    else
-        uncheckAll(options); // a range the window does not know: none is shown as selected
     settingRead(*r, 7);
+    // A range the window does not know: the last known choice stays ticked (unticking every
+    // option would let the next write turn the range to automatic) and the label says so.
+    if (code >= 8)
+        setLabel(kLabel4, QvTr::tr("读取成功，量程代码%1未知").arg(code));
 }
 
 QCoro::Task<void> SensorPanel::writeRange()
@@ -345,7 +356,12 @@ QCoro::Task<void> SensorPanel::writeRange()
     const auto addr = address(false);
     if (!addr)
         co_return;
-    const int code = std::max(0, selectedOption(QStringLiteral("OptR%1"), 8));
+    const int code = selectedOption(QStringLiteral("OptR%1"), 8);
+    if (code < 0) {
+        // No range chosen and none known: nothing is written in the operator's name.
+        prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择电阻量程！"));
+        co_return;
+    }
     const Request write{.frame = frame::writeSingle(*addr, 0x0085, static_cast<std::uint16_t>(code)), .discard = true, .await = 8, .limitMs = 1000};
     co_await writeSetting(write);
 }
@@ -377,12 +393,16 @@ QCoro::Task<void> SensorPanel::writeSpeed()
     const auto addr = address(false);
     if (!addr)
         co_return;
-    const int code = std::max(0, selectedOption(QStringLiteral("Opt_spd(%1)"), 4));
+    const int code = selectedOption(QStringLiteral("Opt_spd(%1)"), 4);
+    if (code < 0) {
+        prompter().message(window(), Prompter::Icon::Information, QvTr::tr("提示"), QvTr::tr("请先选择采样速度！"));
+        co_return;
+    }
     const Request write{.frame = frame::writeSingle(*addr, 0x0081, static_cast<std::uint16_t>(code)), .discard = true, .await = 8, .limitMs = 1000};
     const Reply r = co_await m_bus.exchange(write);
     if (!self)
         co_return;
-    setLabel(kSpeed, r.ok ? QvTr::tr("速度修改成功") : QvTr::tr(" 速度修改出错"));
+    setLabel(kSpeed, r.ok ? QvTr::tr("速度修改成功") : failureWithReason(QvTr::tr(" 速度修改出错"), r));
 }
 
 } // namespace qv::temperature

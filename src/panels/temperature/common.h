@@ -7,6 +7,7 @@
 #include "panels/common/description.h"
 #include "panels/common/panel.h"
 #include <QStringList>
+#include <array>
 #include <optional>
 
 
@@ -33,6 +34,9 @@ QString dumpText(const QByteArray &bytes);
 // into its code (any other text gives 0).
 QString typeName(bool rtd, int code);
 int sensorCode(bool rtd, const QString &text);
+
+// A settings write's failure text: a Modbus exception adds its name ("修改不成功：模块拒绝执行(…)").
+QString failureWithReason(const QString &text, const Reply &r);
 
 // One member of the 8/16-channel family.
 struct SensorMember {
@@ -84,6 +88,10 @@ private:
 
     SensorMember m_member;
     bool m_loaded = false;
+    // What the last type read put into each type box and the code it came from: a box the
+    // operator left as read is written back with that code, also one the window cannot name.
+    std::array<int, 16> m_readCode;
+    QStringList m_readText;
 };
 
 Description sensorDescription(const SensorMember &m);

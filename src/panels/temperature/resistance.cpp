@@ -12,7 +12,10 @@
 #include "panels/temperature/common.h"
 #include "base/tr.h"
 #include "panels/common/ui.h"
+#include <QLocale>
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 
 namespace qv::temperature {
 
@@ -373,7 +376,7 @@ private:
         if (!self || !r)
             co_return;
         counters().set(QStringLiteral("Labfhzj"), r->size());
-        const QString outcome = r->ok ? QvTr::tr("修改成功") : QvTr::tr("修改不成功");
+        const QString outcome = r->ok ? QvTr::tr("修改成功") : failureWithReason(QvTr::tr("修改不成功"), *r);
         label(QStringLiteral("Label4"), outcome);
         setText4(outcome);
     }
@@ -386,15 +389,32 @@ private:
         if (!self || !r)
             co_return;
         const bool ok = r->ok;
-        label(QStringLiteral("Label6"), unlock ? (ok ? QvTr::tr("解锁成功") : QvTr::tr("解锁错误"))
-                                               : (ok ? QvTr::tr("加锁成功") : QvTr::tr("加锁错误")));
+        label(QStringLiteral("Label6"), unlock ? (ok ? QvTr::tr("解锁成功") : failureWithReason(QvTr::tr("解锁错误"), *r))
+                                               : (ok ? QvTr::tr("加锁成功") : failureWithReason(QvTr::tr("加锁错误"), *r)));
         setWriteOpen(unlock);
     }
 
     QCoro::Task<void> writeCompensation()
     {
         QPointer<ResistanceBPanel> self(this);
-        int value = static_cast<int>(decode::roundHalfEven(decode::val(text(QStringLiteral("Text1")))));
+        // The value as the whole number of 0.001 Ω the register holds: an empty box, text that is
+        // no number and a fraction are refused before anything goes out.
+        const QString typed = text(QStringLiteral("Text1")).trimmed();
+        const QString caption = QvTr::tr("补偿值");
+        bool number = false;
+        const double v = QLocale::c().toDouble(typed, &number);
+        QString refusal;
+        if (typed.isEmpty())
+            refusal = QvTr::tr("请在“%1”中输入数值！").arg(caption);
+        else if (!number)
+            refusal = QvTr::tr("“%1”中的“%2”不是数，请输入%3～%4之间的整数！").arg(caption, typed).arg(-370).arg(370);
+        else if (v != std::floor(v))
+            refusal = QvTr::tr("“%1”应为整数，请输入%2～%3之间的整数！").arg(caption).arg(-370).arg(370);
+        if (!refusal.isEmpty()) {
+            prompter().message(window(), Prompter::Icon::Information, QvTr::tr("线性校准"), refusal);
+            co_return;
+        }
+        int value = static_cast<int>(std::clamp(v, -1e6, 1e6));
         if (value > 370 || value < -370) {
             const int answer = prompter().message(window(), Prompter::Icon::Warning, QvTr::tr("线性校准"),
                                                   QvTr::tr("线性校准超出范围，按ENTER确认"), Prompter::Ok | Prompter::Cancel,
@@ -418,7 +438,7 @@ private:
         const auto r = co_await write(static_cast<quint16>(0x02E0 + channel - 1), word, true, 500);
         if (!self || !r)
             co_return;
-        label(QStringLiteral("Label6"), r->ok ? QvTr::tr("补偿写入成功") : QvTr::tr("补偿写入错误"));
+        label(QStringLiteral("Label6"), r->ok ? QvTr::tr("补偿写入成功") : failureWithReason(QvTr::tr("补偿写入错误"), *r));
     }
 
     QCoro::Task<void> writeCommonPoint()
@@ -427,7 +447,7 @@ private:
         const quint16 v = checked(QStringLiteral("Opt_gd(1)")) ? 1 : 0;
         const auto r = co_await write(0x0089, v, true, 1000);
         if (self && r)
-            label(QStringLiteral("Lab_gd"), r->ok ? QvTr::tr("共点修改成功") : QvTr::tr(" 共点修改出错"));
+            label(QStringLiteral("Lab_gd"), r->ok ? QvTr::tr("共点修改成功") : failureWithReason(QvTr::tr(" 共点修改出错"), *r));
     }
 
     QCoro::Task<void> writeSegments()
@@ -436,7 +456,7 @@ private:
         const quint16 v = checked(QStringLiteral("Opt_gd(2)")) ? 1 : 0;
         const auto r = co_await write(0x0085, v, true, 1000);
         if (self && r)
-            label(QStringLiteral("Label17"), r->ok ? QvTr::tr("分段修改成功") : QvTr::tr(" 分段修改出错"));
+            label(QStringLiteral("Label17"), r->ok ? QvTr::tr("分段修改成功") : failureWithReason(QvTr::tr(" 分段修改出错"), *r));
     }
 
     QCoro::Task<void> writeSpeed()
@@ -448,7 +468,7 @@ private:
                 v = static_cast<quint16>(i);
         const auto r = co_await write(0x0081, v, true, 1000);
         if (self && r)
-            label(QStringLiteral("Lab_speed"), r->ok ? QvTr::tr("速度修改成功") : QvTr::tr(" 速度修改出错"));
+            label(QStringLiteral("Lab_speed"), r->ok ? QvTr::tr("速度修改成功") : failureWithReason(QvTr::tr(" 速度修改出错"), *r));
     }
 
     QCoro::Task<void> readSpeed()
