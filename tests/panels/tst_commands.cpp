@@ -118,11 +118,11 @@ private slots:
         QTest::newRow("operand 20") << "Command7" << "Txt_Phase" << "20" << bytes("01CE1A371453") << "" << "置初始相位值";
         QTest::newRow("operand 255") << "Command7" << "Txt_Phase" << "255" << bytes("01CE1A37FF53") << "" << "置初始相位值";
         QTest::newRow("operand 300 refused") << "Command7" << "Txt_Phase" << "300" << QByteArray()
-                                             << "“300”不能作为一个字节发送，请输入0～255之间的数！" << "置初始相位值";
+                                             << "“初始相位值”应在0～255之间！" << "置初始相位值";
         QTest::newRow("operand abc refused") << "Command7" << "Txt_Phase" << "abc" << QByteArray()
-                                             << "“abc”不能作为一个字节发送，请输入0～255之间的数！" << "置初始相位值";
+                                             << "“初始相位值”中的“abc”不是数，请输入0～255之间的整数！" << "置初始相位值";
         QTest::newRow("operand 2.5 refused") << "Command7" << "Txt_Phase" << "2.5" << QByteArray()
-                                             << "“2.5”不能作为一个字节发送，请输入0～255之间的数！" << "置初始相位值";
+                                             << "“初始相位值”应为整数，请输入0～255之间的整数！" << "置初始相位值";
         QTest::newRow("register from box") << "Command12" << "TxtLimit" << "120.5" << bytes("010600300 4B5").replace(' ', "")
                                            << "写入成功！" << "报警值写入";
         QTest::newRow("register bound") << "Command12" << "TxtLimit" << "301" << QByteArray() << "报警值应在0～300之间！" << "报警值写入";

@@ -222,17 +222,12 @@ QCoro::Task<CommandRunner::Outcome> CommandRunner::calFrame(const CalFrame &c)
     QByteArray op = c.op;
     if (c.operandAt >= 0 && c.operandAt < op.size()) {
         // The operand must be a whole number that fits the byte: anything else cannot be framed.
-        const QString text = m_host.controls().find<ui::LineEdit>(c.operandBox)
-            ? m_host.controls().find<ui::LineEdit>(c.operandBox)->text()
-            : QString();
-        bool whole = false;
-        const int n = text.trimmed().toInt(&whole);
-        if (!whole || n < 0 || n > 255) {
-            m_host.prompter().message(m_host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"),
-                                      QvTr::tr("“%1”不能作为一个字节发送，请输入0～255之间的数！").arg(text));
+        const Operand o = wholeOperand(m_host, c.operandBox, 0, 255);
+        if (!o.value) {
+            m_host.prompter().message(m_host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), o.refusal);
             co_return Outcome::Refused;
         }
-        op[c.operandAt] = static_cast<char>(n);
+        op[c.operandAt] = static_cast<char>(*o.value);
     }
     const QByteArray frame = frame::calibration(*addr, op);
     Display &display = m_host.display();
@@ -315,13 +310,20 @@ QCoro::Task<CommandRunner::Outcome> CommandRunner::coilWrite(const QString &name
 
 // ---------------------------------------------------------------------------------------------
 
-Operand wholeOperand(PanelHost &host, const QString &box, int min, int max, const QString &outside)
+Operand wholeOperand(PanelHost &host, const QString &box, int min, int max, const QString &outside, const QString &named)
 {
-    QString caption = box;
-    for (const Input &in : host.model().inputs())
-        if (in.name == box && !in.caption.isEmpty())
-            caption = in.caption;
-    const QString text = host.model().input(box).trimmed();
+    // The caption the operator sees beside the box (without its colon).
+    QString caption = named.trimmed();
+    while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
+        caption.chop(1);
+    if (caption.isEmpty()) {
+        caption = box;
+        for (const Input &in : host.model().inputs())
+            if (in.name == box && !in.caption.isEmpty())
+                caption = in.caption;
+    }
+    const auto *e = host.controls().find<ui::LineEdit>(box);
+    const QString text = (host.model().hasInput(box) ? host.model().input(box) : e ? e->text() : QString()).trimmed();
     if (text.isEmpty())
         return {std::nullopt, QvTr::tr("请在“%1”中输入数值！").arg(caption)};
     bool number = false;

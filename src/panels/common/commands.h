@@ -79,8 +79,10 @@ struct Operand {
     QString refusal;
 };
 // A whole number min..max in `box`: an empty box, text that is no number, a fraction and a number
-// outside the bounds are refused (`outside` replaces the message for the last).
-Operand wholeOperand(PanelHost &host, const QString &box, int min, int max, const QString &outside = {});
+// outside the bounds are refused (`outside` replaces the message for the last). The box is named
+// by `caption` when given, else by the caption the window shows beside it.
+Operand wholeOperand(PanelHost &host, const QString &box, int min, int max, const QString &outside = {},
+                     const QString &caption = {});
 
 // The ranges of a range write: both boxes whole numbers 1..65535, or the refusal of the first that
 // is not (the window's "数据超范围，应小于65536!" for a number above).

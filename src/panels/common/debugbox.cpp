@@ -181,13 +181,16 @@ public:
     {
         QPointer<ui::Widget> self(m_host.root());
         const QString t = m_host.controls().find<ui::LineEdit>(kBox)->text();
-        const double n = decode::val(t);
-        if (n >= m_box.below || n < 0)
+        // A channel number the box does not hold whole and within the panel's channels is not sent.
+        const Operand n = wholeOperand(m_host, kBox, 0, m_box.below - 1, {}, QvTr::tr("调试命令发送框:"));
+        if (!n.value) {
+            m_host.prompter().message(m_host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), n.refusal);
             co_return false;
+        }
         const auto addr = m_host.address();
         if (!addr)
             co_return false;
-        const QByteArray op = ops({0x1A, int(decode::roundHalfEven(n)), 0x52, 0x53});
+        const QByteArray op = ops({0x1A, int(*n.value), 0x52, 0x53});
         const QByteArray frame = frame::calibration(*addr, op);
         m_host.display().set(decode::blankNumber(*addr) + QStringLiteral(" 1A  =>") + t);
         const Request request{

@@ -113,27 +113,10 @@ QList<Field> factors(int reg, int box, const QStringList &labels)
 std::optional<int> typedWhole(PanelHost &host, const QString &box, const QString &caption, int min, int max, const QString &outside,
                               bool tell)
 {
-    QString name = caption.trimmed();
-    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
-        name.chop(1);
-    auto *e = host.controls().find<ui::LineEdit>(box);
-    const QString text = e ? e->text().trimmed() : QString();
-    bool number = false;
-    const double v = QLocale::c().toDouble(text, &number);
-    QString refusal;
-    if (text.isEmpty())
-        refusal = QvTr::tr("请在“%1”中输入数值！").arg(name);
-    else if (!number)
-        refusal = QvTr::tr("“%1”中的“%2”不是数，请输入%3～%4之间的整数！").arg(name, text).arg(min).arg(max);
-    else if (v != std::floor(v))
-        refusal = QvTr::tr("“%1”应为整数，请输入%2～%3之间的整数！").arg(name).arg(min).arg(max);
-    else if (v < min || v > max)
-        refusal = outside.isEmpty() ? QvTr::tr("“%1”应在%2～%3之间！").arg(name).arg(min).arg(max) : outside;
-    if (refusal.isEmpty())
-        return int(v);
-    if (tell)
-        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), refusal);
-    return std::nullopt;
+    const Operand o = wholeOperand(host, box, min, max, outside, caption);
+    if (!o.value && tell)
+        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), o.refusal);
+    return o.value ? std::optional<int>(*o.value) : std::nullopt;
 }
 
 void tellNotTaken(PanelHost &host, const QString &caption, const Reply &r)
