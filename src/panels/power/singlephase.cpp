@@ -228,8 +228,9 @@ PhaseAdjust at60(int pfBase, int channels)
 
 // A subclass because its selectors put channel numbers into the box while Comfzjz still knows the
 // operation codes of the three-phase form (correct()).
-// frmPower1p12: "6c", "6f", "72" correct the voltage V: against Text1, "75", "78", "7b" the
-// currents I1 to I3 against Text2, with the gain from the reading; the rest as the frame has it.
+// A subclass because its 单路校正 knows channel codes the frame's does not (correct): "6c", "6f",
+// "72" correct the voltage V: against Text1, "75", "78", "7b" the currents I1 to I3 against Text2,
+// with the gain from the reading; the rest as the frame has it.
 class Power1p12 final : public Meter {
 public:
     explicit Power1p12(Context &ctx) : Meter(ctx, power1p12()) {}
