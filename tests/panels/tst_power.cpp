@@ -498,6 +498,17 @@ private slots:
         QCOMPARE(rig.box(7).endsWith(QStringLiteral("超标")), activeFailed);
         QCOMPARE(rig.boxColor(7), activeFailed ? QColor(Qt::red) : QColor(Qt::black));
         QCOMPARE(rig.text("LabErr"), QStringLiteral("0"));
+        // The check hands its own references on (the records and reports show them per value).
+        const auto held = [&](const QString &name) {
+            for (const panel::CheckState::Value &v : rig.p->model().check.values)
+                if (v.name == name)
+                    return std::optional<panel::CheckState::Value>(v);
+            return std::optional<panel::CheckState::Value>();
+        };
+        const auto activePower = held(QStringLiteral("Text3(7)"));
+        QVERIFY(activePower && activePower->tolerance > 0);
+        QCOMPARE(activePower->passed, !activeFailed);
+        QVERIFY(held(QStringLiteral("Text3(8)")) && held(QStringLiteral("Text3(9)")) && held(QStringLiteral("Text3(12)")));
     }
 
     // With the check ticked the energies still update; frmPower3pRelay decodes nothing else.

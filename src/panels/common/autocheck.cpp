@@ -91,6 +91,7 @@ void AutoCheck::run(const ReplyStore &store)
 {
     if (m_points.check == LinearPoints::Hold)
         return;
+    m_host.model().check.values.clear();
     ControlMap &controls = m_host.controls();
     for (const QString &name : {m_points.voltageRange, m_points.currentRange}) {
         auto *e = controls.find<ui::LineEdit>(name);
@@ -202,11 +203,14 @@ void AutoCheck::runPower(const ReplyStore &store)
         combo->setCurrentIndex(p.entry);
 
     const double w = 3 * vr * ir * 0.3 / 100;
+    QList<CheckState::Value> &held = m_host.model().check.values;
     auto power = [&](int reg, int box, double factor, double expected, const QString &message) {
         const double v = signedMagnitude(store, reg) * factor * vr * ir / 10000;
         show(box, signText(v) + decode::fixed4(std::abs(v)));
-        if (v < expected - w || v > expected + w)
+        const bool within = v >= expected - w && v <= expected + w;
+        if (!within)
             fail(box, message);
+        held.append({name(box), expected, w, within});
     };
     power(6, 7, 3, 3 * vr * ir * i * u * p.cos, QvTr::tr(" 有功功率超标"));
     power(7, 8, 3, 3 * vr * ir * i * u * p.sin, QvTr::tr(" 无功功率超标"));
@@ -217,6 +221,7 @@ void AutoCheck::runPower(const ReplyStore &store)
     const double hi = p.upper ? 1.0035 * p.cos : 0.9965 * p.cos;
     if (pf < lo || pf > hi)
         fail(9, QvTr::tr(" 功率因数超标"));
+    held.append({name(9), p.cos, std::abs(hi - lo) / 2, pf >= lo && pf <= hi});
 
     const double f = (store.hi(9) * 256 + store.lo(9)) / 1000.0;
     show(10, decode::shortest(f));

@@ -50,6 +50,16 @@ struct CheckState {
     bool running = false;
     QStringList points;
     QString verdict; // empty: every value within its tolerance
+    // Values the check held this tick against references it worked out itself (a three-phase
+    // meter's powers, power factor and frequency at the phase-angle point): the reading's name,
+    // the reference, the tolerance either side, and whether the reading is within it.
+    struct Value {
+        QString name;
+        double reference = 0;
+        double tolerance = 0;
+        bool passed = true;
+    };
+    QList<Value> values;
 };
 
 // The one truth of an open panel's state: readings, inputs, counters, mode, communication

@@ -419,8 +419,6 @@ QList<SessionInfo> sessions(QSqlDatabase &db, QString *error)
     return list;
 }
 
-namespace {
-
 QByteArray csvField(const QString &s)
 {
     QByteArray b = s.toUtf8();
@@ -430,6 +428,8 @@ QByteArray csvField(const QString &s)
     }
     return b;
 }
+
+namespace {
 
 QByteArray csvLine(const QStringList &fields)
 {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include <QByteArray>
+
 class QIODevice;
 class QSqlDatabase;
 
@@ -75,5 +77,8 @@ QList<SessionInfo> sessions(QSqlDatabase &db, QString *error = nullptr);
 bool exportCsv(QSqlDatabase &db, qint64 session, QIODevice &out, QString *error = nullptr);
 // The same into a file, written whole or not at all.
 bool exportCsv(QSqlDatabase &db, qint64 session, const QString &path, QString *error = nullptr);
+
+// One CSV field: quoted (quotes doubled) when it holds a comma, a quote or a line break.
+QByteArray csvField(const QString &s);
 
 } // namespace qv::tools::records

@@ -168,6 +168,24 @@ void PanelRecording::addPoints(qint64 ms)
                         .tolerance = range * 0.16 / 100,
                         .passed = passed});
     }
+    // And the values the check worked out references for itself.
+    for (const panel::CheckState::Value &v : std::as_const(m_model.check.values)) {
+        const int at = m_model.readingIndex(v.name);
+        if (at < 0)
+            continue;
+        const panel::Reading &r = m_model.reading(at);
+        m_recorder.add({.ms = ms,
+                        .kind = Entry::Kind::Point,
+                        .name = r.name,
+                        .value = r.text,
+                        .verdict = v.passed ? QvTr::tr("合格") : QvTr::tr("超标"),
+                        .caption = r.caption,
+                        .unit = r.unit,
+                        .number = r.hasNumber() ? std::optional<double>(r.number) : std::optional<double>(decode::val(r.text)),
+                        .reference = v.reference,
+                        .tolerance = v.tolerance,
+                        .passed = v.passed});
+    }
 }
 
 void PanelRecording::onCommandFinished(const QString &name)

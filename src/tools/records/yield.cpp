@@ -1,4 +1,5 @@
 #include "tools/records/yield.h"
+#include "tools/records/database.h"
 #include <QHash>
 #include <QMap>
 #include <QSaveFile>
@@ -75,19 +76,6 @@ QList<YieldRow> yieldRows(const QList<SessionVerdict> &sessions)
     return rows;
 }
 
-namespace {
-
-QByteArray csvField(const QString &s)
-{
-    QByteArray b = s.toUtf8();
-    if (b.contains(',') || b.contains('"') || b.contains('\n') || b.contains('\r')) {
-        b.replace("\"", "\"\"");
-        b = '"' + b + '"';
-    }
-    return b;
-}
-
-} // namespace
 
 QByteArray yieldCsv(const QList<YieldRow> &rows)
 {
