@@ -1,5 +1,8 @@
 #pragma once
-// A throw-away PostgreSQL cluster for the tests of the records.
+// A throw-away PostgreSQL cluster for the tests of the records, and where the records go.
+#include "tools/records/database.h"
+#include <QCoreApplication>
+#include <QSettings>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,13 @@
 #include <unistd.h>
 
 namespace qv::test {
+
+// The records go to this database (a file or a postgresql:// address), as the settings say.
+inline void useDatabase(const QString &setting)
+{
+    QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName())
+        .setValue(tools::records::Target::settingsKey(), setting);
+}
 
 // A PostgreSQL cluster of its own in a temporary folder, reached through a socket there only.
 // PostgreSQL refuses to run as root: as root the cluster belongs to the `postgres` user.

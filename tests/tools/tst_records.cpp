@@ -162,11 +162,6 @@ PanelRecording *recording(panel::Panel *p)
     return p->model().findChild<PanelRecording *>(QStringLiteral("qvRecording"), Qt::FindDirectChildrenOnly);
 }
 
-void useDatabase(const QString &setting)
-{
-    QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName()).setValue(Target::settingsKey(), setting);
-}
-
 } // namespace
 
 class TestRecords : public QObject {

@@ -99,11 +99,6 @@ qint64 write(const Target &t, const Known &k)
     return r.session();
 }
 
-void useDatabase(const QString &setting)
-{
-    QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName()).setValue(Target::settingsKey(), setting);
-}
-
 const QString kPass50 = QStringLiteral("ComVolt=50 ComCurren=100");
 const QString kPass100 = QStringLiteral("ComVolt=100 ComCurren=100");
 

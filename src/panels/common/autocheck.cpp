@@ -204,16 +204,17 @@ void AutoCheck::runPower(const ReplyStore &store)
 
     const double w = 3 * vr * ir * 0.3 / 100;
     QList<CheckState::Value> &held = m_host.model().check.values;
-    auto power = [&](int reg, int box, double factor, double expected, const QString &message) {
+    auto power = [&](int reg, int box, double factor, double expected, const QString &message, const QString &caption,
+                     const QString &unit) {
         const double v = signedMagnitude(store, reg) * factor * vr * ir / 10000;
         show(box, signText(v) + decode::fixed4(std::abs(v)));
         const bool within = v >= expected - w && v <= expected + w;
         if (!within)
             fail(box, message);
-        held.append({name(box), expected, w, within});
+        held.append({name(box), caption, unit, expected, w, within});
     };
-    power(6, 7, 3, 3 * vr * ir * i * u * p.cos, QvTr::tr(" 有功功率超标"));
-    power(7, 8, 3, 3 * vr * ir * i * u * p.sin, QvTr::tr(" 无功功率超标"));
+    power(6, 7, 3, 3 * vr * ir * i * u * p.cos, QvTr::tr(" 有功功率超标"), QStringLiteral("P"), QStringLiteral("W"));
+    power(7, 8, 3, 3 * vr * ir * i * u * p.sin, QvTr::tr(" 无功功率超标"), QStringLiteral("Q"), QStringLiteral("var"));
 
     const double pf = pfRaw / 10000;
     show(9, signText(pfRaw) + decode::shortest(std::abs(pf)));
@@ -221,7 +222,7 @@ void AutoCheck::runPower(const ReplyStore &store)
     const double hi = p.upper ? 1.0035 * p.cos : 0.9965 * p.cos;
     if (pf < lo || pf > hi)
         fail(9, QvTr::tr(" 功率因数超标"));
-    held.append({name(9), p.cos, std::abs(hi - lo) / 2, pf >= lo && pf <= hi});
+    held.append({name(9), QStringLiteral("cosφ"), QString(), p.cos, std::abs(hi - lo) / 2, pf >= lo && pf <= hi});
 
     const double f = (store.hi(9) * 256 + store.lo(9)) / 1000.0;
     show(10, decode::shortest(f));
@@ -230,7 +231,8 @@ void AutoCheck::runPower(const ReplyStore &store)
 
     const QStringList phases{QvTr::tr(" Pa有功功率超标"), QvTr::tr(" Pb有功功率超标"), QvTr::tr(" Pc有功功率超标")};
     for (int k = 0; k < 3; ++k)
-        power(14 + k, 12 + k, 1, vr * ir * i * u * p.cos, phases[k]);
+        power(14 + k, 12 + k, 1, vr * ir * i * u * p.cos, phases[k], QStringLiteral("P%1").arg(QLatin1Char('a' + k)),
+              QStringLiteral("W"));
 }
 
 } // namespace qv::panel

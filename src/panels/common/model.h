@@ -55,6 +55,10 @@ struct CheckState {
     // the reference, the tolerance either side, and whether the reading is within it.
     struct Value {
         QString name;
+        // What the value is, where the check writes it into a box captioned for another reading
+        // (the check reads every power meter's reply as one three-phase block).
+        QString caption;
+        QString unit;
         double reference = 0;
         double tolerance = 0;
         bool passed = true;

@@ -46,10 +46,18 @@ CheckPlan checkPlan(const panel::Panel &p)
     const auto &linear = p.description().linear;
     if (!linear || (linear->check != panel::LinearPoints::Ac && linear->check != panel::LinearPoints::ThreePhase))
         return plan;
-    for (const panel::Field &f : linear->voltages)
-        plan.values.append({f.boxName(), linear->voltageRange, true});
-    for (const panel::Field &f : linear->currents)
-        plan.values.append({f.boxName(), linear->currentRange, false});
+    // The three-phase check reads every power meter's reply as phases A, B, C, whatever the
+    // captions of the boxes it writes into.
+    const bool phases = linear->check == panel::LinearPoints::ThreePhase;
+    const auto caption = [phases](QChar quantity, qsizetype k) {
+        return phases && k < 3 ? QString(quantity) + QLatin1Char('a' + int(k)) : QString();
+    };
+    for (qsizetype k = 0; k < linear->voltages.size(); ++k)
+        plan.values.append({linear->voltages[k].boxName(), linear->voltageRange, true, caption(QLatin1Char('U'), k),
+                            phases ? QStringLiteral("V") : QString()});
+    for (qsizetype k = 0; k < linear->currents.size(); ++k)
+        plan.values.append({linear->currents[k].boxName(), linear->currentRange, false, caption(QLatin1Char('I'), k),
+                            phases ? QStringLiteral("A") : QString()});
     return plan;
 }
 
@@ -161,8 +169,8 @@ void PanelRecording::addPoints(qint64 ms)
                         .name = r.name,
                         .value = r.text,
                         .verdict = passed ? QvTr::tr("合格") : QvTr::tr("超标"),
-                        .caption = r.caption,
-                        .unit = r.unit,
+                        .caption = v.caption.isEmpty() ? r.caption : v.caption,
+                        .unit = v.caption.isEmpty() ? r.unit : v.unit,
                         .number = measured,
                         .reference = range * percent / 100,
                         .tolerance = range * 0.16 / 100,
@@ -179,8 +187,8 @@ void PanelRecording::addPoints(qint64 ms)
                         .name = r.name,
                         .value = r.text,
                         .verdict = v.passed ? QvTr::tr("合格") : QvTr::tr("超标"),
-                        .caption = r.caption,
-                        .unit = r.unit,
+                        .caption = v.caption.isEmpty() ? r.caption : v.caption,
+                        .unit = v.caption.isEmpty() ? r.unit : v.unit,
                         .number = r.hasNumber() ? std::optional<double>(r.number) : std::optional<double>(decode::val(r.text)),
                         .reference = v.reference,
                         .tolerance = v.tolerance,

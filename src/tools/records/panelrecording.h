@@ -20,6 +20,9 @@ struct CheckPlan {
         QString name;
         QString range;
         bool voltage = true;
+        // Where the check writes into a box captioned for another reading: what the value is.
+        QString caption{};
+        QString unit{};
     };
     QList<Value> values;
 };
