@@ -192,6 +192,16 @@ const QList<CalCode> &dc32Calibration()
 
 // ---------------------------------------------------------------------------------------------
 
+std::optional<std::uint8_t> typedChannel(PanelHost &host, int channels)
+{
+    const Operand channel = wholeOperand(host, QStringLiteral("checkoutsendtxt"), 1, channels);
+    if (!channel.value) {
+        host.prompter().message(host.window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), channel.refusal);
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(*channel.value);
+}
+
 QCoro::Task<bool> exchangeShown(PanelHost &host, Shown s)
 {
     QPointer<ui::Widget> self(host.root());

@@ -133,6 +133,10 @@ struct Shown {
 // Writes the frame, waits, and shows what came. True when a reply came.
 QCoro::Task<bool> exchangeShown(PanelHost &host, Shown s);
 
+// The channel 1..channels typed in the debug box for 单路校正, or nullopt once the operator has
+// been told why it cannot be sent.
+std::optional<std::uint8_t> typedChannel(PanelHost &host, int channels);
+
 // A command that sends a 0xCE frame (the operation bytes after 0xCE) with the given display.
 Command calCommand(const QString &name, const QString &caption, QByteArray op, int await, int limitMs, Echo echo,
                    const QString &echoText, const QString &confirm = {}, const QString &silence = {});

@@ -266,15 +266,11 @@ protected:
     QCoro::Task<void> correct() override
     {
         QPointer<Iso24APanel> self(this);
-        const Operand channel = wholeOperand(*this, QStringLiteral("checkoutsendtxt"), 1, 24);
-        if (!channel.value) {
-            m_prompter.message(window(), Prompter::Icon::Critical, QvTr::tr("错误提示"), channel.refusal);
-            co_return;
-        }
-        const auto addr = address();
+        const auto channel = typedChannel(*this, 24);
+        const auto addr = channel ? address() : std::nullopt;
         if (!addr)
             co_return;
-        const Shown s{.frame = frame::calibration(*addr, ops({0x1A, *channel.value, 0x52, 0x53})),
+        const Shown s{.frame = frame::calibration(*addr, ops({0x1A, *channel, 0x52, 0x53})),
                       .await = 5,
                       .limitMs = 13000,
                       .echo = decode::blankNumber(*addr) + QStringLiteral(" 1A  =>") + find<ui::LineEdit>(QStringLiteral("checkoutsendtxt"))->text(),
