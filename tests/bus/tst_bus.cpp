@@ -241,7 +241,9 @@ private slots:
         QFETCH(Failure, next);
         SimFixture f;
         f.add(7, "566079");
-        f.sim.setFault(Fault::Trailing, 1, 200);
+        // The late bytes come well after the reply's silence (3 s, scaled as the fixture scales
+        // every wait): a busy machine that runs the loop late must not count them in the reply.
+        f.sim.setFault(Fault::Trailing, 1, 3000);
         QVERIFY(f.bus.open());
         const Reply first = QCoro::waitFor(f.bus.exchange(identity(7)));
         QVERIFY(first.ok);
