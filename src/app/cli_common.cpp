@@ -157,10 +157,9 @@ std::optional<double> timeScale(const QString &text)
 
 } // namespace
 
-int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, const QStringList &args,
-          const QString &usage, const QList<const QCommandLineOption *> &required)
+int parseArguments(QCommandLineParser &p, const CommonOptions &c, const QString &name, const QStringList &args,
+                   const QString &usage, const QList<const QCommandLineOption *> &required)
 {
-    p.addOptions({c.help, c.port, c.settings, c.scale, c.lang});
     const auto refuse = [&usage](const QString &why) {
         err(why);
         err(usage);
@@ -183,7 +182,7 @@ int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, co
         if (given.indexOf(given[i], i + 1) > i)
             return refuse(QvTr::tr("选项 %1 只能给出一次").arg((given[i].size() > 1 ? QStringLiteral("--") : QStringLiteral("-")) + given[i]));
     QStringList missing;
-    for (const QCommandLineOption *o : QList<const QCommandLineOption *>{&c.port} + required)
+    for (const QCommandLineOption *o : required)
         if (!p.isSet(*o))
             missing << QStringLiteral("--") + o->names().constLast();
     if (!missing.isEmpty())
@@ -191,8 +190,20 @@ int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, co
     Language l = Language::Chinese;
     if (p.isSet(c.lang) && !parseLanguage(p.value(c.lang), &l))
         return refuse(QvTr::tr("--lang 应为 zh 或 en：%1").arg(p.value(c.lang)));
-    if (!timeScale(p.value(c.scale)))
-        return refuse(QvTr::tr("--time-scale 应为大于 0、不大于 100 的数：%1").arg(p.value(c.scale)));
+    return -1;
+}
+
+int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, const QStringList &args,
+          const QString &usage, const QList<const QCommandLineOption *> &required)
+{
+    p.addOptions({c.help, c.port, c.settings, c.scale, c.lang});
+    if (const int code = parseArguments(p, c, name, args, usage, QList<const QCommandLineOption *>{&c.port} + required); code >= 0)
+        return code;
+    if (!timeScale(p.value(c.scale))) {
+        err(QvTr::tr("--time-scale 应为大于 0、不大于 100 的数：%1").arg(p.value(c.scale)));
+        err(usage);
+        return 2;
+    }
     return -1;
 }
 

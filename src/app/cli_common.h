@@ -69,6 +69,11 @@ struct CommonOptions {
 // number above 0 and at most 100.
 int parse(QCommandLineParser &p, const CommonOptions &c, const QString &name, const QStringList &args,
           const QString &usage, const QList<const QCommandLineOption *> &required);
+// The same checks for a subcommand that adds its options itself (c.help and c.lang among them)
+// and works on no port: --help, extra arguments, an option given twice, the required ones missing,
+// the language.
+int parseArguments(QCommandLineParser &p, const CommonOptions &c, const QString &name, const QStringList &args,
+                   const QString &usage, const QList<const QCommandLineOption *> &required);
 
 // Selects the port, applies the line settings and time scale (checked by parse()) and opens it.
 // Returns an empty string, or why it could not be opened.

@@ -1,6 +1,5 @@
 #include "app/cli.h"
 #include "app/cli_common.h"
-#include "app/language.h"
 #include "tools/records/database.h"
 #include "tools/records/report.h"
 #include "base/tr.h"
@@ -58,28 +57,8 @@ int report(const QStringList &args)
         err(usage);
         return 2;
     };
-    if (!p.parse(QStringList{QStringLiteral("qvbench report")} + args))
-        return refuse(p.errorText());
-    if (p.isSet(c.help)) {
-        const QString text = p.helpText();
-        out((usage + text.mid(text.indexOf(QLatin1Char('\n')))).toLocal8Bit() + '\n');
-        return 0;
-    }
-    if (!p.positionalArguments().isEmpty())
-        return refuse(QvTr::tr("多余的参数：%1").arg(p.positionalArguments().first()));
-    const QStringList given = p.optionNames();
-    for (qsizetype i = 0; i < given.size(); ++i)
-        if (given.indexOf(given[i], i + 1) > i)
-            return refuse(QvTr::tr("选项 %1 只能给出一次").arg((given[i].size() > 1 ? QStringLiteral("--") : QStringLiteral("-")) + given[i]));
-    QStringList missing;
-    for (const QCommandLineOption *o : {&session, &output})
-        if (!p.isSet(*o))
-            missing << QStringLiteral("--") + o->names().constLast();
-    if (!missing.isEmpty())
-        return refuse(QvTr::tr("缺少选项 %1").arg(missing.join(QvTr::tr("、"))));
-    Language l = Language::Chinese;
-    if (p.isSet(c.lang) && !parseLanguage(p.value(c.lang), &l))
-        return refuse(QvTr::tr("--lang 应为 zh 或 en：%1").arg(p.value(c.lang)));
+    if (const int code = parseArguments(p, c, QStringLiteral("report"), args, usage, {&session, &output}); code >= 0)
+        return code;
     bool ok = false;
     const qint64 id = p.value(session).toLongLong(&ok);
     if (!ok || id < 1)
